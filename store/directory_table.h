@@ -1,0 +1,55 @@
+// The table `tel` as read from the directory file: column names, and rows of
+// UTF-8 text cells that are either a value or NULL. Cells of number and date
+// columns are already in the text form for the user's locale.
+//
+// Built once per read and then only read (cursors share it), so it is safe to
+// hand a finished table from the thread that read it to the UI thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace store {
+
+enum class ColumnKind : std::uint8_t { Text, Integer, Real, Boolean, DateTime, Other };
+
+struct TableColumn {
+  std::string name;
+  ColumnKind kind = ColumnKind::Text;
+};
+
+class DirectoryTable {
+ public:
+  DirectoryTable();
+  explicit DirectoryTable(std::vector<TableColumn> columns);
+  DirectoryTable(DirectoryTable&&) noexcept;
+  DirectoryTable& operator=(DirectoryTable&&) noexcept;
+  ~DirectoryTable();
+
+  // Building: a row is `columnCount()` cells, in column order.
+  void appendRow(const std::vector<std::optional<std::string_view>>& cells);
+
+  const std::vector<TableColumn>& columns() const;
+  std::size_t columnCount() const;
+  std::size_t rowCount() const;
+
+  // Case-insensitive (ASCII) lookup of a column by name.
+  std::optional<std::size_t> findColumn(std::string_view name) const;
+
+  // std::nullopt for NULL. The view stays valid as long as the table lives.
+  std::optional<std::string_view> cell(std::size_t row, std::size_t column) const;
+
+  // Bytes of UTF-8 text held, for memory figures.
+  std::size_t textBytes() const;
+
+ private:
+  struct Storage;
+  std::unique_ptr<Storage> storage_;
+};
+
+}  // namespace store

@@ -1,0 +1,71 @@
+// The program-wide directory objects and the operations the window runs on
+// them: one connection to dalvorin.mdb and one cursor per search box.
+//
+// This header is the whole of what the window sees of the store.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "store/store_error.h"
+
+namespace store {
+
+class Connection;  // store/connection.h
+class Cursor;      // store/cursor.h
+
+struct StoreSetup {
+  QString programFolder;  // the folder of the executable, as Qt reports it
+  QString readerProgram;  // empty: programFolder + "/marvelan-reader"
+};
+
+// The directory file for a program folder: the folder, "/", "dalvorin.mdb".
+QString DirectoryFilePath(const QString& programFolder);
+
+// Every operation but State throws StoreError on failure; none of them
+// reports anything to the user by itself.
+class Functions : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Functions(StoreSetup setup, QObject* parent = nullptr);
+  ~Functions() override;
+
+  // The four objects; each comes into being, unopened, on first use.
+  Connection& DirConnection();
+  Cursor& NameCursor();
+  Cursor& PlaceCursor();
+  Cursor& MobileCursor();
+
+  void OpenDirectory();
+  void OpenWholeTable(Cursor& cursor);
+  // Rows of `tel` whose `column` matches `text` as a LIKE pattern, in the
+  // file's order. The caller closes the cursor first if it is open.
+  void OpenMatches(Cursor& cursor, std::string_view column, const QString& text);
+  int State(const Cursor& cursor) const;  // 0 closed, 1 open
+  void Close(Cursor& cursor);
+  bool AtStart(const Cursor& cursor) const;
+  bool AtEnd(const Cursor& cursor) const;
+  void MoveFirst(Cursor& cursor);
+  void MoveNext(Cursor& cursor);
+  QString ReadField(const Cursor& cursor, std::string_view column) const;
+
+  // What is wrong with the directory file now, if anything: why
+  // OpenDirectory failed, or why the latest re-read of a changed file failed
+  // (lookups then go on with the last good copy).
+  std::optional<StoreError> Problem() const;
+
+ signals:
+  // A background re-read of the changed file has finished, well or not;
+  // Problem() tells which. Emitted on the thread that owns this object.
+  void reloadFinished();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace store
