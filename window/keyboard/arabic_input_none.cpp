@@ -4,6 +4,8 @@
 
 namespace keyboard {
 
-bool ActivateArabicInput() { return false; }
+bool ActivateArabicInput() {
+  return false;
+}
 
 }  // namespace keyboard

@@ -1,0 +1,13 @@
+// Windows: load the Arabic (Saudi Arabia) keyboard layout if need be and make
+// it the active input language of this thread.
+#include <windows.h>
+
+#include "window/keyboard/arabic_input.h"
+
+namespace keyboard {
+
+bool ActivateArabicInput() {
+  return LoadKeyboardLayoutW(L"00000401", KLF_ACTIVATE) != nullptr;
+}
+
+}  // namespace keyboard
