@@ -1,0 +1,33 @@
+// Synthetic directories for the benchmarks: a table `tel` of any number of
+// rows, made the same way every time from a fixed seed.
+//
+// Names and organisations are 10 to 40 characters of Arabic, Latin or both;
+// about a hundred organisations are shared by everybody; mobile numbers are
+// unique ("+966 5d ddd dddd").
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "tools/mkdb/mkdb.h"
+
+namespace bench {
+
+inline constexpr std::uint64_t kDirectorySeed = 0x4d617276656c616eull;  // "Marvelan"
+inline constexpr std::size_t kOrganisationCount = 100;
+
+// Bump when the rows made for a given seed change, so cached files are remade.
+inline constexpr int kGeneratorVersion = 1;
+
+// The table `tel` with the columns Name, Work, Place, Email, Mobile.
+mkdb::TableData GenerateDirectory(std::size_t rows, std::uint64_t seed = kDirectorySeed);
+
+// The mobile number of row `row`; a different number for every row below
+// 100,000,000.
+std::string MobileNumberOf(std::size_t row);
+
+// Characters (code points) in a UTF-8 text.
+std::size_t CodePointCount(const std::string& utf8);
+
+}  // namespace bench
