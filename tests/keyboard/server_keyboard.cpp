@@ -1,0 +1,80 @@
+#include "tests/keyboard/server_keyboard.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <stdexcept>
+
+namespace keyboard_test {
+
+ServerKeyboard::ServerKeyboard(const std::string& displayName) {
+  display_ = XOpenDisplay(displayName.c_str());
+  if (display_ == nullptr) throw std::runtime_error("cannot open X display " + displayName);
+  int opcode, event, error, major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (!XkbQueryExtension(display_, &opcode, &event, &error, &major, &minor))
+    throw std::runtime_error("no XKB on " + displayName);
+  if (!XTestQueryExtension(display_, &event, &error, &major, &minor))
+    throw std::runtime_error("no XTest on " + displayName);
+}
+
+ServerKeyboard::~ServerKeyboard() {
+  XCloseDisplay(display_);
+}
+
+int ServerKeyboard::LockedGroup() const {
+  XkbStateRec state{};
+  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success)
+    throw std::runtime_error("XkbGetState failed");
+  return state.locked_group;
+}
+
+void ServerKeyboard::LockGroup(int group) const {
+  XkbLockGroup(display_, XkbUseCoreKbd, static_cast<unsigned>(group));
+  XSync(display_, False);
+}
+
+std::vector<std::string> ServerKeyboard::GroupNames() const {
+  XkbDescPtr kb = XkbAllocKeyboard();
+  std::vector<std::string> names;
+  if (XkbGetControls(display_, XkbGroupsWrapMask, kb) == Success &&
+      XkbGetNames(display_, XkbGroupNamesMask, kb) == Success) {
+    for (int i = 0; i < kb->ctrls->num_groups; ++i) {
+      char* name =
+          kb->names->groups[i] != None ? XGetAtomName(display_, kb->names->groups[i]) : nullptr;
+      names.emplace_back(name != nullptr ? name : "");
+      if (name != nullptr) XFree(name);
+    }
+  }
+  XkbFreeKeyboard(kb, 0, True);
+  return names;
+}
+
+void ServerKeyboard::TapKey(unsigned long keysym) const {
+  const KeyCode code = XKeysymToKeycode(display_, keysym);
+  if (code == 0) throw std::runtime_error("no key carries keysym " + std::to_string(keysym));
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void ServerKeyboard::Click(int rootX, int rootY) const {
+  XTestFakeMotionEvent(display_, -1, rootX, rootY, CurrentTime);
+  XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void ServerKeyboard::Focus(XWindowId window) const {
+  XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+  XSync(display_, False);
+}
+
+XWindowId ServerKeyboard::FocusedWindow() const {
+  Window window = None;
+  int revert = 0;
+  XGetInputFocus(display_, &window, &revert);
+  return window;
+}
+
+}  // namespace keyboard_test

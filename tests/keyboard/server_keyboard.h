@@ -1,0 +1,42 @@
+// The test's own view of an X server's keyboard, through a connection of its
+// own: the locked group as the server holds it, the group names of the map,
+// and raw XTest input, which the server translates with the locked group
+// just as it does a real key press.
+#pragma once
+
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+namespace keyboard_test {
+
+using XWindowId = unsigned long;  // an X Window, without pulling Xlib into Qt code
+
+class ServerKeyboard {
+ public:
+  // Throws std::runtime_error when the display cannot be opened or lacks
+  // XKB or XTest.
+  explicit ServerKeyboard(const std::string& displayName);
+  ~ServerKeyboard();
+  ServerKeyboard(const ServerKeyboard&) = delete;
+  ServerKeyboard& operator=(const ServerKeyboard&) = delete;
+
+  int LockedGroup() const;
+  void LockGroup(int group) const;              // and waits until the server has it
+  std::vector<std::string> GroupNames() const;  // one per configured group
+
+  // Presses and releases the key that carries `keysym` in the first group
+  // (XK_a, XK_Tab, XK_Return): never leaves a key down.
+  void TapKey(unsigned long keysym) const;
+  // Moves the pointer to the root position and clicks the first button.
+  void Click(int rootX, int rootY) const;
+  // Gives the X input focus to `window`, as a window manager would.
+  void Focus(XWindowId window) const;
+  XWindowId FocusedWindow() const;
+
+ private:
+  Display* display_ = nullptr;
+};
+
+}  // namespace keyboard_test
