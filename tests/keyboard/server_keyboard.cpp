@@ -4,7 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace keyboard_test {
 
@@ -27,6 +29,15 @@ int ServerKeyboard::LockedGroup() const {
   if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success)
     throw std::runtime_error("XkbGetState failed");
   return state.locked_group;
+}
+
+bool ServerKeyboard::WaitForLockedGroup(int group) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (LockedGroup() != group) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 void ServerKeyboard::LockGroup(int group) const {

@@ -23,6 +23,10 @@ class ServerKeyboard {
   ServerKeyboard& operator=(const ServerKeyboard&) = delete;
 
   int LockedGroup() const;
+  // Polls the server until its locked group is `group`, for up to two
+  // seconds; returns whether it got there. Requests another client has not
+  // flushed never arrive.
+  bool WaitForLockedGroup(int group) const;
   void LockGroup(int group) const;              // and waits until the server has it
   std::vector<std::string> GroupNames() const;  // one per configured group
 

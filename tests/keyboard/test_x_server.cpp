@@ -92,6 +92,7 @@ TestXServer::TestXServer() {
   if (pipe2(pipeFds, O_CLOEXEC) != 0)
     throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
   std::FILE* log = std::tmpfile();
+  if (log == nullptr) throw std::runtime_error(std::string("tmpfile: ") + std::strerror(errno));
   const std::vector<std::string> argv = {"Xvfb",     "-displayfd", std::to_string(pipeFds[1]),
                                          "-noreset", "-nolisten",  "tcp",
                                          "-screen",  "0",          "1280x1024x24"};
@@ -130,8 +131,21 @@ void TestXServer::SetLayouts(const std::string& layouts) const {
     throw std::runtime_error("setxkbmap -layout " + layouts + " failed: " + output);
 }
 
+void TestXServer::LoadKeymap(const std::string& keymap) const {
+  char path[] = "/tmp/marvelan-keymap-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) throw std::runtime_error(std::string("mkstemp: ") + std::strerror(errno));
+  const bool written = write(fd, keymap.data(), keymap.size()) == ssize_t(keymap.size());
+  close(fd);
+  std::string output;
+  const int status = written ? RunProgram({"xkbcomp", "-w", "0", path, displayName_}, output) : -1;
+  unlink(path);
+  if (status != 0) throw std::runtime_error("xkbcomp failed: " + output);
+}
+
 int RunProgram(const std::vector<std::string>& argv, std::string& output) {
   std::FILE* log = std::tmpfile();
+  if (log == nullptr) throw std::runtime_error(std::string("tmpfile: ") + std::strerror(errno));
   const pid_t pid = Spawn(argv, log, -1);
   const int status = pid < 0 ? -1 : WaitForExit(pid);
   output = ReadAll(log);

@@ -25,6 +25,10 @@ class TestXServer {
   // setxkbmap's output when it fails.
   void SetLayouts(const std::string& layouts) const;
 
+  // Loads a keyboard map written in the xkb keymap language with xkbcomp.
+  // Unlike setxkbmap this leaves the root window's _XKB_RULES_NAMES as it was.
+  void LoadKeymap(const std::string& keymap) const;
+
  private:
   pid_t pid_ = -1;
   std::string displayName_;
