@@ -4,7 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +30,9 @@ struct TableData {
   std::string name = "tel";
   std::vector<ColumnSpec> columns;
   std::vector<std::vector<Cell>> rows;
+  // The CSV line each row starts on (parseCsv fills it). May be left empty;
+  // errors then name the row by its 1-based number instead of a line.
+  std::vector<int> rowLines;
 };
 
 enum class JetVersion { Jet4, Jet3 };
@@ -39,20 +44,24 @@ struct WriteOptions {
 
 // Bad input. line is 1-based (0 when it does not come from a CSV line);
 // column names the column, empty when the fault is not in one.
+// what() reads "line 7, column Email: <message>".
 class InputError : public std::runtime_error {
  public:
   InputError(const std::string& message, int line, std::string column);
   int line() const { return line_; }
   const std::string& column() const { return column_; }
+  // The message without the line and column.
+  const std::string& reason() const { return reason_; }
 
  private:
   int line_;
   std::string column_;
+  std::string reason_;
 };
 
 // RFC 4180 CSV in UTF-8, first line = column names ("Age:long" types a
 // column). An unquoted empty field is NULL, a quoted empty field "" is the
-// empty text. Throws InputError.
+// empty text. A leading UTF-8 byte-order mark is skipped. Throws InputError.
 TableData parseCsv(std::string_view csvText);
 
 // Writes the table atomically: a temporary file in the same folder, renamed
@@ -61,8 +70,32 @@ TableData parseCsv(std::string_view csvText);
 void writeMdb(const TableData& table, const std::filesystem::path& path,
               const WriteOptions& options = {});
 
-// parseCsv + writeMdb.
+// parseCsv + writeMdb, streamed: the rows are never all held in memory.
 void writeMdbFromCsv(std::string_view csvText, const std::filesystem::path& path,
                      const WriteOptions& options = {});
+
+// Row-by-row writing, for generated tables too large to hold as TableData
+// (benchmarks, million-row fixtures). Pages are streamed to a temporary file
+// in the folder of `path`; commit() renames it over `path`. Destroying the
+// writer without commit() removes the temporary file. Throws like writeMdb;
+// after a throw from addRow() the writer can only be destroyed.
+class TableWriter {
+ public:
+  TableWriter(const std::filesystem::path& path, std::vector<ColumnSpec> columns,
+              const WriteOptions& options = {}, std::string tableName = "tel");
+  ~TableWriter();
+  TableWriter(const TableWriter&) = delete;
+  TableWriter& operator=(const TableWriter&) = delete;
+
+  // One cell per column, in column order. line names the row in errors
+  // (0: the row is named by its number).
+  void addRow(std::span<const Cell> cells, int line = 0);
+  void commit();
+
+  class Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace mkdb

@@ -1,0 +1,131 @@
+#include "tools/mkdb/jet_writer.h"
+
+#include <array>
+
+#include "tools/mkdb/header_page.h"
+#include "tools/mkdb/table_definition.h"
+#include "tools/mkdb/usage_map.h"
+
+namespace mkdb {
+
+namespace {
+
+constexpr std::uint32_t kMapRowsPage = 1;
+constexpr std::uint32_t kCatalogDefinitionPage = 2;
+constexpr std::uint32_t kCatalogDataPage = 3;
+constexpr std::uint32_t kTableDefinitionPage = 4;
+constexpr std::uint32_t kMaxPages = 524288;  // 2 GiB of Jet 4 pages, 1 GiB of Jet 3 ones
+
+// Rows of page 1, in order.
+enum MapRow : std::uint32_t { kCatalogUsage, kCatalogFree, kTableUsage, kTableFree };
+
+constexpr std::uint32_t rowPointer(std::uint32_t page, std::uint32_t row) {
+  return page << 8 | row;
+}
+
+// MSysObjects' row for the table: Id is the definition page, ParentId the
+// "Tables" container, Type 1 = table, Flags 0 = not a system object.
+std::vector<std::uint8_t> encodeCatalogRow(const TableLayout& catalog, const JetFormat& format,
+                                           TextEncoder& text, const std::string& tableName,
+                                           int headerLine) {
+  const std::array<CellView, 6> cells = {{{false, "4"},
+                                          {false, "251658241"},  // 0x0F000001
+                                          {false, tableName},
+                                          {false, "1"},
+                                          {false, "0"},
+                                          {true, {}}}};
+  RowEncoder encoder(catalog, format, text);
+  try {
+    const auto row = encoder.encode(cells, {});
+    return {row.begin(), row.end()};
+  } catch (const InputError& error) {
+    throw InputError("table name: " + error.reason(), headerLine, "");
+  }
+}
+
+std::uint32_t countDefinitionPages(const TableLayout& layout, const JetFormat& format,
+                                   TextEncoder& text, int codePage, int headerLine) {
+  try {
+    return static_cast<std::uint32_t>(tableDefinitionPageCount(layout, format, text, codePage));
+  } catch (const InputError& error) {
+    throw InputError(error.reason(), headerLine, error.column());
+  }
+}
+
+}  // namespace
+
+TableWriter::Impl::Impl(const std::filesystem::path& path, const std::vector<ColumnSpec>& columns,
+                        const WriteOptions& options, const std::string& tableName, int headerLine)
+    : format_(jetFormat(options.version)),
+      codePage_(options.codePage),
+      text_(options.version, options.codePage),
+      layout_(makeUserLayout(tableName, columns, format_, headerLine)),
+      catalog_(makeCatalogLayout(format_)),
+      catalogRow_(encodeCatalogRow(catalog_, format_, text_, tableName, headerLine)),
+      definitionPages_(countDefinitionPages(layout_, format_, text_, codePage_, headerLine)),
+      firstDataPage_(kTableDefinitionPage + definitionPages_),
+      encoder_(layout_, format_, text_),
+      file_(path, format_.pageSize),
+      page_(format_, kTableDefinitionPage) {
+  // Reserve the pages written last, once the counts are known.
+  const std::vector<std::uint8_t> blank(format_.pageSize, 0);
+  for (std::uint32_t p = 0; p < firstDataPage_; ++p) file_.append(blank);
+}
+
+void TableWriter::Impl::addRow(std::span<const CellView> cells, int line) {
+  const RowOrigin origin{line, static_cast<long long>(rowCount_) + 1};
+  if (cells.size() != layout_.columns.size())
+    throw rowError(std::to_string(cells.size()) + " fields; the table has " +
+                       std::to_string(layout_.columns.size()) + " columns",
+                   origin, "");
+  const auto row = encoder_.encode(cells, origin);
+  if (!page_.fits(row.size())) startNewPage(origin);
+  page_.add(row);
+  ++rowCount_;
+}
+
+void TableWriter::Impl::startNewPage(RowOrigin origin) {
+  const std::uint32_t next = file_.pageCount() + 1;
+  const std::uint32_t mapPages =
+      usageMapPageCount(format_, firstDataPage_, next - firstDataPage_ + 1);
+  if (next + 1 + mapPages > kMaxPages)
+    throw rowError("the table does not fit the largest file the format allows", origin, "");
+  file_.append(page_.bytes());
+  page_.clear();
+}
+
+void TableWriter::Impl::commit() {
+  if (!page_.empty()) file_.append(page_.bytes());
+  const std::uint32_t dataPages = file_.pageCount() - firstDataPage_;
+  const UsageMap tableMap = buildUsageMap(format_, firstDataPage_, dataPages, file_.pageCount());
+  for (const auto& mapPage : tableMap.pages) file_.append(mapPage);
+
+  DataPage maps(format_, 0);
+  maps.add(buildUsageMap(format_, kCatalogDataPage, 1, 0).row);  // kCatalogUsage
+  maps.add(buildUsageMap(format_, 0, 0, 0).row);                 // kCatalogFree
+  maps.add(tableMap.row);                                        // kTableUsage
+  maps.add(buildUsageMap(format_, 0, 0, 0).row);                 // kTableFree
+  file_.writeAt(kMapRowsPage, maps.bytes());
+
+  const TableCounts catalogCounts{1, rowPointer(kMapRowsPage, kCatalogUsage),
+                                  rowPointer(kMapRowsPage, kCatalogFree)};
+  const auto catalogDefinition = buildTableDefinition(catalog_, format_, text_, codePage_,
+                                                      catalogCounts, kCatalogDefinitionPage);
+  file_.writeAt(kCatalogDefinitionPage, catalogDefinition.front());
+
+  DataPage catalogData(format_, kCatalogDefinitionPage);
+  catalogData.add(catalogRow_);
+  file_.writeAt(kCatalogDataPage, catalogData.bytes());
+
+  const TableCounts tableCounts{rowCount_, rowPointer(kMapRowsPage, kTableUsage),
+                                rowPointer(kMapRowsPage, kTableFree)};
+  const auto definition =
+      buildTableDefinition(layout_, format_, text_, codePage_, tableCounts, kTableDefinitionPage);
+  for (std::uint32_t i = 0; i < definition.size(); ++i)
+    file_.writeAt(kTableDefinitionPage + i, definition[i]);
+
+  file_.writeAt(0, buildHeaderPage(format_, codePage_));
+  file_.commit();
+}
+
+}  // namespace mkdb

@@ -1,0 +1,51 @@
+// The writer proper: streams the table's data pages to the file as rows
+// arrive, then adds the usage maps, the catalog and the table definition.
+//
+// Page plan: 0 database header; 1 usage-map rows; 2 MSysObjects definition
+// (readers start there); 3 MSysObjects data; 4.. the table's definition;
+// then its data pages in row order; then its map pages, if any.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "tools/mkdb/data_page.h"
+#include "tools/mkdb/jet_format.h"
+#include "tools/mkdb/mkdb.h"
+#include "tools/mkdb/page_file.h"
+#include "tools/mkdb/row_encoder.h"
+#include "tools/mkdb/table_layout.h"
+#include "tools/mkdb/text_encoding.h"
+
+namespace mkdb {
+
+class TableWriter::Impl {
+ public:
+  // headerLine names the column header in errors (1 for a CSV, else 0).
+  Impl(const std::filesystem::path& path, const std::vector<ColumnSpec>& columns,
+       const WriteOptions& options, const std::string& tableName, int headerLine);
+
+  std::size_t columnCount() const { return layout_.columns.size(); }
+  void addRow(std::span<const CellView> cells, int line);
+  void commit();
+
+ private:
+  void startNewPage(RowOrigin origin);
+
+  const JetFormat& format_;
+  int codePage_;
+  TextEncoder text_;
+  TableLayout layout_;
+  TableLayout catalog_;
+  std::vector<std::uint8_t> catalogRow_;
+  std::uint32_t definitionPages_;
+  std::uint32_t firstDataPage_;
+  RowEncoder encoder_;
+  PageFile file_;
+  DataPage page_;
+  std::uint32_t rowCount_ = 0;
+};
+
+}  // namespace mkdb

@@ -1,0 +1,41 @@
+// The output file, written page by page into a temporary file beside the
+// target and renamed over it only when complete, so a failed write never
+// leaves a file (or half of one) behind.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace mkdb {
+
+class PageFile {
+ public:
+  PageFile(const std::filesystem::path& target, std::size_t pageSize);
+  ~PageFile();  // removes the temporary file unless committed
+  PageFile(const PageFile&) = delete;
+  PageFile& operator=(const PageFile&) = delete;
+
+  // Appends a page at the end (buffered).
+  void append(std::span<const std::uint8_t> page);
+  // Overwrites an already appended page.
+  void writeAt(std::uint32_t pageNumber, std::span<const std::uint8_t> page);
+  std::uint32_t pageCount() const { return pageCount_; }
+  // Flushes, closes and renames the file over the target.
+  void commit();
+
+ private:
+  void flush();
+  [[noreturn]] void fail(const char* what) const;
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::size_t pageSize_;
+  int fd_ = -1;
+  std::vector<std::uint8_t> buffer_;
+  std::uint32_t pageCount_ = 0;
+  bool committed_ = false;
+};
+
+}  // namespace mkdb

@@ -1,0 +1,189 @@
+#include "tools/mkdb/text_encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
+
+#include "tools/mkdb/value_error.h"
+
+namespace mkdb {
+
+namespace {
+
+// One UTF-8 sequence: its code point and length; length 0 when malformed
+// (overlong forms, surrogates and values past U+10FFFF included).
+struct Decoded {
+  char32_t codePoint;
+  std::size_t length;
+};
+
+Decoded decodeUtf8(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t length = 0;
+  char32_t value = 0;
+  char32_t minimum = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, value = lead & 0x1F, minimum = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, value = lead & 0x0F, minimum = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, value = lead & 0x07, minimum = 0x10000;
+  } else {
+    return {0, 0};
+  }
+  if (at + length > text.size()) return {0, 0};
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return {0, 0};
+    value = (value << 6) | (next & 0x3F);
+  }
+  const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+  if (value < minimum || value > 0x10FFFF || surrogate) return {0, 0};
+  return {value, length};
+}
+
+std::string iconvNameOf(int codePage) {
+  const bool windows = codePage >= 1250 && codePage <= 1258;
+  return (windows ? "WINDOWS-" : "CP") + std::to_string(codePage);
+}
+
+}  // namespace
+
+void utf8ToUtf16(std::string_view utf8, std::u16string& out) {
+  out.clear();
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    if (lead != 0 && lead < 0x80) {  // the common case, kept short
+      out.push_back(lead);
+      ++at;
+      continue;
+    }
+    const Decoded decoded = decodeUtf8(utf8, at);
+    if (decoded.length == 0) throw ValueError("malformed UTF-8 at byte " + std::to_string(at + 1));
+    if (decoded.codePoint == 0) throw ValueError("a NUL character cannot be stored");
+    if (decoded.codePoint < 0x10000) {
+      out.push_back(static_cast<char16_t>(decoded.codePoint));
+    } else {
+      const char32_t offset = decoded.codePoint - 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+    }
+    at += decoded.length;
+  }
+}
+
+std::string describeCodePoint(char32_t codePoint) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codePoint));
+  std::string text = hex;
+  if (codePoint >= 0x20 && codePoint != 0x7F) {
+    // Re-encode to UTF-8 for display.
+    std::string utf8;
+    if (codePoint < 0x80) {
+      utf8 += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+      utf8 += static_cast<char>(0xC0 | (codePoint >> 6));
+      utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+      utf8 += static_cast<char>(0xE0 | (codePoint >> 12));
+      utf8 += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+      utf8 += static_cast<char>(0xF0 | (codePoint >> 18));
+      utf8 += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+      utf8 += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+      utf8 += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+    text += " (" + utf8 + ")";
+  }
+  return text;
+}
+
+TextEncoder::TextEncoder(JetVersion version, int codePage)
+    : version_(version), codePage_(codePage) {
+  if (version_ != JetVersion::Jet3) return;
+  const std::string name = iconvNameOf(codePage);
+  iconv_t handle = iconv_open(name.c_str(), "UTF-8");
+  if (handle == reinterpret_cast<iconv_t>(-1))
+    throw std::invalid_argument("code page " + std::to_string(codePage) +
+                                " is not supported (no iconv converter " + name + ")");
+  iconv_ = handle;
+}
+
+TextEncoder::~TextEncoder() {
+  if (iconv_ != nullptr) iconv_close(static_cast<iconv_t>(iconv_));
+}
+
+std::size_t TextEncoder::append(std::string_view utf8, std::vector<std::uint8_t>& out) {
+  if (version_ == JetVersion::Jet3) return appendCodePage(utf8, out);
+  return appendUcs2(utf8, out, true);
+}
+
+std::size_t TextEncoder::appendName(std::string_view utf8, std::vector<std::uint8_t>& out) {
+  if (version_ == JetVersion::Jet3) return appendCodePage(utf8, out);
+  return appendUcs2(utf8, out, false);
+}
+
+// Plain UCS-2LE, except for a value that starts with U+FEFF: its bytes would
+// begin FF FE, which readers take for the compressed-text marker, and they
+// would drop the character. Such a value is written in the compressed form
+// instead: the FF FE marker, one 00 byte that switches to two-byte mode,
+// then the plain units. In two-byte mode a unit whose low byte is 00 reads
+// as another switch, so those characters cannot follow.
+std::size_t TextEncoder::appendUcs2(std::string_view utf8, std::vector<std::uint8_t>& out,
+                                    bool isValue) {
+  utf8ToUtf16(utf8, units_);
+  const bool compressed = isValue && !units_.empty() && units_.front() == u'\uFEFF';
+  if (compressed) {
+    for (char16_t unit : units_) {
+      if ((unit & 0xFF) == 0)
+        throw ValueError("a text that starts with U+FEFF cannot also hold " +
+                         describeCodePoint(unit));
+    }
+    out.insert(out.end(), {0xFF, 0xFE, 0x00});
+  }
+  const std::size_t start = out.size();
+  out.resize(start + 2 * units_.size());
+  std::uint8_t* at = out.data() + start;
+  for (char16_t unit : units_) {
+    *at++ = static_cast<std::uint8_t>(unit);
+    *at++ = static_cast<std::uint8_t>(unit >> 8);
+  }
+  return units_.size();
+}
+
+std::size_t TextEncoder::appendCodePage(std::string_view utf8, std::vector<std::uint8_t>& out) {
+  utf8ToUtf16(utf8, units_);  // validates the UTF-8 and rejects NUL
+  const std::size_t start = out.size();
+  out.resize(start + 4 * utf8.size() + 4);
+  auto handle = static_cast<iconv_t>(iconv_);
+  iconv(handle, nullptr, nullptr, nullptr, nullptr);
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* dest = reinterpret_cast<char*>(out.data() + start);
+  std::size_t destLeft = out.size() - start;
+  const std::size_t result = iconv(handle, &in, &inLeft, &dest, &destLeft);
+  if (result == static_cast<std::size_t>(-1)) {
+    out.resize(start);
+    const auto at = static_cast<std::size_t>(in - utf8.data());
+    const Decoded bad = at < utf8.size() ? decodeUtf8(utf8, at) : Decoded{0, 0};
+    throw ValueError(describeCodePoint(bad.codePoint) + " has no character in code page " +
+                     std::to_string(codePage_));
+  }
+  // glibc converts characters it cannot map exactly into nothing only with
+  // //TRANSLIT or //IGNORE, which are not asked for; a non-zero result
+  // still means an inexact conversion.
+  if (result != 0) {
+    out.resize(start);
+    throw ValueError("the text has characters code page " + std::to_string(codePage_) +
+                     " cannot hold exactly");
+  }
+  const std::size_t written = (out.size() - start) - destLeft;
+  out.resize(start + written);
+  return written;
+}
+
+}  // namespace mkdb
