@@ -1,0 +1,57 @@
+#include "store/background_reread.h"
+
+#include <thread>
+#include <utility>
+
+namespace store {
+
+std::shared_ptr<BackgroundReread> BackgroundReread::Start(ReadRequest request,
+                                                          std::function<void()> finished) {
+  auto job = std::make_shared<BackgroundReread>();
+  job->notify_ = std::move(finished);
+  std::thread([job, request = std::move(request)] { job->Run(request); }).detach();
+  return job;
+}
+
+void BackgroundReread::Run(const ReadRequest& request) {
+  std::shared_ptr<const DirectorySnapshot> snapshot;
+  std::optional<StoreError> failure;
+  try {
+    // The index is built here too, so taking the copy in costs the UI
+    // thread nothing but a pointer swap.
+    snapshot = DirectorySnapshot::Load(request, IndexBuild::Now);
+  } catch (const StoreError& e) {
+    failure = e;
+  } catch (const std::exception& e) {
+    failure = StoreError(StoreErrorCause::Unreadable, request.filePath, e.what());
+  }
+  const std::lock_guard lock(mutex_);
+  snapshot_ = std::move(snapshot);
+  failure_ = std::move(failure);
+  finished_ = true;
+  // Under the lock: Abandon cannot slip in between the test and the call.
+  if (!abandoned_ && notify_) notify_();
+}
+
+bool BackgroundReread::IsFinished() const {
+  const std::lock_guard lock(mutex_);
+  return finished_;
+}
+
+std::shared_ptr<const DirectorySnapshot> BackgroundReread::TakeSnapshot() {
+  const std::lock_guard lock(mutex_);
+  return std::move(snapshot_);
+}
+
+std::optional<StoreError> BackgroundReread::Failure() const {
+  const std::lock_guard lock(mutex_);
+  return failure_;
+}
+
+void BackgroundReread::Abandon() {
+  const std::lock_guard lock(mutex_);
+  abandoned_ = true;
+  notify_ = nullptr;
+}
+
+}  // namespace store

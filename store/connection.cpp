@@ -1,0 +1,94 @@
+#include "store/connection.h"
+
+#include <QFile>
+#include <system_error>
+#include <utility>
+
+namespace store {
+namespace {
+
+std::string LocalPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+}  // namespace
+
+Connection::Connection(QString filePath, QString readerProgram)
+    : filePath_(std::move(filePath)), readerProgram_(std::move(readerProgram)) {}
+
+Connection::~Connection() {
+  if (reread_) reread_->Abandon();
+  ReleaseSnapshot(current_);
+}
+
+ReadRequest Connection::RequestFor() const {
+  ReadRequest request;
+  request.filePath = LocalPath(filePath_);
+  request.readerProgram = LocalPath(readerProgram_);
+  return request;
+}
+
+void Connection::Open() {
+  if (IsOpen()) return;
+  try {
+    current_ = DirectorySnapshot::Load(RequestFor(), IndexBuild::Alongside);
+    openFailure_.reset();
+  } catch (const StoreError& e) {
+    openFailure_ = e;
+    throw;
+  }
+}
+
+std::shared_ptr<const DirectorySnapshot> Connection::SnapshotForOpen() {
+  if (!IsOpen()) {
+    const std::string path = LocalPath(filePath_);
+    if (!openFailure_) {
+      throw StoreError(StoreErrorCause::NotOpen, path, "the directory has not been opened");
+    }
+    throw StoreError(StoreErrorCause::NotOpen, path,
+                     "the directory could not be opened (" + openFailure_->detail() + ")");
+  }
+  TakeFinishedReread();
+  StartRereadIfChanged();
+  return current_;
+}
+
+void Connection::StartRereadIfChanged() {
+  if (reread_) return;  // one re-read at a time
+  const FileStamp stamp = StampOf(current_->FilePath());
+  if (stamp == current_->Stamp() || stamp == failedStamp_) return;
+  try {
+    reread_ = BackgroundReread::Start(RequestFor(), notice_);
+    rereadStamp_ = stamp;
+  } catch (const std::system_error&) {
+    // No thread to be had: go on with the copy in use and try at a later open.
+  }
+}
+
+bool Connection::TakeFinishedReread() {
+  if (!reread_ || !reread_->IsFinished()) return false;
+  const std::shared_ptr<BackgroundReread> finished = std::move(reread_);
+  if (auto fresh = finished->TakeSnapshot()) {
+    ReleaseSnapshot(current_);
+    current_ = std::move(fresh);
+    rereadFailure_.reset();
+    failedStamp_.reset();
+    return true;
+  }
+  const std::optional<StoreError> failure = finished->Failure();
+  const std::string reason = failure ? failure->detail() : "no reason given";
+  rereadFailure_ =
+      StoreError(failure ? failure->cause() : StoreErrorCause::Unreadable, current_->FilePath(),
+                 "the changed directory file could not be re-read, so the copy read "
+                 "before is in use (" +
+                     reason + ")");
+  failedStamp_ = rereadStamp_;
+  return true;
+}
+
+std::optional<StoreError> Connection::Problem() const {
+  if (!IsOpen()) return openFailure_;
+  return rereadFailure_;
+}
+
+}  // namespace store

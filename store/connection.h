@@ -1,0 +1,66 @@
+// DirConnection: the program's one connection to the directory file.
+//
+// Opening it reads the whole table `tel` into memory; cursors work on that
+// copy. When the file changes on disk, the next cursor open starts a fresh
+// read in the background and goes on with the copy it has; the new copy is
+// taken in once it has arrived whole, and a read that fails keeps the last
+// good one.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "store/background_reread.h"
+#include "store/directory_snapshot.h"
+#include "store/reader/read_directory.h"
+#include "store/store_error.h"
+
+namespace store {
+
+class Connection {
+ public:
+  Connection(QString filePath, QString readerProgram);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  bool IsOpen() const { return current_ != nullptr; }
+  const QString& FilePath() const { return filePath_; }
+
+  // Reads the file; throws StoreError and stays closed when that fails.
+  // An open connection stays as it is.
+  void Open();
+
+  // The copy a cursor open works on. Takes in a finished re-read, and starts
+  // one when the file has changed since the copy in use was read. Throws
+  // StoreError (NotOpen, with the reason the open failed) when closed.
+  std::shared_ptr<const DirectorySnapshot> SnapshotForOpen();
+
+  // Takes in a finished re-read, if there is one; true when there was.
+  bool TakeFinishedReread();
+
+  // Why the open failed, or why the latest re-read failed.
+  std::optional<StoreError> Problem() const;
+
+  // Runs on the reading thread when a re-read has finished; it must only
+  // post a call to the UI thread.
+  void SetRereadFinishedNotice(std::function<void()> notice) { notice_ = std::move(notice); }
+
+ private:
+  ReadRequest RequestFor() const;
+  void StartRereadIfChanged();
+
+  QString filePath_;
+  QString readerProgram_;
+  std::shared_ptr<const DirectorySnapshot> current_;
+  std::optional<StoreError> openFailure_;
+  std::optional<StoreError> rereadFailure_;
+  std::optional<FileStamp> failedStamp_;  // the file as it was when a re-read failed
+  std::shared_ptr<BackgroundReread> reread_;
+  FileStamp rereadStamp_;
+  std::function<void()> notice_;
+};
+
+}  // namespace store

@@ -1,0 +1,77 @@
+#include "store/directory_snapshot.h"
+
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace store {
+namespace {
+
+std::shared_future<std::shared_ptr<const SearchIndex>> IndexNow(const DirectoryTable& table) {
+  std::promise<std::shared_ptr<const SearchIndex>> promise;
+  promise.set_value(std::make_shared<const SearchIndex>(table));
+  return promise.get_future().share();
+}
+
+// The thread holds the table itself, so a snapshot dropped before its index
+// is done neither waits for it nor pulls the table from under it.
+std::shared_future<std::shared_ptr<const SearchIndex>> IndexAlongside(
+    std::shared_ptr<const DirectoryTable> table) {
+  std::promise<std::shared_ptr<const SearchIndex>> promise;
+  auto future = promise.get_future().share();
+  auto build = [table](std::promise<std::shared_ptr<const SearchIndex>> p) {
+    try {
+      p.set_value(std::make_shared<const SearchIndex>(*table));
+    } catch (...) {
+      p.set_exception(std::current_exception());
+    }
+  };
+  try {
+    std::thread(build, std::move(promise)).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had; the promise went with the failed start, so build here.
+    return IndexNow(*table);
+  }
+  return future;
+}
+
+}  // namespace
+
+DirectorySnapshot::DirectorySnapshot(std::string filePath, FileStamp stamp,
+                                     std::shared_ptr<const DirectoryTable> table,
+                                     std::shared_future<std::shared_ptr<const SearchIndex>> index)
+    : filePath_(std::move(filePath)),
+      stamp_(stamp),
+      table_(std::move(table)),
+      index_(std::move(index)) {}
+
+std::shared_ptr<const DirectorySnapshot> DirectorySnapshot::Load(const ReadRequest& request,
+                                                                 IndexBuild build) {
+  // The stamp is taken first: a change during the read shows as a change
+  // at the next look, and the file is read once more.
+  const FileStamp stamp = StampOf(request.filePath);
+  auto table = std::make_shared<DirectoryTable>(ReadDirectoryFile(request));
+  table->shrinkToFit();
+  std::shared_ptr<const DirectoryTable> shared = std::move(table);
+  auto index = build == IndexBuild::Now ? IndexNow(*shared) : IndexAlongside(shared);
+  return std::make_shared<const DirectorySnapshot>(request.filePath, stamp, std::move(shared),
+                                                   std::move(index));
+}
+
+const SearchIndex& DirectorySnapshot::Index() const {
+  return *index_.get();
+}
+
+void ReleaseSnapshot(std::shared_ptr<const DirectorySnapshot>& snapshot) {
+  if (!snapshot || snapshot.use_count() > 1) {
+    snapshot.reset();
+    return;
+  }
+  try {
+    std::thread([last = std::move(snapshot)]() mutable { last.reset(); }).detach();
+  } catch (const std::system_error&) {
+    snapshot.reset();
+  }
+}
+
+}  // namespace store

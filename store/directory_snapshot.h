@@ -1,0 +1,50 @@
+// One complete read of the directory file: the table, the file's stamp when
+// the read began, and the search index of its key columns. Shared, never
+// changed: a cursor keeps the snapshot it was opened on for as long as it
+// needs, whatever newer read has replaced it since.
+#pragma once
+
+#include <future>
+#include <memory>
+#include <string>
+
+#include "store/directory_table.h"
+#include "store/reader/read_directory.h"
+#include "store/search_index.h"
+
+namespace store {
+
+enum class IndexBuild {
+  Now,        // before Load returns
+  Alongside,  // on a thread of its own; the first lookup waits for it
+};
+
+class DirectorySnapshot {
+ public:
+  // Reads the file (blocking). Throws StoreError.
+  static std::shared_ptr<const DirectorySnapshot> Load(const ReadRequest& request,
+                                                       IndexBuild build);
+
+  const std::string& FilePath() const { return filePath_; }
+  const FileStamp& Stamp() const { return stamp_; }
+  const DirectoryTable& Table() const { return *table_; }
+  // Waits for the index while it is still being built.
+  const SearchIndex& Index() const;
+
+  DirectorySnapshot(std::string filePath, FileStamp stamp,
+                    std::shared_ptr<const DirectoryTable> table,
+                    std::shared_future<std::shared_ptr<const SearchIndex>> index);
+
+ private:
+  std::string filePath_;
+  FileStamp stamp_;
+  std::shared_ptr<const DirectoryTable> table_;
+  std::shared_future<std::shared_ptr<const SearchIndex>> index_;
+};
+
+// Lets go of a snapshot; when it was the last hold on it, the memory is
+// given back on another thread (a million rows take some milliseconds to
+// free, too long for the UI thread).
+void ReleaseSnapshot(std::shared_ptr<const DirectorySnapshot>& snapshot);
+
+}  // namespace store

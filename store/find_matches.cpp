@@ -1,0 +1,83 @@
+#include "store/find_matches.h"
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
+namespace store {
+namespace {
+
+// Below this many rows a thread costs more than it saves.
+constexpr std::size_t kRowsPerThread = 32 * 1024;
+constexpr unsigned kMaxThreads = 8;
+// A prefix range larger than this share of the rows is scanned in full
+// instead: the range's rows lie scattered and must be sorted back.
+constexpr std::size_t kPrefixRangeShare = 8;
+
+std::vector<std::uint32_t> ScanRows(const FoldedColumn& column, const LikePattern& pattern,
+                                    std::size_t first, std::size_t last) {
+  std::vector<std::uint32_t> rows;
+  for (std::size_t row = first; row < last; ++row) {
+    if (!column.IsNull(row) && pattern.MatchesFolded(column.Text(row))) {
+      rows.push_back(static_cast<std::uint32_t>(row));
+    }
+  }
+  return rows;
+}
+
+unsigned ThreadsFor(std::size_t rows) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t wanted = rows / kRowsPerThread;
+  return static_cast<unsigned>(std::clamp<std::size_t>(wanted, 1, std::min(cores, kMaxThreads)));
+}
+
+std::vector<std::uint32_t> ScanAllRows(const FoldedColumn& column, const LikePattern& pattern) {
+  const std::size_t rows = column.RowCount();
+  const unsigned threads = ThreadsFor(rows);
+  if (threads == 1) return ScanRows(column, pattern, 0, rows);
+
+  std::vector<std::vector<std::uint32_t>> slices(threads);
+  auto scanSlice = [&](unsigned i) {
+    slices[i] = ScanRows(column, pattern, rows * i / threads, rows * (i + 1) / threads);
+  };
+  std::vector<std::thread> workers;
+  for (unsigned i = 1; i < threads; ++i) {
+    try {
+      workers.emplace_back(scanSlice, i);
+    } catch (const std::system_error&) {
+      scanSlice(i);
+    }
+  }
+  scanSlice(0);
+  for (std::thread& worker : workers) worker.join();
+
+  std::size_t total = 0;
+  for (const auto& slice : slices) total += slice.size();
+  std::vector<std::uint32_t> matches;
+  matches.reserve(total);
+  for (const auto& slice : slices) matches.insert(matches.end(), slice.begin(), slice.end());
+  return matches;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> FindMatches(const FoldedColumn& column, const LikePattern& pattern) {
+  if (column.HasSortedIndex() && !pattern.HasWildcards()) {
+    const auto rows = column.RowsEqualTo(pattern.FoldedLiteral());
+    return {rows.begin(), rows.end()};
+  }
+  if (column.HasSortedIndex() && !pattern.FoldedPrefix().empty()) {
+    const auto candidates = column.RowsStartingWith(pattern.FoldedPrefix());
+    if (candidates.size() <= column.RowCount() / kPrefixRangeShare) {
+      std::vector<std::uint32_t> matches;
+      for (const std::uint32_t row : candidates) {
+        if (pattern.MatchesFolded(column.Text(row))) matches.push_back(row);
+      }
+      std::sort(matches.begin(), matches.end());
+      return matches;
+    }
+  }
+  return ScanAllRows(column, pattern);
+}
+
+}  // namespace store

@@ -1,0 +1,134 @@
+#include "store/functions.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <optional>
+
+#include "store/connection.h"
+#include "store/cursor.h"
+#include "store/find_matches.h"
+#include "store/folded_column.h"
+#include "store/like_pattern.h"
+
+namespace store {
+
+QString DirectoryFilePath(const QString& programFolder) {
+  return programFolder + QStringLiteral("/dalvorin.mdb");
+}
+
+struct Functions::Impl {
+  StoreSetup setup;
+  std::unique_ptr<Connection> connection;
+  std::unique_ptr<Cursor> nameCursor;
+  std::unique_ptr<Cursor> placeCursor;
+  std::unique_ptr<Cursor> mobileCursor;
+};
+
+Functions::Functions(StoreSetup setup, QObject* parent)
+    : QObject(parent), impl_(std::make_unique<Impl>()) {
+  impl_->setup = std::move(setup);
+}
+
+// The cursors go before the connection, which tells a running re-read that
+// nobody waits for it any more.
+Functions::~Functions() = default;
+
+Connection& Functions::DirConnection() {
+  if (!impl_->connection) {
+    const StoreSetup& setup = impl_->setup;
+    const QString reader = setup.readerProgram.isEmpty()
+                               ? setup.programFolder + QStringLiteral("/marvelan-reader")
+                               : setup.readerProgram;
+    impl_->connection =
+        std::make_unique<Connection>(DirectoryFilePath(setup.programFolder), reader);
+    // Called on the reading thread: hand the news to this object's thread.
+    impl_->connection->SetRereadFinishedNotice([this] {
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            impl_->connection->TakeFinishedReread();
+            emit reloadFinished();
+          },
+          Qt::QueuedConnection);
+    });
+  }
+  return *impl_->connection;
+}
+
+namespace {
+
+Cursor& CreatedOnFirstUse(std::unique_ptr<Cursor>& cursor, const char* name) {
+  if (!cursor) cursor = std::make_unique<Cursor>(name);
+  return *cursor;
+}
+
+}  // namespace
+
+Cursor& Functions::NameCursor() {
+  return CreatedOnFirstUse(impl_->nameCursor, "NameCursor");
+}
+Cursor& Functions::PlaceCursor() {
+  return CreatedOnFirstUse(impl_->placeCursor, "PlaceCursor");
+}
+Cursor& Functions::MobileCursor() {
+  return CreatedOnFirstUse(impl_->mobileCursor, "MobileCursor");
+}
+
+void Functions::OpenDirectory() {
+  DirConnection().Open();
+}
+
+void Functions::OpenWholeTable(Cursor& cursor) {
+  cursor.Reset();  // a failed open leaves the cursor closed
+  cursor.OpenOnWholeTable(DirConnection().SnapshotForOpen());
+}
+
+void Functions::OpenMatches(Cursor& cursor, std::string_view column, const QString& text) {
+  cursor.Reset();
+  std::shared_ptr<const DirectorySnapshot> snapshot = DirConnection().SnapshotForOpen();
+  const DirectoryTable& table = snapshot->Table();
+  const std::optional<std::size_t> index = table.findColumn(column);
+  if (!index) {
+    throw StoreError(StoreErrorCause::NoSuchColumn, snapshot->FilePath(),
+                     "the table has no column " + std::string(column) + " to look up");
+  }
+  const LikePattern pattern(text);
+  std::vector<std::uint32_t> rows;
+  if (const FoldedColumn* folded = snapshot->Index().Column(*index)) {
+    rows = FindMatches(*folded, pattern);
+  } else {
+    // Not a search box's column: fold it for this lookup only.
+    rows = FindMatches(FoldedColumn(table, *index, false), pattern);
+  }
+  cursor.OpenOnRows(std::move(snapshot), std::move(rows));
+}
+
+int Functions::State(const Cursor& cursor) const {
+  return cursor.IsOpen() ? 1 : 0;
+}
+void Functions::Close(Cursor& cursor) {
+  cursor.Close();
+}
+bool Functions::AtStart(const Cursor& cursor) const {
+  return cursor.AtStart();
+}
+bool Functions::AtEnd(const Cursor& cursor) const {
+  return cursor.AtEnd();
+}
+void Functions::MoveFirst(Cursor& cursor) {
+  cursor.MoveFirst();
+}
+void Functions::MoveNext(Cursor& cursor) {
+  cursor.MoveNext();
+}
+
+QString Functions::ReadField(const Cursor& cursor, std::string_view column) const {
+  return cursor.ReadField(column);
+}
+
+std::optional<StoreError> Functions::Problem() const {
+  if (!impl_->connection) return std::nullopt;
+  return impl_->connection->Problem();
+}
+
+}  // namespace store
