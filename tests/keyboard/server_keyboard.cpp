@@ -76,9 +76,24 @@ void ServerKeyboard::Click(int rootX, int rootY) const {
   XSync(display_, False);
 }
 
-void ServerKeyboard::Focus(XWindowId window) const {
+namespace {
+// Xlib's default handler ends the process on any error; a refused focus
+// request should fail the test that made it instead.
+int lastError = Success;
+int RecordError(Display*, XErrorEvent* error) {
+  lastError = error->error_code;
+  return 0;
+}
+}  // namespace
+
+bool ServerKeyboard::Focus(XWindowId window) const {
+  XSync(display_, False);
+  lastError = Success;
+  XErrorHandler previous = XSetErrorHandler(RecordError);
   XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
   XSync(display_, False);
+  XSetErrorHandler(previous);
+  return lastError == Success;
 }
 
 XWindowId ServerKeyboard::FocusedWindow() const {

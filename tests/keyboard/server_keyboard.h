@@ -35,8 +35,9 @@ class ServerKeyboard {
   void TapKey(unsigned long keysym) const;
   // Moves the pointer to the root position and clicks the first button.
   void Click(int rootX, int rootY) const;
-  // Gives the X input focus to `window`, as a window manager would.
-  void Focus(XWindowId window) const;
+  // Gives the X input focus to `window`, as a window manager would; false
+  // when the server refuses (the window is not viewable yet).
+  bool Focus(XWindowId window) const;
   XWindowId FocusedWindow() const;
 
  private:
