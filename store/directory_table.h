@@ -38,14 +38,21 @@ class DirectoryTable {
   std::size_t columnCount() const;
   std::size_t rowCount() const;
 
-  // Case-insensitive (ASCII) lookup of a column by name.
+  // Releases the slack left by building; call once the last row is in.
+  void shrinkToFit();
+
+  // Case-insensitive lookup of a column by name (Unicode case folding for
+  // names that are not plain ASCII).
   std::optional<std::size_t> findColumn(std::string_view name) const;
 
   // std::nullopt for NULL. The view stays valid as long as the table lives.
+  // Throws std::out_of_range for a row or column the table does not have.
   std::optional<std::string_view> cell(std::size_t row, std::size_t column) const;
 
-  // Bytes of UTF-8 text held, for memory figures.
+  // Bytes of UTF-8 text held, and bytes the table takes in all, for memory
+  // figures.
   std::size_t textBytes() const;
+  std::size_t memoryBytes() const;
 
  private:
   struct Storage;

@@ -12,12 +12,16 @@
 
 namespace store {
 
+// Bounds on one read. The defaults leave room for the largest file Jet
+// allows (2 GiB, some 16 million directory rows): the reader needs about
+// 1 s and under 20 MB for a million rows.
 struct ReaderLimits {
-  std::chrono::milliseconds wallTime{60'000};
-  std::uint64_t addressSpaceBytes = 4ull << 30;
-  std::uint64_t cpuSeconds = 60;
-  std::uint64_t outputBytes = 3ull << 30;
-  std::size_t stderrBytes = 64 * 1024;
+  std::chrono::milliseconds wallTime{120'000};   // then the reader is killed
+  std::uint64_t addressSpaceBytes = 1ull << 30;  // the reader's RLIMIT_AS
+  std::uint64_t cpuSeconds = 120;                // the reader's RLIMIT_CPU
+  std::uint64_t outputBytes = 4ull << 30;        // of the reader's stdout
+  std::size_t stderrBytes = 64 * 1024;           // of its stderr, the tail
+  std::uint64_t rows = 100'000'000;              // the most rows taken
 };
 
 struct ReadRequest {
@@ -37,7 +41,11 @@ struct FileStamp {
 };
 FileStamp StampOf(const std::string& path);
 
-// Blocking; safe to call from any thread. Throws StoreError.
+// Checks the file, runs the reader on it and decodes what it sends.
+// Blocking; safe to call from any thread. Throws StoreError: NotFound,
+// NotAFile, Unreadable, NotADatabase (wrong header or size), NoTable,
+// ReaderMissing, or Damaged ("the directory file is damaged", and why: the
+// reader crashed, timed out, sent malformed output, libmdb's reason).
 DirectoryTable ReadDirectoryFile(const ReadRequest& request);
 
 }  // namespace store

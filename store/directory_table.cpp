@@ -1,0 +1,183 @@
+#include "store/directory_table.h"
+
+#include <QString>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace store {
+
+// Rows live in one arena of large chunks. A row is one record, never split
+// across chunks: for each cell a LEB128 number (0 = NULL, otherwise the
+// text's length + 1) followed by the text's bytes. A row is found through a
+// 64-bit position (chunk index << 32 | offset in the chunk), so a table of
+// a million five-column rows costs its text plus about 13 bytes a row.
+struct DirectoryTable::Storage {
+  static constexpr std::size_t kChunkBytes = 1 << 20;
+
+  std::vector<TableColumn> columns;
+  std::vector<std::unique_ptr<char[]>> chunks;
+  std::size_t chunkUsed = 0;
+  std::size_t chunkCapacity = 0;
+  std::vector<std::uint64_t> rowPositions;
+  std::size_t textBytes = 0;
+  std::size_t arenaBytes = 0;
+
+  char* reserve(std::size_t bytes) {
+    if (chunks.empty() || chunkCapacity - chunkUsed < bytes) {
+      chunkCapacity = std::max(bytes, kChunkBytes);
+      chunks.push_back(std::make_unique_for_overwrite<char[]>(chunkCapacity));
+      chunkUsed = 0;
+      arenaBytes += chunkCapacity;
+    }
+    return chunks.back().get() + chunkUsed;
+  }
+
+  const char* rowRecord(std::size_t row) const {
+    const std::uint64_t position = rowPositions[row];
+    return chunks[position >> 32].get() + (position & 0xffffffffu);
+  }
+};
+
+namespace {
+
+std::size_t VarintSize(std::uint64_t value) {
+  std::size_t size = 1;
+  while (value >= 0x80) {
+    value >>= 7;
+    ++size;
+  }
+  return size;
+}
+
+char* PutVarint(char* out, std::uint64_t value) {
+  while (value >= 0x80) {
+    *out++ = static_cast<char>((value & 0x7f) | 0x80);
+    value >>= 7;
+  }
+  *out++ = static_cast<char>(value);
+  return out;
+}
+
+// Only ever reads records this file wrote, so no bounds are needed.
+const char* GetVarint(const char* in, std::uint64_t& value) {
+  value = 0;
+  int shift = 0;
+  for (;;) {
+    const auto byte = static_cast<unsigned char>(*in++);
+    value |= std::uint64_t(byte & 0x7f) << shift;
+    if (!(byte & 0x80)) return in;
+    shift += 7;
+  }
+}
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (IsAscii(a) && IsAscii(b)) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return AsciiLower(x) == AsciiLower(y);
+           });
+  }
+  // Column names are case-insensitive in Jet whatever their script.
+  return QString::compare(QString::fromUtf8(a.data(), qsizetype(a.size())),
+                          QString::fromUtf8(b.data(), qsizetype(b.size())),
+                          Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+DirectoryTable::DirectoryTable() : storage_(std::make_unique<Storage>()) {}
+
+DirectoryTable::DirectoryTable(std::vector<TableColumn> columns) : DirectoryTable() {
+  storage_->columns = std::move(columns);
+}
+
+DirectoryTable::DirectoryTable(DirectoryTable&&) noexcept = default;
+DirectoryTable& DirectoryTable::operator=(DirectoryTable&&) noexcept = default;
+DirectoryTable::~DirectoryTable() = default;
+
+void DirectoryTable::appendRow(const std::vector<std::optional<std::string_view>>& cells) {
+  Storage& s = *storage_;
+  if (cells.size() != s.columns.size()) {
+    throw std::invalid_argument("a row needs one cell per column");
+  }
+  std::size_t recordBytes = 0;
+  std::size_t text = 0;
+  for (const auto& cell : cells) {
+    recordBytes += cell ? VarintSize(cell->size() + 1) + cell->size() : 1;
+    text += cell ? cell->size() : 0;
+  }
+  if (recordBytes > 0xffffffffu || s.chunks.size() >= 0xffffffffu) {
+    throw std::length_error("a row too large for the table");
+  }
+  char* out = s.reserve(recordBytes);
+  s.rowPositions.push_back(std::uint64_t(s.chunks.size() - 1) << 32 | s.chunkUsed);
+  for (const auto& cell : cells) {
+    if (!cell) {
+      out = PutVarint(out, 0);
+      continue;
+    }
+    out = PutVarint(out, cell->size() + 1);
+    if (!cell->empty()) std::memcpy(out, cell->data(), cell->size());
+    out += cell->size();
+  }
+  s.chunkUsed += recordBytes;
+  s.textBytes += text;
+}
+
+void DirectoryTable::shrinkToFit() {
+  storage_->rowPositions.shrink_to_fit();
+}
+
+const std::vector<TableColumn>& DirectoryTable::columns() const {
+  return storage_->columns;
+}
+std::size_t DirectoryTable::columnCount() const {
+  return storage_->columns.size();
+}
+std::size_t DirectoryTable::rowCount() const {
+  return storage_->rowPositions.size();
+}
+
+std::optional<std::size_t> DirectoryTable::findColumn(std::string_view name) const {
+  const auto& columns = storage_->columns;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (SameName(columns[i].name, name)) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> DirectoryTable::cell(std::size_t row, std::size_t column) const {
+  if (row >= rowCount() || column >= columnCount()) {
+    throw std::out_of_range("no such cell in the directory table");
+  }
+  const char* p = storage_->rowRecord(row);
+  std::uint64_t head = 0;
+  for (std::size_t i = 0;; ++i) {
+    p = GetVarint(p, head);
+    if (i == column) break;
+    if (head > 0) p += head - 1;
+  }
+  if (head == 0) return std::nullopt;
+  return std::string_view(p, head - 1);
+}
+
+std::size_t DirectoryTable::textBytes() const {
+  return storage_->textBytes;
+}
+
+std::size_t DirectoryTable::memoryBytes() const {
+  const Storage& s = *storage_;
+  return s.arenaBytes + s.rowPositions.capacity() * sizeof(std::uint64_t) +
+         s.chunks.capacity() * sizeof(s.chunks[0]);
+}
+
+}  // namespace store

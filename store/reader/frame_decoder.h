@@ -1,0 +1,75 @@
+// Decodes what marvelan-reader writes (frame_format.h) into a
+// DirectoryTable, as untrusted input: every length is checked against what
+// is left and against the format's caps before anything is allocated, and
+// anything our reader would never send is rejected.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "store/directory_table.h"
+#include "store/reader/cell_text.h"
+#include "store/reader/frame_format.h"
+
+namespace store {
+
+// Bytes that are not a well-formed reader stream.
+class MalformedOutput : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class FrameDecoder {
+ public:
+  enum class State { Reading, Finished, ReaderFailed };
+
+  explicit FrameDecoder(std::uint64_t maxRows = 100'000'000, CellText cellText = CellText());
+
+  // Takes the next bytes of the stream, in pieces of any size. Throws
+  // MalformedOutput; after a throw the decoder must not be fed again.
+  void feed(std::string_view bytes);
+  // The stream has ended: throws MalformedOutput unless it was complete.
+  void finish() const;
+
+  State state() const { return state_; }
+  std::uint64_t rowsDecoded() const { return rows_; }
+
+  // Once Finished.
+  DirectoryTable takeTable();
+  // Once ReaderFailed: what the reader reported.
+  frames::ReaderFailure failure() const { return failure_; }
+  const std::string& failureReason() const { return failureReason_; }
+
+ private:
+  bool decodeNextFrame();
+  void decodeFrame(frames::FrameType type, std::string_view payload);
+  void decodeColumns(std::string_view payload);
+  void decodeRows(std::string_view payload);
+  void decodeEnd(std::string_view payload);
+  void decodeError(std::string_view payload);
+
+  std::uint64_t maxRows_;
+  CellText cellText_;
+  std::string pending_;
+  std::size_t consumed_ = 0;
+  bool headerSeen_ = false;
+  bool columnsSeen_ = false;
+  State state_ = State::Reading;
+  DirectoryTable table_;
+  std::uint64_t rows_ = 0;
+  frames::ReaderFailure failure_ = frames::ReaderFailure::NotADatabase;
+  std::string failureReason_;
+};
+
+// The whole of a stream at once (tests and the fuzz harness).
+struct DecodedStream {
+  FrameDecoder::State state;
+  DirectoryTable table;
+  frames::ReaderFailure failure;
+  std::string failureReason;
+};
+DecodedStream DecodeStream(std::string_view bytes, std::uint64_t maxRows = 100'000'000);
+
+}  // namespace store

@@ -1,0 +1,149 @@
+#include "store/reader/read_directory.h"
+
+#include <string.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "store/reader/file_check.h"
+#include "store/reader/frame_decoder.h"
+#include "store/reader/reader_process.h"
+
+namespace store {
+
+namespace {
+
+using frames::ReaderFailure;
+
+const std::string kDamaged = "the directory file is damaged";
+
+// libmdb's own words are the best hint at what is wrong; its last line or
+// two is enough for a notice.
+std::string LastWords(const std::string& stderrTail) {
+  constexpr std::size_t kShown = 300;
+  std::string_view text = stderrTail;
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+  if (text.size() > kShown) text = text.substr(text.size() - kShown);
+  std::string shown(text);
+  for (char& c : shown) {
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  }
+  return shown;
+}
+
+std::string WithLastWords(std::string detail, const ChildRun& run) {
+  const std::string words = LastWords(run.stderrTail);
+  if (!words.empty()) detail += " (reader's stderr: " + words + ")";
+  return detail;
+}
+
+std::string SignalName(int signal) {
+  const char* name = sigabbrev_np(signal);
+  return "signal " + std::to_string(signal) + (name ? std::string(" SIG") + name : "");
+}
+
+std::string WhatHappened(const ChildRun& run, const ReadRequest& request) {
+  using End = ChildRun::End;
+  switch (run.end) {
+    case End::TimedOut:
+      return "the reader did not finish within " + std::to_string(request.limits.wallTime.count()) +
+             " ms and was stopped";
+    case End::OutputTooLarge:
+      return "the reader sent more than " + std::to_string(request.limits.outputBytes) +
+             " bytes and was stopped";
+    case End::Signalled:
+      if (run.signal == SIGXCPU) {
+        return "the reader used up its " + std::to_string(request.limits.cpuSeconds) +
+               " s of CPU time";
+      }
+      return "the reader crashed (" + SignalName(run.signal) + ")";
+    case End::Exited:
+      return "the reader stopped with exit status " + std::to_string(run.exitCode);
+  }
+  return "the reader failed";
+}
+
+[[noreturn]] void FailDamaged(const ReadRequest& request, const ChildRun& run,
+                              const std::string& what) {
+  throw StoreError(StoreErrorCause::Damaged, request.filePath,
+                   WithLastWords(kDamaged + ": " + what, run));
+}
+
+[[noreturn]] void FailAsReported(const ReadRequest& request, const ChildRun& run,
+                                 ReaderFailure failure, const std::string& reason) {
+  struct Mapping {
+    ReaderFailure failure;
+    StoreErrorCause cause;
+    const char* lead;  // nullptr: the reader's reason stands alone
+  };
+  static constexpr Mapping kMappings[] = {
+      {ReaderFailure::NotADatabase, StoreErrorCause::NotADatabase,
+       "the directory file is not a Jet database"},
+      {ReaderFailure::CatalogUnreadable, StoreErrorCause::Damaged, "the directory file is damaged"},
+      {ReaderFailure::NoTable, StoreErrorCause::NoTable, nullptr},
+      {ReaderFailure::ColumnsUnreadable, StoreErrorCause::Damaged, "the directory file is damaged"},
+      {ReaderFailure::RowsMissing, StoreErrorCause::Damaged, "the directory file is damaged"},
+      {ReaderFailure::OutOfMemory, StoreErrorCause::Damaged, "the directory file is damaged"},
+      {ReaderFailure::BadArguments, StoreErrorCause::ReaderMissing,
+       "marvelan-reader refused to run"},
+  };
+  for (const Mapping& m : kMappings) {
+    if (m.failure != failure) continue;
+    std::string detail =
+        m.lead ? std::string(m.lead) + ": " + reason : "the directory file: " + reason;
+    throw StoreError(m.cause, request.filePath, WithLastWords(detail, run));
+  }
+  FailDamaged(request, run, reason);
+}
+
+std::vector<std::string> ReaderArguments(const ReadRequest& request, bool byDescriptor) {
+  return {"--address-space", std::to_string(request.limits.addressSpaceBytes), "--cpu-seconds",
+          std::to_string(request.limits.cpuSeconds),
+          // The reader opens the very file checked here, through fd 3.
+          byDescriptor ? "/dev/fd/3" : request.filePath, request.tableName};
+}
+
+}  // namespace
+
+DirectoryTable ReadDirectoryFile(const ReadRequest& request) {
+  CheckedFile file = OpenCheckedFile(request.filePath);
+  const bool byDescriptor = access("/dev/fd/0", F_OK) == 0;
+
+  ChildSpec spec;
+  spec.program = request.readerProgram;
+  spec.arguments = ReaderArguments(request, byDescriptor);
+  spec.inheritedFd = file.fd();
+  spec.removedVariables = {"MDBICONV", "MDB_JET3_CHARSET", "MDBOPTS", "MDBPATH"};
+  const ChildLimits limits{request.limits.wallTime, request.limits.outputBytes,
+                           request.limits.stderrBytes};
+
+  FrameDecoder decoder(request.limits.rows);
+  std::string malformed;
+  ChildRun run;
+  try {
+    run = RunChild(spec, limits, [&](std::string_view bytes) { decoder.feed(bytes); });
+  } catch (const SpawnFailed& e) {
+    throw StoreError(StoreErrorCause::ReaderMissing, request.filePath,
+                     std::string("the directory cannot be read: ") + e.what());
+  } catch (const MalformedOutput& e) {
+    ChildRun killed;
+    killed.end = ChildRun::End::Signalled;
+    FailDamaged(request, killed, std::string("the reader sent malformed output: ") + e.what());
+  }
+
+  if (run.end != ChildRun::End::Exited) FailDamaged(request, run, WhatHappened(run, request));
+  try {
+    decoder.finish();
+  } catch (const MalformedOutput& e) {
+    FailDamaged(request, run,
+                WhatHappened(run, request) + " before the whole table was sent (" + e.what() + ")");
+  }
+  if (decoder.state() == FrameDecoder::State::ReaderFailed) {
+    FailAsReported(request, run, decoder.failure(), decoder.failureReason());
+  }
+  if (run.exitCode != 0) FailDamaged(request, run, WhatHappened(run, request));
+  return decoder.takeTable();
+}
+
+}  // namespace store

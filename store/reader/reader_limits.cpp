@@ -1,0 +1,64 @@
+#include "store/reader/reader_limits.h"
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace store::reader {
+
+namespace {
+
+// AddressSanitizer reserves terabytes of address space for its shadow
+// memory; in that build the cap on address space is left out.
+constexpr bool kAddressSanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+bool Cap(int resource, rlim_t soft, rlim_t hard) {
+  const rlimit value{soft, hard};
+  return setrlimit(resource, &value) == 0;
+}
+
+}  // namespace
+
+std::string ApplySelfLimits(const SelfLimits& limits) {
+  const rlim_t cpu = limits.cpuSeconds;
+  const rlim_t memory = limits.addressSpaceBytes;
+  struct Step {
+    const char* what;
+    bool (*apply)(rlim_t cpu, rlim_t memory);
+  };
+  static constexpr Step kSteps[] = {
+      // SIGXCPU at the soft limit, SIGKILL a second later.
+      {"CPU time", [](rlim_t c, rlim_t) { return Cap(RLIMIT_CPU, c, c + 1); }},
+      {"address space", [](rlim_t, rlim_t m) { return kAddressSanitizer || Cap(RLIMIT_AS, m, m); }},
+      {"file size", [](rlim_t, rlim_t) { return Cap(RLIMIT_FSIZE, 0, 0); }},
+      {"core size", [](rlim_t, rlim_t) { return Cap(RLIMIT_CORE, 0, 0); }},
+      {"process count", [](rlim_t, rlim_t) { return Cap(RLIMIT_NPROC, 0, 0); }},
+      {"open files", [](rlim_t, rlim_t) { return Cap(RLIMIT_NOFILE, 64, 64); }},
+      {"locked memory", [](rlim_t, rlim_t) { return Cap(RLIMIT_MEMLOCK, 0, 0); }},
+      {"privileges", [](rlim_t, rlim_t) { return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0; }},
+      {"lifetime", [](rlim_t, rlim_t) { return prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) == 0; }},
+      {"dumps", [](rlim_t, rlim_t) { return prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0; }},
+  };
+  for (const Step& step : kSteps) {
+    if (!step.apply(cpu, memory)) {
+      return std::string("cannot limit its ") + step.what + ": " + std::strerror(errno);
+    }
+  }
+  return {};
+}
+
+}  // namespace store::reader

@@ -1,0 +1,20 @@
+// What marvelan-reader does to itself before it touches the file: libmdb can
+// loop, allocate without end or crash on a damaged file, so the process
+// caps its memory and CPU time, may create no file and no process, dumps no
+// core and dies with the process that started it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace store::reader {
+
+struct SelfLimits {
+  std::uint64_t addressSpaceBytes = 1ull << 30;
+  std::uint64_t cpuSeconds = 120;
+};
+
+// Empty on success, else what could not be set.
+std::string ApplySelfLimits(const SelfLimits& limits);
+
+}  // namespace store::reader
