@@ -1,0 +1,133 @@
+// The sorted list of a search box and its list search, checked against a
+// plain reading of the rules: a case-insensitive prefix, entry 1 to the last
+// examined first, entry 0 last.
+#include "window/toolkit/entry_list.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <random>
+
+#include "tests/window/qt_printing.h"
+
+namespace {
+
+QStringList Entries(const toolkit::EntryList& list) {
+  QStringList entries;
+  for (qsizetype n = 0; n < list.Count(); ++n) entries << list.Entry(n);
+  return entries;
+}
+
+void Fill(toolkit::EntryList& list, const QStringList& texts) {
+  for (const QString& text : texts) list.Add(text);
+  list.Sort();
+}
+
+// The list search as written: examine 1..last, then 0.
+qsizetype ExaminePlainly(const QStringList& entries, const QString& text) {
+  if (text.isEmpty()) return -1;
+  for (qsizetype n = 1; n < entries.size(); ++n) {
+    if (entries[n].startsWith(text, Qt::CaseInsensitive)) return n;
+  }
+  if (!entries.isEmpty() && entries[0].startsWith(text, Qt::CaseInsensitive)) return 0;
+  return -1;
+}
+
+TEST(EntryList, SortsWithoutRegardToCaseAndKeepsDuplicatesSideBySide) {
+  toolkit::EntryList list;
+  Fill(list, {"beta", "Alpha", "", "alpha", "Gamma", "beta", "ALPHA"});
+  // Texts equal but for letter case stay in the order they were added.
+  EXPECT_EQ(Entries(list), QStringList({"", "Alpha", "alpha", "ALPHA", "beta", "beta", "Gamma"}));
+}
+
+TEST(EntryList, ArabicLettersSortInAlphabeticalOrder) {
+  toolkit::EntryList list;
+  Fill(list, {"يوسف", "باسم", "أحمد", "سالم", "تامر"});
+  EXPECT_EQ(Entries(list), QStringList({"أحمد", "باسم", "تامر", "سالم", "يوسف"}));
+}
+
+TEST(EntryList, EntriesAddedAfterASortTakeTheirPlace) {
+  toolkit::EntryList list;
+  Fill(list, {"b", "d"});
+  list.Add(u"c");
+  list.Add(u"a");
+  list.Add(u"d");
+  EXPECT_TRUE(list.HasUnsorted());
+  list.Sort();
+  EXPECT_EQ(Entries(list), QStringList({"a", "b", "c", "d", "d"}));
+  EXPECT_EQ(list.FindPrefix(u"c"), 2);
+}
+
+struct SearchCase {
+  const char* name;
+  QStringList added;
+  QString text;
+  qsizetype expected;
+};
+
+TEST(EntryList, ListSearchExaminesEntryZeroLast) {
+  const SearchCase cases[] = {
+      {"later entry before entry 0", {"abc", "abd"}, "a", 1},
+      {"entry 0 only when nothing later matches", {"abc", "abd"}, "abc", 0},
+      {"entry 0 listed twice is found at entry 1", {"abc", "abc", "abd"}, "ab", 1},
+      {"letter case ignored", {"Zeta", "zebra"}, "ZE", 1},
+      {"empty text finds nothing", {"", "a"}, "", -1},
+      {"a text that begins no entry", {"abc", "abd"}, "abx", -1},
+      {"longer than every entry", {"ab"}, "abc", -1},
+      {"empty list", {}, "a", -1},
+      {"Arabic prefix", {"محمد علي", "محمود", "مريم"}, "محم", 1},
+  };
+  for (const SearchCase& c : cases) {
+    toolkit::EntryList list;
+    Fill(list, c.added);
+    EXPECT_EQ(list.FindPrefix(c.text), c.expected) << c.name;
+    EXPECT_EQ(list.FindPrefix(c.text), ExaminePlainly(Entries(list), c.text)) << c.name;
+  }
+}
+
+// Texts the Arabic collation orders apart from their code points: hamza
+// forms among plain alef, diacritics it ignores, Arabic-Indic digits among
+// ASCII ones, letter case. Under such a collation the entries that begin
+// with a prefix are not one run of the list, which is what the search index
+// has to cope with.
+TEST(EntryList, ListSearchAgreesWithPlainExaminationOnTrickyTexts) {
+  const QStringList pieces = {"ا", "أ", "إ", "آ", "ب", "بَ", "ة", "ه", "ي", "ى", "٠", "0",
+                              "١", "1", "a", "A", "b", "B", "é", "E", " ", "-", "ـ"};
+  std::mt19937 random(20261219);
+  const auto pick = [&](qsizetype n) {
+    return std::uniform_int_distribution<qsizetype>(0, n - 1)(random);
+  };
+  const auto randomText = [&](int maxLength) {
+    QString text;
+    for (int i = static_cast<int>(pick(maxLength + 1)); i > 0; --i)
+      text += pieces[pick(pieces.size())];
+    return text;
+  };
+  for (int round = 0; round < 20; ++round) {
+    toolkit::EntryList list;
+    const int size = 1 + static_cast<int>(pick(300));
+    for (int i = 0; i < size; ++i) list.Add(randomText(5));
+    list.Sort();
+    const QStringList entries = Entries(list);
+    for (int probe = 0; probe < 300; ++probe) {
+      const QString text = randomText(3);
+      ASSERT_EQ(list.FindPrefix(text), ExaminePlainly(entries, text))
+          << "round " << round << " text " << text.toStdString();
+    }
+    for (const QString& entry : entries) {
+      ASSERT_EQ(list.FindPrefix(entry), ExaminePlainly(entries, entry)) << entry.toStdString();
+    }
+  }
+}
+
+TEST(EntryList, ExactLookupFindsTheFirstEqualEntry) {
+  toolkit::EntryList list;
+  Fill(list, {"b", "Abc", "abc", "abc", "c"});
+  ASSERT_EQ(Entries(list), QStringList({"Abc", "abc", "abc", "b", "c"}));
+  EXPECT_EQ(list.FindExact(u"abc", Qt::CaseSensitive), 1);
+  EXPECT_EQ(list.FindExact(u"ABC", Qt::CaseSensitive), -1);
+  EXPECT_EQ(list.FindExact(u"ABC", Qt::CaseInsensitive), 0);
+  EXPECT_EQ(list.FindExact(u"ab", Qt::CaseInsensitive), -1);
+}
+
+}  // namespace

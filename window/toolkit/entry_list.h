@@ -1,0 +1,90 @@
+// The entries of a search box's drop-down list, kept sorted, compact enough
+// for a million entries, with the list search of type-ahead completion.
+//
+// Entries are added in bulk and sorted in once, by Sort (never inserted one by
+// one at their sorted place); reading sees the list as last sorted. Equal texts are stored once and
+// listed once per add, side by side. Order: ascending, case-insensitive,
+// locale-aware (Arabic collation), ties in the order first added.
+#pragma once
+
+#include <QCollator>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toolkit {
+
+class EntryList {
+ public:
+  EntryList();
+  ~EntryList();
+  EntryList(const EntryList&) = delete;
+  EntryList& operator=(const EntryList&) = delete;
+
+  // Adds an entry; it takes its sorted place at the next Sort.
+  void Add(QStringView text);
+  void Clear();
+
+  // Whether entries were added since the list was last sorted.
+  bool HasUnsorted() const { return !pending_.empty(); }
+  // Sorts the entries added since the last time into the list.
+  void Sort();
+
+  qsizetype Count() const { return static_cast<qsizetype>(entries_.size()); }
+  QString Entry(qsizetype n) const;
+  std::string_view EntryUtf8(qsizetype n) const;
+
+  // The number of the first entry that begins with `text` (compared without
+  // regard to letter case), examining entry 1 to the last and entry 0 last;
+  // -1 when none does or `text` is empty.
+  qsizetype FindPrefix(QStringView text) const;
+
+  // The first entry (from 0) whose text equals `text`, or -1.
+  qsizetype FindExact(QStringView text, Qt::CaseSensitivity cs) const;
+
+ private:
+  using StringId = std::uint32_t;
+  class InternTable;
+  class MinTree;
+
+  std::string_view StringAt(StringId id) const;
+  StringId Intern(std::string_view utf8);
+  void OrderByCollation(std::vector<StringId>& order) const;
+  void BuildEntries(const std::vector<StringId>& order, const std::vector<std::uint32_t>& counts);
+  void BuildFoldIndex(const std::vector<std::uint32_t>& counts);
+  // The range of fold-index rows whose folded text begins with (or, when
+  // `whole` is set, equals) `folded`.
+  std::pair<std::size_t, std::size_t> FoldRange(std::string_view folded, bool whole) const;
+
+  // Distinct texts in UTF-8, one after another; string k is
+  // arena_[offsets_[k], offsets_[k + 1]).
+  std::string arena_;
+  std::vector<std::size_t> offsets_{0};
+  // While entries are being added: finds an already stored text.
+  std::unique_ptr<InternTable> intern_;
+  // Entries added since the last sort, as string ids, in the order added.
+  std::vector<StringId> pending_;
+
+  // The sorted list: entry n is string entries_[n].
+  std::vector<StringId> entries_;
+  // Per string: the number of its first entry.
+  std::vector<std::uint32_t> firstEntry_;
+
+  // The list search index: strings ordered by their case-folded UTF-8 text
+  // (code point order, under which a prefix is one contiguous run).
+  std::string foldArena_;                 // folded texts that differ from the text itself
+  std::vector<std::string_view> folded_;  // per string: its folded text
+  std::vector<StringId> foldOrder_;
+  std::unique_ptr<MinTree> searchOrder_;  // per fold-index row: its place in examination order
+
+  QCollator collator_;
+};
+
+// The case-folded UTF-8 form used by the list search.
+std::string FoldForSearch(QStringView text);
+
+}  // namespace toolkit

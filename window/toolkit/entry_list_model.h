@@ -1,0 +1,35 @@
+// A search box's list as the item model of its QComboBox: reads the entries
+// where the list keeps them, one text at a time, only for the rows a view
+// asks for.
+#pragma once
+
+#include <QAbstractListModel>
+
+#include "window/toolkit/entry_list.h"
+
+namespace toolkit {
+
+class EntryListModel : public QAbstractListModel {
+  Q_OBJECT
+
+ public:
+  explicit EntryListModel(EntryList& list, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  // QComboBox looks its edit text up in the list with match() (an exact,
+  // first-hit search from row 0); answer that from the list's index instead
+  // of testing every row.
+  QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                        Qt::MatchFlags flags) const override;
+
+  // Sorts the entries added since the last time into the list, as a reset of
+  // the model.
+  void SortList();
+
+ private:
+  EntryList& list_;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,226 @@
+#include "window/toolkit/search_box.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace toolkit {
+
+namespace {
+
+// Makes the combo box an edit field with a drop-down list that does nothing
+// behind the routines' back: no completer of its own, typed text never added
+// to the list, and no work that grows with the list's length (measuring every
+// entry for the box's size or the popup's rows).
+QLineEdit& PrepareCombo(QComboBox& combo) {
+  if (!combo.isEditable()) combo.setEditable(true);
+  combo.setCompleter(nullptr);  // setEditable makes one
+  combo.setInsertPolicy(QComboBox::NoInsert);
+  combo.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  if (auto* list = qobject_cast<QListView*>(combo.view())) list->setUniformItemSizes(true);
+  QLineEdit& edit = *combo.lineEdit();
+  // QComboBox looks the text up in its list whenever editing finishes (Enter,
+  // focus leaving) and, on an exact hit, reports that entry as picked. Nothing
+  // was picked then; only picks from the list raise Click.
+  QObject::disconnect(&edit, &QLineEdit::editingFinished, &combo, nullptr);
+  return edit;
+}
+
+struct SpecialKey {
+  int key;
+  char16_t code;
+};
+constexpr std::array kSpecialKeys{
+    SpecialKey{Qt::Key_Backspace, kBackspaceKey},
+    SpecialKey{Qt::Key_Return, kEnterKey},
+    SpecialKey{Qt::Key_Enter, kEnterKey},
+};
+
+// Ctrl or Meta (a shortcut), or Alt on its own (a menu key). Ctrl+Alt is
+// AltGr on Windows and types characters.
+bool IsShortcut(Qt::KeyboardModifiers modifiers) {
+  if (modifiers & Qt::MetaModifier) return true;
+  const bool ctrl = modifiers & Qt::ControlModifier;
+  const bool alt = modifiers & Qt::AltModifier;
+  return ctrl != alt;
+}
+
+bool HasControlCharacter(const QString& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// What KeyPress delivers for a key event: Backspace, Enter or the typed
+// characters; empty when the key types nothing. Control characters (Escape,
+// Tab, Ctrl+V's code ...) are not typed characters: they go to the edit field,
+// whose own keys and shortcuts then work as usual.
+QString TypedKey(const QKeyEvent& event) {
+  if (IsShortcut(event.modifiers())) return {};
+  for (const SpecialKey& special : kSpecialKeys) {
+    if (event.key() == special.key) return QString(QChar(special.code));
+  }
+  const QString text = event.text();
+  if (text.isEmpty() || HasControlCharacter(text)) return {};
+  return text;
+}
+
+}  // namespace
+
+SearchBox::SearchBox(QComboBox& combo)
+    : QObject(&combo), combo_(combo), edit_(PrepareCombo(combo)), model_(list_, this) {
+  combo_.setModel(&model_);
+  combo_.setCurrentIndex(-1);
+  combo_.installEventFilter(this);
+  connect(&combo_, &QComboBox::editTextChanged, this, [this] { Raise(change_); });
+  connect(&combo_, &QComboBox::activated, this, [this] { Raise(click_); });
+}
+
+void SearchBox::Raise(const std::function<void()>& handler) const {
+  if (silenced_ == 0 && handler) handler();
+}
+
+QString SearchBox::Text() const {
+  return edit_.text();
+}
+
+void SearchBox::SetText(const QString& text) {
+  edit_.setText(text);
+}
+
+int SearchBox::SelStart() const {
+  return edit_.hasSelectedText() ? edit_.selectionStart() : edit_.cursorPosition();
+}
+
+void SearchBox::SetSelStart(int start) {
+  edit_.setCursorPosition(std::clamp(start, 0, static_cast<int>(edit_.text().size())));
+}
+
+int SearchBox::SelLength() const {
+  return edit_.hasSelectedText() ? edit_.selectionLength() : 0;
+}
+
+void SearchBox::SetSelLength(int length) {
+  const int start = SelStart();
+  length = std::clamp(length, 0, static_cast<int>(edit_.text().size()) - start);
+  if (length == 0) {
+    edit_.setCursorPosition(start);
+    return;
+  }
+  // Selecting backwards leaves the caret at the start of the highlight.
+  edit_.setSelection(start + length, -length);
+}
+
+QString SearchBox::SelText() const {
+  return edit_.selectedText();
+}
+
+void SearchBox::SetSelText(const QString& text) {
+  edit_.insert(text);
+}
+
+void SearchBox::AddEntry(QStringView text) {
+  list_.Add(text);
+  ScheduleSort();
+}
+
+void SearchBox::ScheduleSort() {
+  // Show the entries in the open list soon even if nothing reads them first.
+  if (sortScheduled_) return;
+  sortScheduled_ = true;
+  QTimer::singleShot(0, this, [this] { SortList(); });
+}
+
+void SearchBox::SortList() {
+  sortScheduled_ = false;
+  if (!list_.HasUnsorted()) return;
+  // Resetting the model makes QComboBox put its first entry into the edit
+  // field; the box keeps its own text and selection, and raises nothing.
+  ++silenced_;
+  const QString text = edit_.text();
+  const int cursor = edit_.cursorPosition();
+  const int selectionStart = edit_.selectionStart();
+  const int selectionLength = edit_.selectionLength();
+  model_.SortList();
+  combo_.setCurrentIndex(-1);
+  edit_.setText(text);
+  if (selectionStart >= 0 && selectionLength > 0) {
+    const bool caretAtStart = cursor == selectionStart;
+    caretAtStart ? edit_.setSelection(selectionStart + selectionLength, -selectionLength)
+                 : edit_.setSelection(selectionStart, selectionLength);
+  } else {
+    edit_.setCursorPosition(cursor);
+  }
+  --silenced_;
+}
+
+qsizetype SearchBox::EntryCount() {
+  SortList();
+  return list_.Count();
+}
+
+QString SearchBox::Entry(qsizetype n) {
+  SortList();
+  return list_.Entry(n);
+}
+
+qsizetype SearchBox::FindEntry(QStringView text) {
+  SortList();
+  return list_.FindPrefix(text);
+}
+
+bool SearchBox::TakeKey(QKeyEvent& event) {
+  QString key = TypedKey(event);
+  if (key.isEmpty() || !keyPress_) return false;
+  const QString typed = key;
+  keyPress_(key);
+  if (key.isEmpty()) return true;  // consumed
+  if (key == typed) return false;  // the box edits as usual
+  SetSelText(key);                 // the handler typed another character
+  return true;
+}
+
+bool SearchBox::TakeCommittedText(QInputMethodEvent& event) {
+  // Text composed by an input method arrives in one piece; each of its
+  // characters is a typed character of its own.
+  if (!keyPress_ || event.commitString().isEmpty() || !event.preeditString().isEmpty() ||
+      event.replacementLength() != 0) {
+    return false;
+  }
+  const QString committed = event.commitString();
+  for (qsizetype i = 0; i < committed.size();) {
+    const qsizetype width = committed.at(i).isHighSurrogate() && i + 1 < committed.size() ? 2 : 1;
+    QString key = committed.mid(i, width);
+    i += width;
+    if (HasControlCharacter(key)) continue;
+    keyPress_(key);
+    if (!key.isEmpty()) SetSelText(key);
+  }
+  return true;
+}
+
+bool SearchBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &combo_) return false;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      return TakeKey(static_cast<QKeyEvent&>(*event));
+    case QEvent::InputMethod:
+      return TakeCommittedText(static_cast<QInputMethodEvent&>(*event));
+    case QEvent::FocusIn:
+      // The box's own list opening and closing moves the focus to the list
+      // and back; the box never lost it for the user.
+      if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) Raise(gotFocus_);
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace toolkit

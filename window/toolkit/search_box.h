@@ -1,0 +1,96 @@
+// One search box as the window's routines see it: an editable drop-down list
+// (a QComboBox) with its text, selection and sorted list, and the events
+// GotFocus, Change, Click and KeyPress.
+//
+// Selection rules, in characters counted from 0:
+// - selection start: where the highlight begins, or the caret when nothing is
+//   highlighted; setting it moves the caret there and highlights nothing;
+// - selection length: how many characters after the selection start are
+//   highlighted; setting it highlights that many (fewer at the end of the
+//   text) with the caret before them;
+// - selected text: the highlighted characters; setting it replaces them (or
+//   inserts at the caret), leaves the caret after the new text with nothing
+//   highlighted, and raises Change when the text changes.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+#include "window/toolkit/entry_list.h"
+#include "window/toolkit/entry_list_model.h"
+
+class QComboBox;
+class QLineEdit;
+class QKeyEvent;
+class QInputMethodEvent;
+
+namespace toolkit {
+
+// The keys KeyPress delivers besides typed characters.
+inline constexpr char16_t kBackspaceKey = u'\b';
+inline constexpr char16_t kEnterKey = u'\r';
+
+class SearchBox : public QObject {
+  Q_OBJECT
+
+ public:
+  // Takes over `combo` (made editable if it is not) and lives as its child.
+  explicit SearchBox(QComboBox& combo);
+
+  QComboBox& Combo() const { return combo_; }
+
+  QString Text() const;
+  void SetText(const QString& text);
+  int SelStart() const;
+  void SetSelStart(int start);
+  int SelLength() const;
+  void SetSelLength(int length);
+  QString SelText() const;
+  void SetSelText(const QString& text);
+
+  // The list. Adding raises no event; entries take their sorted place before
+  // the list is next read or shown.
+  void AddEntry(QStringView text);
+  qsizetype EntryCount();
+  QString Entry(qsizetype n);
+  // The list search: the number of the first entry beginning with `text`
+  // without regard to letter case, entry 1 to the last examined first and
+  // entry 0 last; -1 when there is none or `text` is empty.
+  qsizetype FindEntry(QStringView text);
+
+  // Event handlers; any may be left empty. KeyPress gets the typed character
+  // (kBackspaceKey and kEnterKey for those keys) and consumes it by clearing
+  // it; a key left as it was goes on to the box's own editing.
+  void OnGotFocus(std::function<void()> handler) { gotFocus_ = std::move(handler); }
+  void OnChange(std::function<void()> handler) { change_ = std::move(handler); }
+  void OnClick(std::function<void()> handler) { click_ = std::move(handler); }
+  void OnKeyPress(std::function<void(QString& key)> handler) { keyPress_ = std::move(handler); }
+
+  // Sorts entries added since the last time into the list now.
+  void SortList();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Raise(const std::function<void()>& handler) const;
+  bool TakeKey(QKeyEvent& event);
+  bool TakeCommittedText(QInputMethodEvent& event);
+  void ScheduleSort();
+
+  QComboBox& combo_;
+  QLineEdit& edit_;
+  EntryList list_;
+  EntryListModel model_;
+  int silenced_ = 0;  // > 0 while the list is being rebuilt: no events then
+  bool sortScheduled_ = false;
+
+  std::function<void()> gotFocus_;
+  std::function<void()> change_;
+  std::function<void()> click_;
+  std::function<void(QString&)> keyPress_;
+};
+
+}  // namespace toolkit
