@@ -1,0 +1,148 @@
+# Checks shared by the install test and the package test. Source it after
+# setting $programs (the programs built, separated by blanks) and $scratch (a
+# private scratch folder). Every check that fails calls `fault`; `finish`
+# exits 1 when any did.
+
+faults=0
+fault() {
+  echo "FAULT: $*" >&2
+  faults=$((faults + 1))
+}
+finish() {
+  if ((faults > 0)); then
+    echo "$faults fault(s)" >&2
+    exit 1
+  fi
+  echo "all checks passed"
+}
+
+app_id=org.marvelan.Directory
+icon_sizes=(16 24 32 48 64 128 256)
+
+# check_program_folder LINK FOLDER PROGRAM... : the programs are executables
+# in FOLDER, and LINK is a relative symbolic link that resolves to
+# FOLDER/marvelan (when marvelan is among the programs).
+check_program_folder() {
+  local link=$1 folder=$2
+  shift 2
+  local program
+  for program in "$@"; do
+    [[ -f $folder/$program && -x $folder/$program ]] || fault "$folder/$program: not an executable file"
+    file -b "$folder/$program" | grep -q '^ELF' || fault "$folder/$program: not an ELF program"
+  done
+  if [[ " $* " == *" marvelan "* ]]; then
+    if [[ ! -L $link ]]; then
+      fault "$link: not a symbolic link"
+    else
+      local to
+      to=$(readlink "$link")
+      [[ $to != /* ]] || fault "$link -> $to: an absolute link breaks when the tree is moved"
+      [[ $(realpath "$link") == $(realpath "$folder/marvelan") ]] \
+        || fault "$link resolves to $(realpath "$link"), not $folder/marvelan"
+    fi
+  elif [[ -e $link || -L $link ]]; then
+    fault "$link exists though marvelan was not built"
+  fi
+}
+
+# check_desktop_files SHARE BIN : desktop entry, metainfo and icons under
+# SHARE (…/share), validated with the freedesktop and AppStream tools; the
+# entry's Exec names a program in BIN.
+check_desktop_files() {
+  local share=$1 bin=$2
+  local desktop=$share/applications/$app_id.desktop
+  local metainfo=$share/metainfo/$app_id.metainfo.xml
+  if [[ ! -f $desktop ]]; then
+    fault "$desktop: missing"
+  else
+    local report
+    # It exits 0 on hints and warnings; those count as faults too.
+    if ! report=$(desktop-file-validate "$desktop" 2>&1) || [[ -n $report ]]; then
+      fault "desktop-file-validate: $report"
+    fi
+    local key
+    for key in 'Name' 'Name\[ar\]' 'Comment' 'Keywords' 'Keywords\[ar\]'; do
+      grep -q "^$key=." "$desktop" || fault "$desktop: no $key"
+    done
+    grep -qx 'Categories=Office;ContactManagement;' "$desktop" || fault "$desktop: Categories"
+    grep -qx "Icon=$app_id" "$desktop" || fault "$desktop: Icon is not $app_id"
+    local exec
+    exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+    if [[ " $programs " == *" marvelan "* ]]; then
+      [[ -x $bin/$exec ]] || fault "$desktop: Exec=$exec is not in $bin"
+    fi
+  fi
+  if [[ ! -f $metainfo ]]; then
+    fault "$metainfo: missing"
+  else
+    local report
+    report=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1) \
+      || fault "appstreamcli validate $metainfo: $report"
+    grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" \
+      || fault "$metainfo: does not launch $app_id.desktop"
+    grep -q '@[A-Z_]*@' "$metainfo" && fault "$metainfo: unreplaced @VARIABLE@"
+  fi
+  local size icon
+  for size in "${icon_sizes[@]}"; do
+    icon=$share/icons/hicolor/${size}x${size}/apps/$app_id.png
+    file -b "$icon" 2>/dev/null | grep -q "^PNG image data, $size x $size," \
+      || fault "$icon: not a $size x $size PNG ($(file -b "$icon" 2>&1))"
+  done
+  icon=$share/icons/hicolor/scalable/apps/$app_id.svg
+  file -b "$icon" 2>/dev/null | grep -q 'SVG' || fault "$icon: not an SVG"
+}
+
+# check_reader_runs FOLDER REFERENCE_READER : the installed marvelan-reader
+# reads FOLDER/dalvorin.mdb exactly as the reader of the build tree does, and
+# reports a missing file as a failure.
+check_reader_runs() {
+  local folder=$1 reference=$2
+  local out=$scratch/reader.out expected=$scratch/reader.expected
+  if ! "$folder/marvelan-reader" "$folder/dalvorin.mdb" >"$out" 2>"$scratch/reader.err"; then
+    fault "installed marvelan-reader failed on $folder/dalvorin.mdb: $(head -c 2000 "$scratch/reader.err")"
+    return
+  fi
+  "$reference" "$folder/dalvorin.mdb" >"$expected" 2>/dev/null || fault "$reference failed"
+  [[ -s $out ]] || fault "installed marvelan-reader wrote nothing"
+  cmp -s "$out" "$expected" || fault "installed marvelan-reader's output differs from the build tree's"
+  if "$folder/marvelan-reader" "$folder/no-such-file.mdb" >/dev/null 2>&1; then
+    fault "installed marvelan-reader reported success on a missing file"
+  fi
+}
+
+# check_program_reads_its_folder LINK FOLDER : started through LINK on the
+# offscreen platform, marvelan opens FOLDER/dalvorin.mdb (seen with inotify:
+# the link is resolved to the program's own folder) and keeps running.
+check_program_reads_its_folder() {
+  local link=$1 folder=$2
+  local events=$scratch/inotify.events
+  inotifywait -m -e open --format '%f' "$folder" >"$events" 2>"$scratch/inotify.err" &
+  local watcher=$! i
+  for ((i = 0; i < 50; ++i)); do  # it says so on stderr once it listens
+    grep -q 'Watches established' "$scratch/inotify.err" && break
+    sleep 0.1
+  done
+  env QT_QPA_PLATFORM=offscreen HOME="$scratch" XDG_RUNTIME_DIR="$scratch" \
+    "$link" >"$scratch/program.out" 2>&1 &
+  local program=$!
+  local seen=0 rc
+  for ((i = 0; i < 100; ++i)); do
+    if grep -qx 'dalvorin.mdb' "$events"; then
+      seen=1
+      break
+    fi
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 0.5
+  if ! kill -0 "$program" 2>/dev/null; then
+    wait "$program" && rc=0 || rc=$?
+    fault "installed marvelan ended by itself (exit status $rc): $(head -c 2000 "$scratch/program.out")"
+  else
+    kill "$program"
+    wait "$program" 2>/dev/null || true
+  fi
+  kill "$watcher"
+  wait "$watcher" 2>/dev/null || true
+  ((seen)) || fault "marvelan started through $link did not open $folder/dalvorin.mdb"
+}
