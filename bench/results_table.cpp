@@ -1,0 +1,218 @@
+// marvelan-bench-report RESULTS.json...: turns the JSON output of the
+// benchmark programs (--benchmark_format=json) into the markdown table of
+// figures against their targets that the README shows.
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QStringList>
+#include <QTextStream>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace {
+
+using Results = QMap<QString, QJsonObject>;  // by benchmark name
+constexpr std::array<int, 3> kSizes = {1'000, 100'000, 1'000'000};
+constexpr std::array<const char*, 3> kBoxes = {"Combo1", "Combo2", "Combo3"};
+
+// One cell: its text and, where a target applies, whether it was met.
+struct Cell {
+  QString text;
+  std::optional<bool> met;
+};
+
+struct Figure {
+  QString title;
+  QString target;  // applies from 100,000 rows on
+  std::function<std::optional<Cell>(const Results&, int rows)> measure;
+};
+
+std::optional<double> Counter(const Results& results, const QString& name, const char* counter) {
+  const auto found = results.find(name);
+  if (found == results.end() || found->value("error_occurred").toBool()) return std::nullopt;
+  const QJsonValue value = found->value(counter);
+  if (!value.isDouble()) return std::nullopt;
+  return value.toDouble();
+}
+
+QString Number(double value) {
+  if (value >= 100) return QString::number(value, 'f', 0);
+  if (value >= 10) return QString::number(value, 'f', 1);
+  if (value >= 1) return QString::number(value, 'f', 2);
+  return QString::number(value, 'g', 2);
+}
+
+// The largest value of `counter` over benchmarks whose name starts with
+// `prefix` and ends with "/rows" (or has "/rows/" in it).
+std::optional<double> WorstOf(const Results& results, const QString& prefix, int rows,
+                              const char* counter) {
+  std::optional<double> worst;
+  const QString size = "/" + QString::number(rows);
+  for (auto it = results.begin(); it != results.end(); ++it) {
+    if (!it.key().startsWith(prefix)) continue;
+    if (!it.key().endsWith(size) && !it.key().contains(size + "/")) continue;
+    if (const auto value = Counter(results, it.key(), counter)) {
+      worst = std::max(worst.value_or(*value), *value);
+    }
+  }
+  return worst;
+}
+
+std::optional<Cell> StartUp(const Results& r, int rows) {
+  const QString name = "StartUp/" + QString::number(rows);
+  const auto startup = Counter(r, name, "startup_s");
+  const auto exportS = Counter(r, name, "mdb_export_s");
+  const auto empty = Counter(r, name, "empty_window_s");
+  const auto ratio = Counter(r, name, "ratio");
+  if (!startup || !exportS || !empty || !ratio) return std::nullopt;
+  return Cell{QString("%1 s vs %2 + %3 s = **%4×**")
+                  .arg(Number(*startup), Number(*exportS), Number(*empty), Number(*ratio)),
+              *ratio <= 1.25};
+}
+
+std::optional<Cell> ProcessStartUp(const Results& r, int rows) {
+  const QString name = "ProcessStartUp/" + QString::number(rows);
+  const auto startup = Counter(r, name, "startup_s");
+  const auto ratio = Counter(r, name, "ratio");
+  if (!startup || !ratio) return std::nullopt;
+  return Cell{QString("%1 s = **%2×**").arg(Number(*startup), Number(*ratio)), *ratio <= 1.25};
+}
+
+std::optional<Cell> Keystroke(const Results& r, int rows, const char* box) {
+  const QString name = QString("Keystroke/%1/%2").arg(box).arg(rows);
+  const auto median = Counter(r, name, "median_ms");
+  const auto worst = Counter(r, name, "worst_ms");
+  if (!median || !worst) return std::nullopt;
+  return Cell{QString("%1 / %2 ms").arg(Number(*median), Number(*worst)),
+              *median <= 1.0 && *worst <= 16.0};
+}
+
+std::optional<Cell> Wildcard(const Results& r, int rows) {
+  const auto worst = WorstOf(r, "LookupWildcardNoMatch/", rows, "median_ms");
+  const auto floor = WorstOf(r, "LookupWildcardNoMatch/", rows, "scan_floor_ms");
+  if (!worst) return std::nullopt;
+  QString text = Number(*worst) + " ms";
+  if (floor) text += QString(" (byte scan %1 ms)").arg(Number(*floor));
+  return Cell{text, *worst <= 16.0};
+}
+
+std::optional<Cell> Exact(const Results& r, int rows) {
+  const auto median = WorstOf(r, "LookupExact/", rows, "median_ms");
+  const auto worst = WorstOf(r, "LookupExact/", rows, "worst_ms");
+  if (!median || !worst) return std::nullopt;
+  return Cell{QString("%1 / %2 ms").arg(Number(*median), Number(*worst)), *worst <= 16.0};
+}
+
+std::optional<Cell> OpenList(const Results& r, int rows) {
+  const auto first = WorstOf(r, "OpenList/", rows, "first_ms");
+  const auto again = WorstOf(r, "OpenList/", rows, "median_ms");
+  if (!first || !again) return std::nullopt;
+  return Cell{QString("%1 / %2 ms").arg(Number(*first), Number(*again)),
+              std::max(*first, *again) <= 100.0};
+}
+
+std::optional<Cell> Memory(const Results& r, int rows) {
+  const QString name = "PeakMemory/" + QString::number(rows);
+  const auto peak = Counter(r, name, "peak_mb");
+  const auto text = Counter(r, name, "text_mb");
+  const auto limit = Counter(r, name, "limit_mb");
+  if (!peak || !text || !limit) return std::nullopt;
+  return Cell{
+      QString("%1 MB (text %2 MB, limit %3 MB)").arg(Number(*peak), Number(*text), Number(*limit)),
+      *peak <= *limit};
+}
+
+std::optional<Cell> ReaderMemory(const Results& r, int rows) {
+  const auto peak = Counter(r, "PeakMemory/" + QString::number(rows), "reader_peak_mb");
+  if (!peak) return std::nullopt;
+  return Cell{Number(*peak) + " MB", std::nullopt};
+}
+
+std::optional<Cell> Stall(const Results& r, int rows) {
+  const QString name = "ReReadStall/" + QString::number(rows);
+  const auto stall = Counter(r, name, "stall_ms");
+  const auto reread = Counter(r, name, "reread_s");
+  if (!stall || !reread) return std::nullopt;
+  return Cell{QString("%1 ms (re-read %2 s)").arg(Number(*stall), Number(*reread)), *stall <= 16.0};
+}
+
+std::optional<Cell> StoreOpen(const Results& r, int rows) {
+  const QString name = "OpenDirectory/" + QString::number(rows);
+  const auto open = Counter(r, name, "open_s");
+  const auto exportS = Counter(r, name, "mdb_export_s");
+  const auto ratio = Counter(r, name, "ratio");
+  if (!open || !exportS || !ratio) return std::nullopt;
+  return Cell{QString("%1 s vs %2 s (%3×)").arg(Number(*open), Number(*exportS), Number(*ratio)),
+              std::nullopt};
+}
+
+std::vector<Figure> Figures() {
+  std::vector<Figure> figures = {
+      {"Start-up, in process: window shown, lists filled, vs mdb-export + empty window", "≤ 1.25×",
+       StartUp},
+      {"Start-up of the real `marvelan` process (Xvfb, to the window mapped)", "≤ 1.25×",
+       ProcessStartUp},
+  };
+  for (const char* box : kBoxes) {
+    figures.push_back({QString("Keystroke in %1, median / worst").arg(box), "≤ 1 / ≤ 16 ms",
+                       [box](const Results& r, int rows) { return Keystroke(r, rows, box); }});
+  }
+  const std::vector<Figure> rest = {
+      {"Wildcard lookup matching nothing, worst column and pattern", "≤ 16 ms", Wildcard},
+      {"Exact lookup, worst column: median / worst", "—", Exact},
+      {"Opening a list, worst box: first / again", "≤ 100 ms", OpenList},
+      {"Peak memory of the window's process", "≤ 2 × text + 100 MB", Memory},
+      {"Peak memory of the reader process", "—", ReaderMemory},
+      {"Longest event-loop stall while a changed file is re-read", "≤ 16 ms", Stall},
+      {"Store open through the reader vs mdb-export", "—", StoreOpen},
+  };
+  figures.insert(figures.end(), rest.begin(), rest.end());
+  return figures;
+}
+
+QString Mark(const Cell& cell, int rows) {
+  if (!cell.met || rows < 100'000) return cell.text;
+  return cell.text + (*cell.met ? " ✓" : " ✗");
+}
+
+Results Load(const QStringList& files) {
+  Results results;
+  for (const QString& path : files) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      std::fprintf(stderr, "%s: cannot read\n", qPrintable(path));
+      continue;
+    }
+    const QJsonArray runs = QJsonDocument::fromJson(file.readAll())["benchmarks"].toArray();
+    for (const QJsonValue& run : runs) {
+      results.insert(run["name"].toString(), run.toObject());
+    }
+  }
+  return results;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const Results results = Load(app.arguments().mid(1));
+  QTextStream out(stdout);
+  out << "| Figure | 1,000 rows | 100,000 rows | 1,000,000 rows | Target (100,000 and 1,000,000) "
+         "|\n";
+  out << "|---|---|---|---|---|\n";
+  for (const Figure& figure : Figures()) {
+    out << "| " << figure.title;
+    for (int rows : kSizes) {
+      const std::optional<Cell> cell = figure.measure(results, rows);
+      out << " | " << (cell ? Mark(*cell, rows) : QString("—"));
+    }
+    out << " | " << figure.target << " |\n";
+  }
+  return 0;
+}

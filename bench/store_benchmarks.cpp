@@ -1,0 +1,209 @@
+// The store's figures, each beside its reference in the same run:
+// - opening a directory through the reader process vs mdb-export on the file;
+// - a lookup with an exact text, and the worst-case wildcard lookups that
+//   match nothing, vs the floor of any full scan (a plain byte search over
+//   the same column held in one block).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QString>
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "bench/bench_directory.h"
+#include "bench/child_program.h"
+#include "bench/timings.h"
+#include "store/functions.h"
+#include "store/reader/read_directory.h"
+
+namespace {
+
+constexpr std::array<std::size_t, 3> kSizes = {1'000, 100'000, 1'000'000};
+constexpr double kLookupTargetMs = 16.0;
+
+store::ReadRequest RequestFor(std::size_t rows) {
+  store::ReadRequest request;
+  request.filePath = bench::DirectoryFile(rows).string();
+  request.readerProgram = bench::BuiltProgram("marvelan-reader").string();
+  return request;
+}
+
+void OpenDirectory(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  const store::ReadRequest request = RequestFor(rows);
+  std::vector<double> opens, exports;
+  for (auto _ : state) {
+    bench::Stopwatch clock;
+    store::DirectoryTable table = store::ReadDirectoryFile(request);
+    const double seconds = clock.seconds();
+    benchmark::DoNotOptimize(table.rowCount());
+    state.SetIterationTime(seconds);
+    opens.push_back(seconds);
+    exports.push_back(bench::MdbExportSeconds(request.filePath));
+  }
+  const double open = bench::Summarise(opens).median;
+  const double reference = bench::Summarise(exports).median;
+  state.counters["open_s"] = open;
+  state.counters["mdb_export_s"] = reference;
+  state.counters["ratio"] = open / reference;
+}
+
+// One box's lookup as the window runs it: close, open on the matches, read
+// the first row's five columns.
+class Lookup {
+ public:
+  explicit Lookup(std::size_t rows)
+      : functions_(store::StoreSetup{
+            QString::fromStdString(bench::DirectoryFolder(rows).string()),
+            QString::fromStdString(bench::BuiltProgram("marvelan-reader").string())}) {
+    bench::DirectoryFile(rows);
+    functions_.OpenDirectory();
+  }
+
+  // True when a row matched.
+  bool run(std::string_view column, const QString& text) {
+    store::Cursor& cursor = functions_.NameCursor();
+    if (functions_.State(cursor) == 1) functions_.Close(cursor);
+    functions_.OpenMatches(cursor, column, text);
+    if (functions_.AtEnd(cursor)) return false;
+    for (const char* shown : {"Name", "Work", "Place", "Email", "Mobile"}) {
+      benchmark::DoNotOptimize(functions_.ReadField(cursor, shown));
+    }
+    return true;
+  }
+
+  // The given column of the table's last row (the one a scan reaches last).
+  QString lastValue(std::string_view column) {
+    store::Cursor& cursor = functions_.NameCursor();
+    if (functions_.State(cursor) == 1) functions_.Close(cursor);
+    functions_.OpenWholeTable(cursor);
+    QString value;
+    for (functions_.MoveFirst(cursor); !functions_.AtEnd(cursor); functions_.MoveNext(cursor)) {
+      value = functions_.ReadField(cursor, column);
+    }
+    return value;
+  }
+
+ private:
+  store::Functions functions_;
+};
+
+// Opening a directory of 1,000,000 rows takes seconds and Google Benchmark
+// calls each function more than once: keep the latest size's store open.
+Lookup& LookupFor(std::size_t rows) {
+  static std::size_t openRows = 0;
+  static std::unique_ptr<Lookup> open;
+  if (!open || openRows != rows) {
+    open.reset();
+    open = std::make_unique<Lookup>(rows);
+    openRows = rows;
+  }
+  return *open;
+}
+
+// The floor of any lookup that tests every row: one byte search through the
+// column's text laid out in one block.
+double MeasureScanFloorMs(std::size_t rows, std::string_view column, std::string_view needle) {
+  const store::DirectoryTable table = store::ReadDirectoryFile(RequestFor(rows));
+  const std::size_t index = table.findColumn(column).value();
+  std::string block;
+  for (std::size_t row = 0; row < table.rowCount(); ++row) {
+    block += table.cell(row, index).value_or("");
+    block += '\n';
+  }
+  std::vector<double> samples;
+  for (int i = 0; i < 20; ++i) {
+    bench::Stopwatch clock;
+    benchmark::DoNotOptimize(std::string_view(block).find(needle));
+    samples.push_back(clock.milliseconds());
+  }
+  return bench::Summarise(samples).median;
+}
+
+double ScanFloorMs(std::size_t rows, const std::string& column) {
+  static std::map<std::pair<std::size_t, std::string>, double> measured;
+  auto [place, isNew] = measured.try_emplace({rows, column}, 0.0);
+  if (isNew) place->second = MeasureScanFloorMs(rows, column, "zzq");
+  return place->second;
+}
+
+constexpr std::array<const char*, 3> kColumns = {"Name", "Place", "Mobile"};
+
+void LookupExact(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  const char* column = kColumns[static_cast<std::size_t>(state.range(1))];
+  Lookup& lookup = LookupFor(rows);
+  const QString text = lookup.lastValue(column);
+  std::vector<double> samples;
+  for (auto _ : state) {
+    bench::Stopwatch clock;
+    const bool found = lookup.run(column, text);
+    samples.push_back(clock.milliseconds());
+    if (!found) state.SkipWithError("the exact text of the last row matched nothing");
+  }
+  const bench::Summary summary = bench::Summarise(samples);
+  state.SetLabel(column);
+  state.counters["median_ms"] = summary.median;
+  state.counters["worst_ms"] = summary.worst;
+  state.counters["target_ms"] = kLookupTargetMs;
+}
+
+// Wildcard patterns that match no row of the generated directories, so every
+// row is tested.
+constexpr std::array<const char*, 2> kNoMatchPatterns = {"%zzq%", "_%x%_"};
+
+void LookupWildcardNoMatch(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  const char* column = kColumns[static_cast<std::size_t>(state.range(1))];
+  const QString pattern = kNoMatchPatterns[static_cast<std::size_t>(state.range(2))];
+  Lookup& lookup = LookupFor(rows);
+  std::vector<double> samples;
+  for (auto _ : state) {
+    bench::Stopwatch clock;
+    const bool found = lookup.run(column, pattern);
+    samples.push_back(clock.milliseconds());
+    if (found) state.SkipWithError("the pattern matched a row");
+  }
+  const bench::Summary summary = bench::Summarise(samples);
+  state.SetLabel(std::string(column) + " " + pattern.toStdString());
+  state.counters["median_ms"] = summary.median;
+  state.counters["worst_ms"] = summary.worst;
+  state.counters["target_ms"] = kLookupTargetMs;
+  state.counters["scan_floor_ms"] = ScanFloorMs(rows, column);
+}
+
+void RegisterAll() {
+  for (std::size_t rows : kSizes) {
+    const auto n = static_cast<std::int64_t>(rows);
+    auto* open = benchmark::RegisterBenchmark("OpenDirectory", OpenDirectory)
+                     ->Arg(n)
+                     ->UseManualTime()
+                     ->Unit(benchmark::kMillisecond);
+    if (rows >= 1'000'000) open->Iterations(3);
+    for (std::int64_t column = 0; column < 3; ++column) {
+      benchmark::RegisterBenchmark("LookupExact", LookupExact)
+          ->Args({n, column})
+          ->Unit(benchmark::kMicrosecond);
+      for (std::int64_t pattern = 0; pattern < 2; ++pattern) {
+        benchmark::RegisterBenchmark("LookupWildcardNoMatch", LookupWildcardNoMatch)
+            ->Args({n, column, pattern})
+            ->Unit(benchmark::kMillisecond);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
