@@ -1,0 +1,285 @@
+// The window's figures on the offscreen platform, each beside its reference:
+// - start-up to the window shown with its lists filled, against mdb-export
+//   on the same file plus the same window's start-up on an empty directory;
+// - opening each box's list, the first time and again (target 100 ms);
+// - the full cost of each key of a scripted typing session in each box,
+//   median and worst (targets 1 ms and 16 ms);
+// - the longest event-loop stall while a changed file is re-read (16 ms);
+// - peak resident memory against 2 × the table's UTF-8 text + 100 MB
+//   (measured in a process of its own: marvelan-bench-memory).
+#include <benchmark/benchmark.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+#include <QWindow>
+#include <array>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "bench/bench_directory.h"
+#include "bench/child_program.h"
+#include "bench/directory_generator.h"
+#include "bench/reread_directory.h"
+#include "bench/timings.h"
+#include "bench/typing_session.h"
+#include "bench/window_fixture.h"
+
+namespace {
+
+constexpr std::array<std::size_t, 3> kSizes = {1'000, 100'000, 1'000'000};
+constexpr std::array<const char*, 3> kBoxNames = {"Combo1", "Combo2", "Combo3"};
+constexpr int kWordsPerSession = 30;  // about 330 keys
+
+int Entries(std::size_t rows) {
+  return static_cast<int>(rows);
+}  // no NULL keys in the data
+
+void StartUp(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  const std::filesystem::path folder = bench::DirectoryFolder(rows);
+  const std::filesystem::path empty = bench::DirectoryFolder(0);
+  bench::DirectoryFile(rows);
+  bench::DirectoryFile(0);
+  std::vector<double> startUps, exports, emptyStartUps;
+  for (auto _ : state) {
+    const double seconds = bench::StartUpSeconds(folder, Entries(rows));
+    state.SetIterationTime(seconds);
+    startUps.push_back(seconds);
+    exports.push_back(bench::MdbExportSeconds(bench::DirectoryFile(rows).string()));
+    emptyStartUps.push_back(bench::StartUpSeconds(empty, 0));
+  }
+  const double startUp = bench::Summarise(startUps).median;
+  const double exportS = bench::Summarise(exports).median;
+  const double emptyS = bench::Summarise(emptyStartUps).median;
+  state.counters["startup_s"] = startUp;
+  state.counters["mdb_export_s"] = exportS;
+  state.counters["empty_window_s"] = emptyS;
+  state.counters["ratio"] = startUp / (exportS + emptyS);
+  state.counters["target_ratio"] = 1.25;
+}
+
+// One shown window per size, shared by the list and typing benchmarks.
+bench::WindowFixture& ShownWindow(std::size_t rows) {
+  static std::size_t shownRows = 0;
+  static std::unique_ptr<bench::WindowFixture> shown;
+  if (!shown || shownRows != rows) {
+    shown.reset();
+    shown = std::make_unique<bench::WindowFixture>(bench::DirectoryFolder(rows));
+    shown->showUntilFilled(Entries(rows));
+    shownRows = rows;
+  }
+  return *shown;
+}
+
+bool PopupShown(QComboBox& box) {
+  QAbstractItemView* view = box.view();
+  const QWindow* handle = view->window()->windowHandle();
+  return view->isVisible() && handle && handle->isExposed();
+}
+
+double OpenListMs(QComboBox& box) {
+  const bench::Stopwatch clock;
+  box.showPopup();
+  while (!PopupShown(box)) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  bench::Settle();  // its first paint
+  const double ms = clock.milliseconds();
+  box.hidePopup();
+  bench::Settle();
+  return ms;
+}
+
+void OpenList(benchmark::State& state, int boxIndex) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  QComboBox& box = ShownWindow(rows).box(boxIndex);
+  static std::map<std::pair<int, std::size_t>, double> firstOpens;
+  std::vector<double> again;
+  for (auto _ : state) {
+    const double ms = OpenListMs(box);
+    if (firstOpens.try_emplace({boxIndex, rows}, ms).second) continue;
+    again.push_back(ms);
+  }
+  const bench::Summary summary = bench::Summarise(again);
+  state.counters["first_ms"] = firstOpens.at({boxIndex, rows});
+  state.counters["median_ms"] = summary.median;
+  state.counters["worst_ms"] = summary.worst;
+  state.counters["target_ms"] = 100;
+}
+
+void Keystroke(benchmark::State& state, int boxIndex) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  bench::WindowFixture& window = ShownWindow(rows);
+  QComboBox& box = window.box(boxIndex);
+  const std::vector<bench::ScriptedKey> session = bench::TypingSession(box, kWordsPerSession);
+  std::vector<double> times;
+  for (auto _ : state) {
+    const std::vector<double> played = bench::PlaySession(box, session);
+    times.insert(times.end(), played.begin(), played.end());
+  }
+  if (window.label(0).text() == "-") state.SkipWithError("no lookup ever showed a person");
+  const bench::Summary summary = bench::Summarise(times);
+  state.counters["keys"] = static_cast<double>(session.size());
+  state.counters["median_ms"] = summary.median;
+  state.counters["worst_ms"] = summary.worst;
+  state.counters["target_median_ms"] = 1;
+  state.counters["target_worst_ms"] = 16;
+}
+
+// Gaps between the ticks of a 1 ms timer: how long the event loop was away.
+class StallMeter {
+ public:
+  StallMeter() {
+    ticker_.setTimerType(Qt::PreciseTimer);
+    ticker_.setInterval(1);
+    QObject::connect(&ticker_, &QTimer::timeout, [this] {
+      const qint64 now = clock_.nsecsElapsed();
+      worstNs_ = std::max(worstNs_, now - lastNs_);
+      lastNs_ = now;
+    });
+  }
+  void start() {
+    worstNs_ = 0;
+    clock_.start();
+    lastNs_ = 0;
+    ticker_.start();
+  }
+  double worstMs() const { return static_cast<double>(worstNs_) / 1e6; }
+
+ private:
+  QTimer ticker_;
+  QElapsedTimer clock_;
+  qint64 lastNs_ = 0;
+  qint64 worstNs_ = 0;
+};
+
+struct RereadRun {
+  double stallMs = 0;
+  double seconds = 0;
+};
+
+// Swaps the file, then looks up the first person every 20 ms (the lookup is
+// what notices the change) until the labels show the new file's row, and
+// keeps the event loop running half a second more for late work.
+RereadRun MeasureReread(bench::WindowFixture& window, bench::RereadDirectory& directory,
+                        bool changed, const QString& firstName, const QString& secondName) {
+  const QString expected = changed ? bench::RereadDirectory::ChangedWork()
+                                   : QString::fromStdString(bench::RereadDirectory::OriginalWork());
+  directory.Prepare(changed);
+  QComboBox& box = window.box(0);
+  StallMeter meter;
+  QEventLoop loop;
+  QTimer poll;
+  const bench::Stopwatch clock;
+  double arrived = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    box.setEditText(secondName);
+    box.setEditText(firstName);
+    if (window.label(1).text() != expected) return;
+    arrived = clock.seconds();
+    poll.stop();
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+  });
+  QTimer giveUp;
+  QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
+  meter.start();
+  directory.Swap();
+  poll.start(20);
+  giveUp.start(600'000);
+  loop.exec();
+  return {meter.worstMs(), arrived};
+}
+
+void ReReadStall(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  bench::RereadDirectory directory(rows);
+  bench::WindowFixture window(directory.folder());
+  window.showUntilFilled(Entries(rows));
+  const mkdb::TableData firstRows = bench::GenerateDirectory(2);
+  const QString firstName = QString::fromStdString(*firstRows.rows[0][0]);
+  const QString secondName = QString::fromStdString(*firstRows.rows[1][0]);
+  std::vector<double> stalls, rereads;
+  bool changed = true;
+  for (auto _ : state) {
+    const RereadRun run = MeasureReread(window, directory, changed, firstName, secondName);
+    if (run.seconds == 0) state.SkipWithError("the changed file never showed");
+    stalls.push_back(run.stallMs);
+    rereads.push_back(run.seconds);
+    changed = !changed;
+  }
+  state.counters["stall_ms"] = bench::Summarise(stalls).worst;
+  state.counters["reread_s"] = bench::Summarise(rereads).median;
+  state.counters["target_ms"] = 16;
+}
+
+// Peak memory is per process: each size runs in marvelan-bench-memory.
+void PeakMemory(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  bench::DirectoryFile(rows);
+  std::map<std::string, double> figures;
+  for (auto _ : state) {
+    const bench::ChildResult child = bench::RunProgram(
+        {bench::BuiltProgram("marvelan-bench-memory").string(), std::to_string(rows)}, true);
+    std::istringstream lines(child.output);
+    std::string name;
+    double value = 0;
+    while (lines >> name >> value) figures[name] = value;
+  }
+  constexpr double kMb = 1024.0 * 1024.0;
+  const double text = figures["text_bytes"] / kMb;
+  state.counters["peak_mb"] = figures["peak_bytes"] / kMb;
+  state.counters["reader_peak_mb"] = figures["reader_peak_bytes"] / kMb;
+  state.counters["text_mb"] = text;
+  state.counters["limit_mb"] = 2 * text + 100;
+}
+
+void RegisterAll() {
+  for (std::size_t rows : kSizes) {
+    const auto n = static_cast<std::int64_t>(rows);
+    const bool large = rows >= 1'000'000;
+    auto* startUp = benchmark::RegisterBenchmark("StartUp", StartUp)
+                        ->Arg(n)
+                        ->UseManualTime()
+                        ->Unit(benchmark::kMillisecond);
+    if (large) startUp->Iterations(3);
+    for (int box = 0; box < 3; ++box) {
+      benchmark::RegisterBenchmark((std::string("OpenList/") + kBoxNames[box]).c_str(), OpenList,
+                                   box)
+          ->Arg(n)
+          ->Iterations(10)
+          ->Unit(benchmark::kMillisecond);
+    }
+    for (int box = 0; box < 3; ++box) {
+      benchmark::RegisterBenchmark((std::string("Keystroke/") + kBoxNames[box]).c_str(), Keystroke,
+                                   box)
+          ->Arg(n)
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("ReReadStall", ReReadStall)
+        ->Arg(n)
+        ->Iterations(2)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PeakMemory", PeakMemory)
+        ->Arg(n)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,97 @@
+#include "bench/window_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QWindow>
+#include <stdexcept>
+
+#include "bench/bench_directory.h"
+#include "bench/timings.h"
+#include "store/functions.h"
+#include "window/search_window.h"
+
+namespace bench {
+namespace {
+
+constexpr std::array<const char*, 3> kBoxNames = {"Combo1", "Combo2", "Combo3"};
+constexpr std::array<const char*, 5> kLabelNames = {"Label3", "Label4", "Label5", "Label6",
+                                                    "Label7"};
+constexpr double kGiveUpSeconds = 600;
+
+// Counts the paint events of the window and its children.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+template <typename Widget>
+Widget& Child(QWidget& window, const char* name) {
+  Widget* child = window.findChild<Widget*>(name);
+  if (!child) throw std::runtime_error(std::string("the window has no ") + name);
+  return *child;
+}
+
+}  // namespace
+
+struct WindowFixture::Parts {
+  std::unique_ptr<window::SearchWindow> window;
+  PaintCounter paints;
+};
+
+WindowFixture::WindowFixture(const std::filesystem::path& folder) : parts_(new Parts) {
+  store::StoreSetup setup;
+  setup.programFolder = QString::fromStdString(folder.string());
+  setup.readerProgram = QString::fromStdString(BuiltProgram("marvelan-reader").string());
+  parts_->window = std::make_unique<window::SearchWindow>(setup);
+}
+
+WindowFixture::~WindowFixture() = default;
+
+QWidget& WindowFixture::window() const {
+  return *parts_->window;
+}
+QComboBox& WindowFixture::box(int index) const {
+  return Child<QComboBox>(window(), kBoxNames[static_cast<std::size_t>(index)]);
+}
+QLabel& WindowFixture::label(int index) const {
+  return Child<QLabel>(window(), kLabelNames[static_cast<std::size_t>(index)]);
+}
+
+void WindowFixture::showUntilFilled(int entries) {
+  window().installEventFilter(&parts_->paints);
+  window().show();
+  auto ready = [&] {
+    const QWindow* handle = window().windowHandle();
+    if (!handle || !handle->isExposed() || parts_->paints == 0) return false;
+    for (int i = 0; i < 3; ++i) {
+      if (box(i).count() != entries) return false;
+    }
+    return true;
+  };
+  const Stopwatch clock;
+  while (!ready()) {
+    if (clock.seconds() > kGiveUpSeconds) throw std::runtime_error("the window never filled");
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  window().removeEventFilter(&parts_->paints);
+}
+
+double StartUpSeconds(const std::filesystem::path& folder, int entries) {
+  const Stopwatch clock;
+  WindowFixture fixture(folder);
+  fixture.showUntilFilled(entries);
+  return clock.seconds();
+}
+
+void Settle() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace bench

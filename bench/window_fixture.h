@@ -1,0 +1,43 @@
+// The real Search window over a benchmark directory, shown on the offscreen
+// platform and driven the way a user drives it.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <filesystem>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+namespace bench {
+
+class WindowFixture {
+ public:
+  // Builds the window (its start-up runs) over `folder`/dalvorin.mdb, with
+  // the reader program built beside the benchmarks.
+  explicit WindowFixture(const std::filesystem::path& folder);
+  ~WindowFixture();
+
+  QWidget& window() const;
+  QComboBox& box(int index) const;  // 0..2: Combo1..Combo3
+  QLabel& label(int index) const;   // 0..4: Label3..Label7
+
+  // Shows the window and runs the event loop until it is exposed and painted
+  // and each list holds `entries` entries.
+  void showUntilFilled(int entries);
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+// From nothing to the window shown with its lists filled, in seconds (the
+// window is destroyed afterwards, outside the time).
+double StartUpSeconds(const std::filesystem::path& folder, int entries);
+
+// Runs the event loop until nothing is pending any more.
+void Settle();
+
+}  // namespace bench

@@ -1,0 +1,78 @@
+// marvelan-bench-memory ROWS: opens the Search window over the generated
+// directory of ROWS rows, uses it (a short typing session and every list
+// opened in each box), then prints, one "name value" a line:
+//   peak_bytes         this process's peak resident memory (VmHWM)
+//   reader_peak_bytes  the reader processes' peak resident memory
+//   text_bytes         the table's text in UTF-8
+// Peak memory belongs to a whole process, so each size needs one of its own.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "bench/bench_directory.h"
+#include "bench/peak_memory.h"
+#include "bench/typing_session.h"
+#include "bench/window_fixture.h"
+#include "store/reader/read_directory.h"
+
+namespace {
+
+void UseWindow(bench::WindowFixture& window) {
+  for (int i = 0; i < 3; ++i) {
+    QComboBox& box = window.box(i);
+    bench::PlaySession(box, bench::TypingSession(box, 5));
+    box.showPopup();
+    bench::Settle();
+    box.hidePopup();
+    bench::Settle();
+  }
+}
+
+std::uint64_t TextBytes(std::size_t rows) {
+  store::ReadRequest request;
+  request.filePath = bench::DirectoryFile(rows).string();
+  request.readerProgram = bench::BuiltProgram("marvelan-reader").string();
+  const store::DirectoryTable table = store::ReadDirectoryFile(request);
+  std::uint64_t bytes = 0;
+  for (std::size_t row = 0; row < table.rowCount(); ++row) {
+    for (std::size_t column = 0; column < table.columnCount(); ++column) {
+      bytes += table.cell(row, column).value_or("").size();
+    }
+  }
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s ROWS\n", argv[0]);
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const auto rows = static_cast<std::size_t>(std::strtoull(argv[1], nullptr, 10));
+  try {
+    bench::DirectoryFile(rows);
+    QApplication app(argc, argv);
+    std::uint64_t peak = 0, readerPeak = 0;
+    {
+      bench::WindowFixture window(bench::DirectoryFolder(rows));
+      window.showUntilFilled(static_cast<int>(rows));
+      UseWindow(window);
+      peak = bench::PeakResidentBytes();
+      readerPeak = bench::PeakChildResidentBytes();
+    }
+    // Read after the peak was taken: this second copy must not count.
+    const std::uint64_t text = TextBytes(rows);
+    std::printf("peak_bytes %llu\nreader_peak_bytes %llu\ntext_bytes %llu\n",
+                static_cast<unsigned long long>(peak), static_cast<unsigned long long>(readerPeak),
+                static_cast<unsigned long long>(text));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
+    return 1;
+  }
+  return 0;
+}
