@@ -1,0 +1,48 @@
+// Type-ahead: each character typed into a search box completes its text from
+// the box's list, the completed part highlighted so that the next character
+// typed replaces it.
+#include <algorithm>
+
+#include "window/search_window.h"
+#include "window/toolkit/search_box.h"
+
+namespace window {
+
+namespace {
+
+// Backspace removes the character before the selection start and everything
+// after it, up to this many characters.
+constexpr int kBackspaceReach = 32000;
+
+}  // namespace
+
+void SearchWindow::CompleteEntry(std::size_t box, QString& key) {
+  toolkit::SearchBox& edit = Box(box);
+  if (key == QChar(toolkit::kEnterKey)) {
+    edit.SetText(edit.Text());
+    MoveFocusOnFrom(box);
+    key.clear();
+    return;
+  }
+  if (key == QChar(toolkit::kBackspaceKey)) {
+    if (edit.SelStart() == 0) return;  // the box's own Backspace
+    edit.SetSelStart(edit.SelStart() - 1);
+    edit.SetSelLength(kBackspaceReach);
+    edit.SetSelText({});
+  } else {
+    edit.SetSelText(key);
+  }
+  key.clear();
+
+  const qsizetype found = edit.FindEntry(edit.Text());
+  if (found < 0) return;
+  const QString entry = edit.Entry(found);
+  const int pos = edit.SelStart();
+  const int tail = std::max(0, static_cast<int>(entry.size() - edit.Text().size()));
+  edit.SetSelText(edit.SelText() + entry.right(tail));
+  edit.SetSelStart(pos);
+  edit.SetSelLength(tail);
+  ShowRecord(box);
+}
+
+}  // namespace window

@@ -1,0 +1,28 @@
+// Start-up: each search box's list gets one entry per row of the table.
+#include "store/functions.h"
+#include "window/run_step.h"
+#include "window/search_window.h"
+#include "window/toolkit/search_box.h"
+
+namespace window {
+
+void SearchWindow::FillList(std::size_t box) {
+  store::Cursor& cursor = CursorOf(box);
+  const std::string_view column = kSearchBoxes[box].keyColumn;
+  toolkit::SearchBox& list = Box(box);
+
+  RunStep([&] {
+    if (!functions_.AtStart(cursor)) functions_.MoveFirst(cursor);
+  });
+  for (;;) {
+    // A cursor that cannot tell whether it is at its end, or cannot move on,
+    // would keep this loop going for ever: the list stays as far as it got.
+    bool atEnd = true;
+    if (!RunStep([&] { atEnd = functions_.AtEnd(cursor); }) || atEnd) break;
+    // A NULL cannot be read as text: that row adds no entry to this list.
+    RunStep([&] { list.AddEntry(functions_.ReadField(cursor, column)); });
+    if (!RunStep([&] { functions_.MoveNext(cursor); })) break;
+  }
+}
+
+}  // namespace window

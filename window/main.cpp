@@ -1,0 +1,15 @@
+// marvelan: the Search window over dalvorin.mdb in the program's own folder.
+#include <QApplication>
+
+#include "store/functions.h"
+#include "window/search_window.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  const QString folder = QCoreApplication::applicationDirPath();
+  store::Functions functions(
+      store::StoreSetup{folder, folder + QStringLiteral("/marvelan-reader")});
+  window::SearchWindow search(functions);
+  search.show();
+  return app.exec();
+}

@@ -1,0 +1,103 @@
+#include "window/search_window.h"
+
+#include <QComboBox>
+#include <QTimer>
+
+#include "store/functions.h"
+#include "window/caption_label.h"
+#include "window/centre_on_screen.h"
+#include "window/directory_notice.h"
+#include "window/keyboard/arabic_input.h"
+#include "window/run_step.h"
+#include "window/toolkit/search_box.h"
+
+namespace window {
+
+namespace {
+
+template <typename Control>
+Control& ControlNamed(QWidget& window, std::string_view name) {
+  auto* control =
+      window.findChild<Control*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
+  Q_ASSERT(control);
+  return *control;
+}
+
+}  // namespace
+
+SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
+    : QWidget(parent), functions_(functions), layout_(BuildSearchLayout(*this)) {
+  for (std::size_t i = 0; i < kSearchBoxes.size(); ++i) {
+    auto* box = new toolkit::SearchBox(ControlNamed<QComboBox>(*this, kSearchBoxes[i].box));
+    box->OnGotFocus([this] { GotFocus(); });
+    box->OnChange([this, i] { ShowRecord(i); });
+    box->OnClick([this, i] { ShowRecord(i); });
+    box->OnKeyPress([this, i](QString& key) { CompleteEntry(i, key); });
+    boxes_[i] = box;
+  }
+  for (std::size_t i = 0; i < kValueLabels.size(); ++i) {
+    layout_.valueLabels[i] = &ControlNamed<CaptionLabel>(*this, kValueLabels[i].label);
+  }
+  connect(&functions_, &store::Functions::reloadFinished, this,
+          &SearchWindow::ShowDirectoryProblem);
+}
+
+SearchWindow::~SearchWindow() {
+  // The boxes go with their combo boxes, after this object: from now on
+  // their events have no routine to run.
+  for (toolkit::SearchBox* box : boxes_) {
+    box->OnGotFocus({});
+    box->OnChange({});
+    box->OnClick({});
+    box->OnKeyPress({});
+  }
+}
+
+void SearchWindow::setVisible(bool visible) {
+  if (visible && !loaded_) {
+    loaded_ = true;
+    Load();
+    CentreOnScreen(*this);
+    Box(0).Combo().setFocus(Qt::ActiveWindowFocusReason);
+  }
+  QWidget::setVisible(visible);
+}
+
+store::Cursor& SearchWindow::CursorOf(std::size_t box) const {
+  return (functions_.*kSearchBoxes[box].cursor)();
+}
+
+void SearchWindow::GotFocus() {
+  keyboard::ActivateArabicInput();
+}
+
+void SearchWindow::Load() {
+  RunStep([] { keyboard::ActivateArabicInput(); });
+  RunStep([this] { functions_.OpenDirectory(); });
+  for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) {
+    RunStep([this, box] { functions_.OpenWholeTable(CursorOf(box)); });
+  }
+  for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) FillList(box);
+  ShowDirectoryProblem();
+}
+
+void SearchWindow::MoveFocusOnFrom(std::size_t box) {
+  // As a Tab key would, once the key being handled is done with.
+  toolkit::SearchBox& next = Box((box + 1) % kSearchBoxes.size());
+  QTimer::singleShot(0, this, [&next] { next.Combo().setFocus(Qt::TabFocusReason); });
+}
+
+void SearchWindow::ShowDirectoryProblem() {
+  const std::optional<store::StoreError> problem = functions_.Problem();
+  if (!problem) {
+    directoryRead_ = true;
+    Notice().setText({});
+    Notice().setToolTip({});
+    return;
+  }
+  const DirectoryRead when = directoryRead_ ? DirectoryRead::Again : DirectoryRead::AtStart;
+  Notice().setText(DirectoryNotice(*problem, when));
+  Notice().setToolTip(QString::fromStdString(problem->detail()));
+}
+
+}  // namespace window

@@ -1,0 +1,56 @@
+// The Search window: three search boxes that look people up in the directory
+// by name, organisation or mobile number, and the details of the person found.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <cstddef>
+
+#include "window/search_boxes.h"
+#include "window/search_layout.h"
+
+namespace store {
+class Functions;
+}
+namespace toolkit {
+class SearchBox;
+}
+
+namespace window {
+
+class SearchWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // A window over the program's directory objects, which outlive it.
+  explicit SearchWindow(store::Functions& functions, QWidget* parent = nullptr);
+  ~SearchWindow() override;
+
+  // The first time the window is shown its Load routine runs just before,
+  // and the window opens centred on the screen with Combo1 holding the focus.
+  void setVisible(bool visible) override;
+
+  toolkit::SearchBox& Box(std::size_t box) const { return *boxes_.at(box); }
+  CaptionLabel& ValueLabel(std::size_t label) const { return *layout_.valueLabels.at(label); }
+  QLabel& Notice() const { return *layout_.notice; }
+
+ private:
+  // The routines; `box` is a row of kSearchBoxes.
+  void Load();
+  void FillList(std::size_t box);
+  void ShowRecord(std::size_t box);
+  void CompleteEntry(std::size_t box, QString& key);
+  void GotFocus();
+
+  void MoveFocusOnFrom(std::size_t box);
+  void ShowDirectoryProblem();
+  store::Cursor& CursorOf(std::size_t box) const;
+
+  store::Functions& functions_;
+  SearchLayout layout_;
+  std::array<toolkit::SearchBox*, kSearchBoxes.size()> boxes_{};
+  bool loaded_ = false;
+  bool directoryRead_ = false;  // the directory was read well at least once
+};
+
+}  // namespace window
