@@ -36,11 +36,10 @@ bool AllDigits(std::string_view s) {
 CellText::CellText(const QLocale& locale)
     : locale_(locale),
       decimalPoint_(locale.decimalPoint().toStdString()),
-      exponent_(locale.exponential().toUpper().toStdString()),
+      exponent_("E"),
       dateFormat_(locale.dateFormat(QLocale::ShortFormat)),
       dateTimeFormat_(dateFormat_ + QLatin1Char(' ') + TimeFormatWithoutZone(locale)) {
   if (decimalPoint_.empty()) decimalPoint_ = ".";
-  if (exponent_.empty()) exponent_ = "E";
 }
 
 bool CellText::number(std::string_view cForm, std::string& out) const {

@@ -3,7 +3,7 @@
 // shows: the locale's decimal point, no group separators, the locale's short
 // date (and its time when the value is not at midnight).
 //
-// Digits stay ASCII whatever the locale, as the platform's own conversions
+// Digits (and the exponent's "E") stay ASCII whatever the locale, as the platform's own conversions
 // of numbers and dates to text give them, so a number typed into a search
 // box compares with the stored one.
 #pragma once

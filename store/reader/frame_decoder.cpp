@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "store/reader/utf8.h"
+#include "store/reader/utf8_check.h"
 
 namespace store {
 

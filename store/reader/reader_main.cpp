@@ -23,7 +23,7 @@
 #include "store/reader/frame_format.h"
 #include "store/reader/jet_values.h"
 #include "store/reader/reader_limits.h"
-#include "store/reader/utf8.h"
+#include "store/reader/utf8_check.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "store/reader/utf8.h"
+#include "store/reader/utf8_check.h"
 
 #include <algorithm>
 

@@ -1,0 +1,182 @@
+// Files that are not a sound directory, and readers that misbehave: each
+// read fails with its cause and a reason a person can act on, and nothing
+// hangs or crashes on the window's side.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "store/reader/read_directory.h"
+#include "test_files.h"
+
+namespace {
+
+using readertest::TestFolder;
+using store::StoreError;
+using store::StoreErrorCause;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+struct Outcome {
+  StoreErrorCause cause;
+  const char* reason;  // part of the error's detail
+};
+
+void ExpectFailure(const store::ReadRequest& request, const Outcome& expected,
+                   const std::string& what) {
+  try {
+    const store::DirectoryTable table = store::ReadDirectoryFile(request);
+    ADD_FAILURE() << what << ": read " << table.rowCount() << " rows";
+  } catch (const StoreError& e) {
+    EXPECT_EQ(e.cause(), expected.cause) << what << ": " << e.what();
+    EXPECT_NE(e.detail().find(expected.reason), std::string::npos) << what << ": " << e.what();
+    EXPECT_EQ(e.path(), request.filePath) << what;
+  }
+}
+
+std::string GoodFile(const TestFolder& folder, std::size_t rows = 20) {
+  return readertest::WriteDirectory(folder, "good.mdb", readertest::PeopleCsv(rows));
+}
+
+void Truncate(const std::string& path, std::uintmax_t size) {
+  std::filesystem::resize_file(path, size);
+}
+
+struct BadFile {
+  const char* name;  // the file's name says what is wrong with it
+  std::function<void(const TestFolder&, const std::string& path)> make;
+  Outcome outcome;
+};
+
+TEST(DamagedFile, EachFaultGivesItsCause) {
+  const BadFile cases[] = {
+      {"missing.mdb",
+       [](const TestFolder&, const std::string&) {},
+       {StoreErrorCause::NotFound, "there is no directory file"}},
+      {"folder.mdb",
+       [](const TestFolder&, const std::string& p) { mkdir(p.c_str(), 0755); },
+       {StoreErrorCause::NotAFile, "is a folder"}},
+      {"text_file.mdb",
+       [](const TestFolder&, const std::string& p) {
+         readertest::WriteBytes(p, "Name,Work\nAhmad,Engineer\n");
+       },
+       {StoreErrorCause::NotADatabase, "not a Jet database"}},
+      {"empty.mdb",
+       [](const TestFolder&, const std::string& p) { readertest::WriteBytes(p, ""); },
+       {StoreErrorCause::NotADatabase, "is empty"}},
+      {"zero_pages.mdb",
+       [](const TestFolder&, const std::string& p) {
+         readertest::WriteBytes(p, std::string(8 * 4096, '\0'));
+       },
+       {StoreErrorCause::NotADatabase, "not a Jet database"}},
+      {"unknown_version.mdb",
+       [](const TestFolder& f, const std::string& p) {
+         std::string bytes = readertest::ReadBytes(GoodFile(f));
+         bytes[0x14] = 0x09;
+         readertest::WriteBytes(p, bytes);
+       },
+       {StoreErrorCause::NotADatabase, "unknown Jet version (9)"}},
+      {"truncated_mid_page.mdb",
+       [](const TestFolder& f, const std::string& p) {
+         std::filesystem::copy_file(GoodFile(f), p);
+         Truncate(p, 3 * 4096 + 100);
+       },
+       {StoreErrorCause::NotADatabase, "not a whole number of 4096-byte pages"}},
+      {"truncated_at_page_boundary.mdb",
+       [](const TestFolder& f, const std::string& p) {
+         std::filesystem::copy_file(GoodFile(f, 3000), p);
+         Truncate(p, std::filesystem::file_size(p) / 2 / 4096 * 4096);
+       },
+       {StoreErrorCause::Damaged, "the directory file is damaged"}},
+      {"symlink_loop.mdb",
+       [](const TestFolder& f, const std::string& p) {
+         symlink(f.path("other.mdb").c_str(), p.c_str());
+         symlink(p.c_str(), f.path("other.mdb").c_str());
+       },
+       {StoreErrorCause::NotFound, "symlink loop"}},
+      {"broken_symlink.mdb",
+       [](const TestFolder& f, const std::string& p) {
+         symlink(f.path("gone.mdb").c_str(), p.c_str());
+       },
+       {StoreErrorCause::NotFound, "symlink to nothing"}},
+  };
+  for (const BadFile& c : cases) {
+    TestFolder folder;
+    const std::string path = folder.path(c.name);
+    c.make(folder, path);
+    ExpectFailure(readertest::RequestFor(path), c.outcome, c.name);
+  }
+}
+
+TEST(DamagedFile, ASymlinkToAGoodFileIsFollowed) {
+  TestFolder folder;
+  const std::string link = folder.path("dalvorin.mdb");
+  ASSERT_EQ(symlink(GoodFile(folder).c_str(), link.c_str()), 0);
+  EXPECT_EQ(store::ReadDirectoryFile(readertest::RequestFor(link)).rowCount(), 20u);
+}
+
+struct BadReader {
+  const char* mode;  // what the fake reader does
+  Outcome outcome;
+  std::function<void(store::ReaderLimits&)> limit = [](store::ReaderLimits&) {};
+};
+
+TEST(MisbehavingReader, EachFailureMakesTheFileDamaged) {
+  const auto shortWatch = [](store::ReaderLimits& l) {
+    l.wallTime = std::chrono::milliseconds(500);
+  };
+  const BadReader cases[] = {
+      {"hang", {StoreErrorCause::Damaged, "did not finish within 500 ms"}, shortWatch},
+      {"hang-after-rows", {StoreErrorCause::Damaged, "did not finish within 500 ms"}, shortWatch},
+      {"hang-after-closing",
+       {StoreErrorCause::Damaged, "did not finish within 500 ms"},
+       shortWatch},
+      {"crash", {StoreErrorCause::Damaged, "crashed (signal 11 SIGSEGV)"}},
+      {"crash", {StoreErrorCause::Damaged, "about to crash"}},  // its stderr is passed on
+      {"garbage", {StoreErrorCause::Damaged, "malformed output: not the reader's output"}},
+      {"truncated", {StoreErrorCause::Damaged, "before its end frame"}},
+      {"no-end", {StoreErrorCause::Damaged, "after 1 rows, before its end frame"}},
+      {"exit-nonzero", {StoreErrorCause::Damaged, "exit status 4"}},
+      {"output-flood",
+       {StoreErrorCause::Damaged, "sent more than 1048576 bytes"},
+       [](store::ReaderLimits& l) { l.outputBytes = 1 << 20; }},
+      {"spin",
+       {StoreErrorCause::Damaged, "used up its 1 s of CPU time"},
+       [](store::ReaderLimits& l) { l.cpuSeconds = 1; }},
+      {"allocate",
+       {StoreErrorCause::Damaged, "crashed (signal 6 SIGABRT)"},
+       [](store::ReaderLimits& l) { l.addressSpaceBytes = 256u << 20; }},
+  };
+  TestFolder folder;
+  const std::string file = GoodFile(folder);
+  for (const BadReader& c : cases) {
+    if (kAddressSanitizer && std::string(c.mode) == "allocate") continue;  // no RLIMIT_AS there
+    store::ReadRequest request = readertest::RequestFor(file, FAKE_READER);
+    request.tableName = c.mode;
+    c.limit(request.limits);
+    ExpectFailure(request, c.outcome, c.mode);
+  }
+}
+
+TEST(MisbehavingReader, AMissingReaderIsReported) {
+  TestFolder folder;
+  ExpectFailure(readertest::RequestFor(GoodFile(folder), folder.path("no-such-reader")),
+                {StoreErrorCause::ReaderMissing, "cannot start"}, "missing reader");
+}
+
+TEST(MisbehavingReader, ChatterOnStderrIsCappedAndDoesNotBlock) {
+  TestFolder folder;
+  store::ReadRequest request = readertest::RequestFor(GoodFile(folder), FAKE_READER);
+  request.tableName = "stderr-flood";  // 4 MiB of stderr before its table
+  request.limits.wallTime = std::chrono::milliseconds(20'000);
+  EXPECT_EQ(store::ReadDirectoryFile(request).rowCount(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// Reading real files from our writer through the real marvelan-reader:
+// values come back as stored, numbers and dates in the user's locale, Jet 3
+// text in its code page, and the file is never changed.
+#include "store/reader/read_directory.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QLocale>
+#include <string>
+#include <vector>
+
+#include "test_files.h"
+
+namespace {
+
+using readertest::RequestFor;
+using readertest::TestFolder;
+using readertest::WriteDirectory;
+using store::DirectoryTable;
+using store::ReadDirectoryFile;
+using Cell = std::optional<std::string>;
+
+std::vector<std::vector<Cell>> AllCells(const DirectoryTable& table) {
+  std::vector<std::vector<Cell>> rows;
+  for (std::size_t r = 0; r < table.rowCount(); ++r) {
+    rows.emplace_back();
+    for (std::size_t c = 0; c < table.columnCount(); ++c) {
+      const auto cell = table.cell(r, c);
+      rows.back().push_back(cell ? Cell(std::string(*cell)) : std::nullopt);
+    }
+  }
+  return rows;
+}
+
+TEST(ReadDirectory, TextComesBackAsStoredWithNullApartFromEmpty) {
+  TestFolder folder;
+  const std::string longName(255, 'n');
+  const std::string file =
+      WriteDirectory(folder, "values.mdb",
+                     "Name,Work,Place,Email,Mobile\n"
+                     "أحمد بن علي,\"O'Brien & Sons\",\"a,b \"\"q\"\"\",x@y.z,٠٥٠١\n"
+                     "\"\",,\"\",, \n" +
+                         longName + ",  leading,trailing  ,%_[a-z],\n");
+  const DirectoryTable table = ReadDirectoryFile(RequestFor(file));
+
+  ASSERT_EQ(table.columnCount(), 5u);
+  EXPECT_EQ(table.columns()[0].name, "Name");
+  EXPECT_EQ(table.columns()[4].kind, store::ColumnKind::Text);
+  const std::vector<std::vector<Cell>> expected = {
+      {"أحمد بن علي", "O'Brien & Sons", "a,b \"q\"", "x@y.z", "٠٥٠١"},
+      {"", std::nullopt, "", std::nullopt, " "},
+      {longName, "  leading", "trailing  ", "%_[a-z]", std::nullopt},
+  };
+  EXPECT_EQ(AllCells(table), expected);
+}
+
+TEST(ReadDirectory, ManyRowsArriveWholeAndInTheFilesOrder) {
+  TestFolder folder;
+  constexpr std::size_t kRows = 5000;  // several data pages and rows frames
+  const DirectoryTable table = ReadDirectoryFile(
+      RequestFor(WriteDirectory(folder, "many.mdb", readertest::PeopleCsv(kRows))));
+  ASSERT_EQ(table.rowCount(), kRows);
+  for (std::size_t r : {std::size_t(0), std::size_t(1), kRows / 2, kRows - 1}) {
+    EXPECT_EQ(table.cell(r, 3), "person" + std::to_string(r) + "@example.org");
+  }
+}
+
+struct LocaleCase {
+  QLocale locale;
+  std::vector<std::vector<Cell>> expected;  // Age, Score, Born
+};
+
+// ASCII digits in every locale, as the platform's own conversions give them.
+TEST(ReadDirectory, NumbersAndDatesReadInTheUsersLocale) {
+  TestFolder folder;
+  const std::string file = WriteDirectory(folder, "typed.mdb",
+                                          "Name,Age:long,Score:double,Born:date\n"
+                                          "a,42,3.5,2024-03-01\n"
+                                          "b,-1234567,1234567.25,1999-12-31 13:45:10\n"
+                                          "c,,1e20,\n");
+  const LocaleCase cases[] = {
+      {QLocale(QLocale::English, QLocale::UnitedStates),
+       {{"42", "3.5", "3/1/24"},
+        {"-1234567", "1234567.25", "12/31/99 1:45:10 PM"},
+        {std::nullopt, "1E+20", std::nullopt}}},
+      {QLocale(QLocale::German, QLocale::Germany),
+       {{"42", "3,5", "01.03.24"},
+        {"-1234567", "1234567,25", "31.12.99 13:45:10"},
+        {std::nullopt, "1E+20", std::nullopt}}},
+      {QLocale(QLocale::Arabic, QLocale::Egypt),
+       {{"42", "3٫5", "1‏/3‏/2024"},
+        {"-1234567", "1234567٫25", "31‏/12‏/1999 1:45:10 م"},
+        {std::nullopt, "1E+20", std::nullopt}}},
+  };
+  for (const LocaleCase& c : cases) {
+    QLocale::setDefault(c.locale);
+    const DirectoryTable table = ReadDirectoryFile(RequestFor(file));
+    std::vector<std::vector<Cell>> typed;
+    for (auto row : AllCells(table)) typed.push_back({row[1], row[2], row[3]});
+    EXPECT_EQ(typed, c.expected) << c.locale.name().toStdString();
+    EXPECT_EQ(table.columns()[1].kind, store::ColumnKind::Integer);
+    EXPECT_EQ(table.columns()[2].kind, store::ColumnKind::Real);
+    EXPECT_EQ(table.columns()[3].kind, store::ColumnKind::DateTime);
+  }
+  QLocale::setDefault(QLocale::c());
+}
+
+TEST(ReadDirectory, Jet3TextIsDecodedFromItsCodePage) {
+  TestFolder folder;
+  mkdb::WriteOptions jet3;
+  jet3.version = mkdb::JetVersion::Jet3;
+  jet3.codePage = 1256;
+  const std::string file = WriteDirectory(folder, "access97.mdb",
+                                          "Name,Work,Place,Email,Mobile\n"
+                                          "محمد,مدير,الرياض,m@x.sa,0501234567\n",
+                                          jet3);
+  // Variables that would override the file's code page are not passed on.
+  setenv("MDB_JET3_CHARSET", "CP1252", 1);
+  const DirectoryTable table = ReadDirectoryFile(RequestFor(file));
+  unsetenv("MDB_JET3_CHARSET");
+  ASSERT_EQ(table.rowCount(), 1u);
+  EXPECT_EQ(table.cell(0, 0), "محمد");
+  EXPECT_EQ(table.cell(0, 2), "الرياض");
+  EXPECT_EQ(table.cell(0, 4), "0501234567");
+}
+
+TEST(ReadDirectory, AMissingColumnLeavesTheOthers) {
+  TestFolder folder;
+  const std::string file =
+      WriteDirectory(folder, "no-work.mdb", "Name,Place,Mobile\nليلى,Lab,0502\n");
+  const DirectoryTable table = ReadDirectoryFile(RequestFor(file));
+  EXPECT_EQ(table.findColumn("Work"), std::nullopt);
+  EXPECT_EQ(table.findColumn("Email"), std::nullopt);
+  ASSERT_EQ(table.findColumn("mobile"), 2u);
+  EXPECT_EQ(table.cell(0, *table.findColumn("Name")), "ليلى");
+  EXPECT_EQ(table.cell(0, 2), "0502");
+}
+
+TEST(ReadDirectory, AFileWithoutTableTelIsRefused) {
+  TestFolder folder;
+  mkdb::TableData people = mkdb::parseCsv("Name\nx\n");
+  people.name = "people";
+  const std::string file = folder.path("people.mdb");
+  mkdb::writeMdb(people, file);
+  try {
+    ReadDirectoryFile(RequestFor(file));
+    FAIL() << "read a file without tel";
+  } catch (const store::StoreError& e) {
+    EXPECT_EQ(e.cause(), store::StoreErrorCause::NoTable);
+    EXPECT_EQ(e.path(), file);
+    EXPECT_NE(e.detail().find("no table tel"), std::string::npos) << e.detail();
+  }
+}
+
+struct timespec ModifiedTime(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(stat(path.c_str(), &st), 0);
+  return st.st_mtim;
+}
+
+TEST(ReadDirectory, LeavesTheFileAsItWas) {
+  TestFolder folder;
+  const std::string file = WriteDirectory(folder, "dalvorin.mdb", readertest::PeopleCsv(300));
+  const std::string before = readertest::ReadBytes(file);
+  const struct timespec modified = ModifiedTime(file);
+  ReadDirectoryFile(RequestFor(file));
+  ReadDirectoryFile(RequestFor(file));
+  EXPECT_EQ(readertest::ReadBytes(file), before);
+  const struct timespec after = ModifiedTime(file);
+  EXPECT_EQ(after.tv_sec, modified.tv_sec);
+  EXPECT_EQ(after.tv_nsec, modified.tv_nsec);
+}
+
+TEST(ReadDirectory, ReadOnlyFilesAndFoldersOpenNormally) {
+  TestFolder folder;
+  const std::string file = WriteDirectory(folder, "dalvorin.mdb", readertest::PeopleCsv(10));
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  EXPECT_EQ(ReadDirectoryFile(RequestFor(file)).rowCount(), 10u);
+  const std::string inner = folder.path("locked");
+  ASSERT_EQ(mkdir(inner.c_str(), 0755), 0);
+  const std::string lockedFile =
+      WriteDirectory(folder, "locked/dalvorin.mdb", readertest::PeopleCsv(3));
+  ASSERT_EQ(chmod(inner.c_str(), 0555), 0);
+  EXPECT_EQ(ReadDirectoryFile(RequestFor(lockedFile)).rowCount(), 3u);
+  chmod(inner.c_str(), 0755);  // so that the folder can be removed
+}
+
+TEST(ReadDirectory, AFileWithoutReadPermissionIsUnreadable) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads any file; needs a non-root user";
+  TestFolder folder;
+  const std::string file = WriteDirectory(folder, "dalvorin.mdb", readertest::PeopleCsv(1));
+  ASSERT_EQ(chmod(file.c_str(), 0), 0);
+  try {
+    ReadDirectoryFile(RequestFor(file));
+    FAIL() << "read a file without permission";
+  } catch (const store::StoreError& e) {
+    EXPECT_EQ(e.cause(), store::StoreErrorCause::Unreadable) << e.what();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// reader_timing ROWS [FOLDER]: writes a directory of ROWS made-up people with
+// our writer, then times reading it three ways, best of three each:
+//   open      ReadDirectoryFile: the checks, marvelan-reader, decoding into
+//             the table (what opening the directory costs the window)
+//   reader    marvelan-reader FILE > /dev/null on its own
+//   export    mdb-export FILE tel > /dev/null, for comparison
+// and prints the table's size and the reader's peak memory.
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "store/reader/read_directory.h"
+#include "test_files.h"
+
+namespace {
+
+double BestSeconds(const std::function<void()>& run) {
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    best = std::min(
+        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+void Shell(const std::string& command) {
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+}
+
+long PeakChildKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: reader_timing ROWS [FOLDER]\n");
+    return 2;
+  }
+  const std::size_t rows = std::stoull(argv[1]);
+  readertest::TestFolder scratch;
+  const std::string file =
+      argc > 2 ? std::string(argv[2]) + "/timing.mdb" : scratch.path("timing.mdb");
+  mkdb::writeMdbFromCsv(readertest::PeopleCsv(rows), file);
+  std::printf("%zu rows, file %.1f MB\n", rows, std::filesystem::file_size(file) / 1e6);
+
+  const std::string quoted = "'" + file + "'";
+  const double reader =
+      BestSeconds([&] { Shell(std::string(MARVELAN_READER) + " " + quoted + " > /dev/null"); });
+  const long readerKb = PeakChildKilobytes();
+  const double exportTime =
+      BestSeconds([&] { Shell("mdb-export " + quoted + " tel > /dev/null"); });
+
+  std::size_t text = 0, memory = 0;
+  const double open = BestSeconds([&] {
+    const store::DirectoryTable table = store::ReadDirectoryFile(readertest::RequestFor(file));
+    text = table.textBytes();
+    memory = table.memoryBytes();
+  });
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
+  std::printf("open (check + reader + decode): %.3f s\n", open);
+  std::printf("marvelan-reader > /dev/null:    %.3f s, peak %ld KB\n", reader, readerKb);
+  std::printf("mdb-export tel > /dev/null:     %.3f s\n", exportTime);
+  std::printf("table: %.1f MB of text, %.1f MB in all; window process peak %.1f MB\n", text / 1e6,
+              memory / 1e6, self.ru_maxrss / 1e3);
+  return 0;
+}

@@ -1,0 +1,55 @@
+#include "test_files.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace readertest {
+
+TestFolder::TestFolder() {
+  if (!dir_.isValid()) throw std::runtime_error("cannot make a temporary folder");
+}
+
+std::string TestFolder::path(std::string_view name) const {
+  return dir_.path().toStdString() + "/" + std::string(name);
+}
+
+std::string WriteDirectory(const TestFolder& folder, std::string_view name, std::string_view csv,
+                           const mkdb::WriteOptions& options) {
+  const std::string file = folder.path(name);
+  mkdb::writeMdbFromCsv(csv, file, options);
+  return file;
+}
+
+std::string PeopleCsv(std::size_t rows) {
+  static const char* const kNames[] = {"أحمد", "فاطمة", "Omar", "ليلى", "Sara", "يوسف"};
+  static const char* const kPlaces[] = {"مكتب الرياض", "Head office", "فرع جدة", "Lab"};
+  std::string csv = "Name,Work,Place,Email,Mobile\n";
+  for (std::size_t i = 0; i < rows; ++i) {
+    const std::string n = std::to_string(i);
+    csv += std::string(kNames[i % 6]) + " " + n + ",مهندس " + n + "," + kPlaces[i % 4] + ",person" +
+           n + "@example.org,05" + std::to_string(10000000 + i) + "\n";
+  }
+  return csv;
+}
+
+store::ReadRequest RequestFor(const std::string& file, const std::string& reader) {
+  store::ReadRequest request;
+  request.filePath = file;
+  request.readerProgram = reader;
+  return request;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+}  // namespace readertest
