@@ -5,21 +5,21 @@
 
 namespace store {
 
-std::shared_ptr<BackgroundReread> BackgroundReread::Start(ReadRequest request,
+std::shared_ptr<BackgroundReread> BackgroundReread::Start(ReadRequest request, FileStamp stamp,
                                                           std::function<void()> finished) {
   auto job = std::make_shared<BackgroundReread>();
   job->notify_ = std::move(finished);
-  std::thread([job, request = std::move(request)] { job->Run(request); }).detach();
+  std::thread([job, request = std::move(request), stamp] { job->Run(request, stamp); }).detach();
   return job;
 }
 
-void BackgroundReread::Run(const ReadRequest& request) {
+void BackgroundReread::Run(const ReadRequest& request, const FileStamp& stamp) {
   std::shared_ptr<const DirectorySnapshot> snapshot;
   std::optional<StoreError> failure;
   try {
     // The index is built here too, so taking the copy in costs the UI
     // thread nothing but a pointer swap.
-    snapshot = DirectorySnapshot::Load(request, IndexBuild::Now);
+    snapshot = DirectorySnapshot::Load(request, IndexBuild::Now, stamp);
   } catch (const StoreError& e) {
     failure = e;
   } catch (const std::exception& e) {

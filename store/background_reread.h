@@ -21,7 +21,8 @@ class BackgroundReread {
   // Starts the read. `finished` runs on the reading thread once the result
   // is in (unless Abandon came first); it should only post a call to the
   // owner's thread. Throws std::system_error when no thread can be started.
-  static std::shared_ptr<BackgroundReread> Start(ReadRequest request,
+  // `stamp` is the file's stamp that made the read necessary.
+  static std::shared_ptr<BackgroundReread> Start(ReadRequest request, FileStamp stamp,
                                                  std::function<void()> finished);
 
   bool IsFinished() const;
@@ -33,7 +34,7 @@ class BackgroundReread {
   void Abandon();
 
  private:
-  void Run(const ReadRequest& request);
+  void Run(const ReadRequest& request, const FileStamp& stamp);
 
   mutable std::mutex mutex_;
   bool finished_ = false;

@@ -58,7 +58,7 @@ void Connection::StartRereadIfChanged() {
   const FileStamp stamp = StampOf(current_->FilePath());
   if (stamp == current_->Stamp() || stamp == failedStamp_) return;
   try {
-    reread_ = BackgroundReread::Start(RequestFor(), notice_);
+    reread_ = BackgroundReread::Start(RequestFor(), stamp, notice_);
     rereadStamp_ = stamp;
   } catch (const std::system_error&) {
     // No thread to be had: go on with the copy in use and try at a later open.

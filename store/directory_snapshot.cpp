@@ -46,15 +46,14 @@ DirectorySnapshot::DirectorySnapshot(std::string filePath, FileStamp stamp,
       index_(std::move(index)) {}
 
 std::shared_ptr<const DirectorySnapshot> DirectorySnapshot::Load(const ReadRequest& request,
-                                                                 IndexBuild build) {
-  // The stamp is taken first: a change during the read shows as a change
-  // at the next look, and the file is read once more.
-  const FileStamp stamp = StampOf(request.filePath);
+                                                                 IndexBuild build,
+                                                                 std::optional<FileStamp> stamp) {
+  if (!stamp) stamp = StampOf(request.filePath);
   auto table = std::make_shared<DirectoryTable>(ReadDirectoryFile(request));
   table->shrinkToFit();
   std::shared_ptr<const DirectoryTable> shared = std::move(table);
   auto index = build == IndexBuild::Now ? IndexNow(*shared) : IndexAlongside(shared);
-  return std::make_shared<const DirectorySnapshot>(request.filePath, stamp, std::move(shared),
+  return std::make_shared<const DirectorySnapshot>(request.filePath, *stamp, std::move(shared),
                                                    std::move(index));
 }
 

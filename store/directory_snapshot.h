@@ -6,6 +6,7 @@
 
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "store/directory_table.h"
@@ -21,9 +22,12 @@ enum class IndexBuild {
 
 class DirectorySnapshot {
  public:
-  // Reads the file (blocking). Throws StoreError.
-  static std::shared_ptr<const DirectorySnapshot> Load(const ReadRequest& request,
-                                                       IndexBuild build);
+  // Reads the file (blocking). Throws StoreError. `stamp` is the file's
+  // stamp as it was when the read was decided on (taken now when absent): a
+  // change after it shows as a change at the next look, and the file is
+  // read once more.
+  static std::shared_ptr<const DirectorySnapshot> Load(const ReadRequest& request, IndexBuild build,
+                                                       std::optional<FileStamp> stamp = {});
 
   const std::string& FilePath() const { return filePath_; }
   const FileStamp& Stamp() const { return stamp_; }

@@ -1,0 +1,150 @@
+// A directory file that changes while the program runs: the next cursor
+// open starts a re-read in the background and goes on with the copy it
+// has; the new copy is taken in when it has arrived whole, and a failed
+// re-read keeps the old one.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+
+#include "directory_folder.h"
+#include "store/functions.h"
+
+namespace store::testing {
+namespace {
+
+using Values = std::vector<std::optional<QString>>;
+
+constexpr int kReloadWaitMs = 60'000;
+
+class RereadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.Write("Name\nAlpha\n");
+    // A wrapper around the real reader that counts its runs and, once told
+    // to, takes its time or hangs.
+    script_ = folder_.Folder() + "/counting-reader";
+    QFile file(script_);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QString dir = folder_.Folder();
+    file.write(QString("#!/bin/sh\n"
+                       "echo run >> '%1/runs'\n"
+                       "if [ -e '%1/hang' ]; then exec /bin/sleep 20; fi\n"
+                       "if [ -e '%1/slow' ]; then /bin/sleep 1; fi\n"
+                       "exec '%2' \"$@\"\n")
+                   .arg(dir, RealReaderProgram())
+                   .toUtf8());
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    store_ = folder_.MakeFunctions(script_);
+    store_->OpenDirectory();
+  }
+
+  Values Names() {
+    Cursor& cursor = store_->NameCursor();
+    if (store_->State(cursor) == 1) store_->Close(cursor);
+    store_->OpenMatches(cursor, "Name", "%");
+    return ReadToEnd(*store_, cursor, "Name");
+  }
+
+  int ReaderRuns() const {
+    QFile runs(folder_.Folder() + "/runs");
+    if (!runs.open(QIODevice::ReadOnly)) return 0;
+    return static_cast<int>(runs.readAll().count('\n'));
+  }
+
+  void Touch(const char* name) const {
+    QFile marker(folder_.Folder() + "/" + name);
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+  }
+
+  DirectoryFolder folder_;
+  QString script_;
+  std::unique_ptr<Functions> store_;
+};
+
+TEST_F(RereadTest, ReplacedFileIsReadInTheBackgroundAndTakenIn) {
+  Cursor& before = store_->PlaceCursor();
+  store_->OpenWholeTable(before);
+  QSignalSpy finished(store_.get(), &Functions::reloadFinished);
+  folder_.Write("Name\nBeta\nGamma\n");
+
+  EXPECT_EQ(Names(), (Values{QString("Alpha")}));  // starts the re-read, does not wait
+  ASSERT_TRUE(finished.wait(kReloadWaitMs));
+  EXPECT_EQ(Names(), (Values{QString("Beta"), QString("Gamma")}));
+  EXPECT_FALSE(store_->Problem().has_value());
+  // A cursor opened before keeps the rows it was opened on.
+  EXPECT_EQ(ReadToEnd(*store_, before, "Name"), (Values{QString("Alpha")}));
+  EXPECT_EQ(ReaderRuns(), 2);
+  EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(RereadTest, DamagedReplacementKeepsTheLastGoodCopy) {
+  QSignalSpy finished(store_.get(), &Functions::reloadFinished);
+  folder_.WriteBytes("Name\nthis is not a database\n");
+  EXPECT_EQ(Names(), (Values{QString("Alpha")}));
+  ASSERT_TRUE(finished.wait(kReloadWaitMs));
+
+  EXPECT_EQ(Names(), (Values{QString("Alpha")}));
+  const std::optional<StoreError> problem = store_->Problem();
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->cause(), StoreErrorCause::NotADatabase);
+  EXPECT_NE(problem->detail().find("re-read"), std::string::npos) << problem->detail();
+  // The same damaged file is not read again at every lookup.
+  Names();
+  QTest::qWait(300);
+  EXPECT_EQ(finished.count(), 1);
+
+  // Once it is whole again, it is read and the problem is gone.
+  folder_.Write("Name\nDelta\n");
+  Names();
+  ASSERT_TRUE(finished.wait(kReloadWaitMs));
+  EXPECT_EQ(Names(), (Values{QString("Delta")}));
+  EXPECT_FALSE(store_->Problem().has_value());
+}
+
+TEST_F(RereadTest, RemovedFileKeepsTheLastGoodCopy) {
+  QSignalSpy finished(store_.get(), &Functions::reloadFinished);
+  std::filesystem::remove(folder_.FilePath());
+  Names();
+  ASSERT_TRUE(finished.wait(kReloadWaitMs));
+  EXPECT_EQ(Names(), (Values{QString("Alpha")}));
+  ASSERT_TRUE(store_->Problem().has_value());
+  EXPECT_EQ(store_->Problem()->cause(), StoreErrorCause::NotFound);
+}
+
+TEST_F(RereadTest, OnlyOneRereadRunsAtATime) {
+  QSignalSpy finished(store_.get(), &Functions::reloadFinished);
+  Touch("slow");
+  folder_.Write("Name\nBeta\n");
+  Names();  // starts the first re-read
+  folder_.Write("Name\nGamma\n");
+  Names();  // the first is still running: no second one
+  ASSERT_TRUE(finished.wait(kReloadWaitMs));
+  EXPECT_EQ(ReaderRuns(), 2);
+  // The first read may already have met the newer file; either way this open
+  // sees a file changed since that read began, and reads it once more.
+  Names();
+  ASSERT_TRUE(finished.wait(kReloadWaitMs));
+  EXPECT_EQ(ReaderRuns(), 3);
+  EXPECT_EQ(Names(), (Values{QString("Gamma")}));
+}
+
+// The program may end while a re-read hangs; ending must not wait for it.
+// (The bound only tells a hang from a pass: the reader's own time limit is
+// a minute.)
+TEST_F(RereadTest, EndingDoesNotWaitForAHangingReread) {
+  Touch("hang");
+  folder_.Write("Name\nBeta\n");
+  EXPECT_EQ(Names(), (Values{QString("Alpha")}));
+  QElapsedTimer timer;
+  timer.start();
+  store_.reset();
+  EXPECT_LT(timer.elapsed(), 10'000);
+}
+
+}  // namespace
+}  // namespace store::testing
