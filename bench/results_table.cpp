@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
 #include <algorithm>
@@ -181,6 +182,13 @@ QString Mark(const Cell& cell, int rows) {
   return cell.text + (*cell.met ? " ✓" : " ✗");
 }
 
+// "Keystroke/Combo1/1000/iterations:1" and "StartUp/1000/manual_time" are
+// Keystroke/Combo1/1000 and StartUp/1000 here.
+QString BaseName(QString name) {
+  static const QRegularExpression kRunOptions("(/(iterations:\\d+|manual_time|real_time))+$");
+  return name.remove(kRunOptions);
+}
+
 Results Load(const QStringList& files) {
   Results results;
   for (const QString& path : files) {
@@ -191,7 +199,7 @@ Results Load(const QStringList& files) {
     }
     const QJsonArray runs = QJsonDocument::fromJson(file.readAll())["benchmarks"].toArray();
     for (const QJsonValue& run : runs) {
-      results.insert(run["name"].toString(), run.toObject());
+      results.insert(BaseName(run["name"].toString()), run.toObject());
     }
   }
   return results;

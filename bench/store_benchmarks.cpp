@@ -93,15 +93,17 @@ class Lookup {
 
 // Opening a directory of 1,000,000 rows takes seconds and Google Benchmark
 // calls each function more than once: keep the latest size's store open.
+// (It must go before the QCoreApplication does.)
+std::unique_ptr<Lookup> openStore;
+
 Lookup& LookupFor(std::size_t rows) {
   static std::size_t openRows = 0;
-  static std::unique_ptr<Lookup> open;
-  if (!open || openRows != rows) {
-    open.reset();
-    open = std::make_unique<Lookup>(rows);
+  if (!openStore || openRows != rows) {
+    openStore.reset();
+    openStore = std::make_unique<Lookup>(rows);
     openRows = rows;
   }
-  return *open;
+  return *openStore;
 }
 
 // The floor of any lookup that tests every row: one byte search through the
@@ -204,6 +206,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+  openStore.reset();
   benchmark::Shutdown();
   return 0;
 }

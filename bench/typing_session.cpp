@@ -94,16 +94,21 @@ std::vector<ScriptedKey> TypingSession(const QComboBox& box, int words) {
   return keys;
 }
 
-std::vector<double> PlaySession(QComboBox& box, const std::vector<ScriptedKey>& session) {
-  std::vector<double> times;
-  times.reserve(session.size());
+KeyTimes PlaySession(QComboBox& box, const std::vector<ScriptedKey>& session) {
+  KeyTimes times;
+  times.handling.reserve(session.size());
+  times.repaint.reserve(session.size());
   for (const ScriptedKey& key : session) {
     if (key.startsWord) StartWord(box);
     QWidget& target = KeyTarget(box);
     const Stopwatch clock;
     Press(target, key);
+    // Calls the window queued for itself (the focus move after Enter).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    const double handled = clock.milliseconds();
     Settle();
-    times.push_back(clock.milliseconds());
+    times.handling.push_back(handled);
+    times.repaint.push_back(clock.milliseconds() - handled);
   }
   return times;
 }

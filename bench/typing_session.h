@@ -21,9 +21,16 @@ struct ScriptedKey {
 // About 11 keys per word; `words` words spread over the box's list.
 std::vector<ScriptedKey> TypingSession(const QComboBox& box, int words);
 
-// Plays `session` into `box` and returns the time of each key in
-// milliseconds: the key's press and release and everything they set off
-// (completion, lookups, label updates, focus moves, repaints).
-std::vector<double> PlaySession(QComboBox& box, const std::vector<ScriptedKey>& session);
+// The time of each key of a session, in milliseconds.
+struct KeyTimes {
+  // The key's press and release and everything they set off, up to the
+  // labels updated: completion, lookups, label captions, the focus move
+  // after Enter (work the window posts to itself included).
+  std::vector<double> handling;
+  // Then the repaint of what changed, which the event loop does next.
+  std::vector<double> repaint;
+};
+
+KeyTimes PlaySession(QComboBox& box, const std::vector<ScriptedKey>& session);
 
 }  // namespace bench

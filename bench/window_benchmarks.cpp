@@ -64,17 +64,19 @@ void StartUp(benchmark::State& state) {
   state.counters["target_ratio"] = 1.25;
 }
 
-// One shown window per size, shared by the list and typing benchmarks.
+// One shown window per size, shared by the list and typing benchmarks; it
+// must go before the QApplication does.
+std::unique_ptr<bench::WindowFixture> shownWindow;
+
 bench::WindowFixture& ShownWindow(std::size_t rows) {
   static std::size_t shownRows = 0;
-  static std::unique_ptr<bench::WindowFixture> shown;
-  if (!shown || shownRows != rows) {
-    shown.reset();
-    shown = std::make_unique<bench::WindowFixture>(bench::DirectoryFolder(rows));
-    shown->showUntilFilled(Entries(rows));
+  if (!shownWindow || shownRows != rows) {
+    shownWindow.reset();
+    shownWindow = std::make_unique<bench::WindowFixture>(bench::DirectoryFolder(rows));
+    shownWindow->showUntilFilled(Entries(rows));
     shownRows = rows;
   }
-  return *shown;
+  return *shownWindow;
 }
 
 bool PopupShown(QComboBox& box) {
@@ -116,16 +118,20 @@ void Keystroke(benchmark::State& state, int boxIndex) {
   bench::WindowFixture& window = ShownWindow(rows);
   QComboBox& box = window.box(boxIndex);
   const std::vector<bench::ScriptedKey> session = bench::TypingSession(box, kWordsPerSession);
-  std::vector<double> times;
+  std::vector<double> handling, repaint;
   for (auto _ : state) {
-    const std::vector<double> played = bench::PlaySession(box, session);
-    times.insert(times.end(), played.begin(), played.end());
+    const bench::KeyTimes played = bench::PlaySession(box, session);
+    handling.insert(handling.end(), played.handling.begin(), played.handling.end());
+    repaint.insert(repaint.end(), played.repaint.begin(), played.repaint.end());
   }
   if (window.label(0).text() == "-") state.SkipWithError("no lookup ever showed a person");
-  const bench::Summary summary = bench::Summarise(times);
+  const bench::Summary summary = bench::Summarise(handling);
+  const bench::Summary painting = bench::Summarise(repaint);
   state.counters["keys"] = static_cast<double>(session.size());
   state.counters["median_ms"] = summary.median;
   state.counters["worst_ms"] = summary.worst;
+  state.counters["repaint_median_ms"] = painting.median;
+  state.counters["repaint_worst_ms"] = painting.worst;
   state.counters["target_median_ms"] = 1;
   state.counters["target_worst_ms"] = 16;
 }
@@ -280,6 +286,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
+  shownWindow.reset();
   benchmark::Shutdown();
   return 0;
 }

@@ -37,24 +37,31 @@ Widget& Child(QWidget& window, const char* name) {
   return *child;
 }
 
-}  // namespace
-
-struct WindowFixture::Parts {
-  std::unique_ptr<window::SearchWindow> window;
-  PaintCounter paints;
-};
-
-WindowFixture::WindowFixture(const std::filesystem::path& folder) : parts_(new Parts) {
+store::StoreSetup SetupFor(const std::filesystem::path& folder) {
   store::StoreSetup setup;
   setup.programFolder = QString::fromStdString(folder.string());
   setup.readerProgram = QString::fromStdString(BuiltProgram("marvelan-reader").string());
-  parts_->window = std::make_unique<window::SearchWindow>(setup);
+  return setup;
 }
+
+}  // namespace
+
+// The program's own objects, in the order main() makes them.
+struct WindowFixture::Parts {
+  explicit Parts(const std::filesystem::path& folder)
+      : functions(SetupFor(folder)), window(functions) {}
+  store::Functions functions;
+  window::SearchWindow window;
+  PaintCounter paints;
+};
+
+WindowFixture::WindowFixture(const std::filesystem::path& folder)
+    : parts_(std::make_unique<Parts>(folder)) {}
 
 WindowFixture::~WindowFixture() = default;
 
 QWidget& WindowFixture::window() const {
-  return *parts_->window;
+  return parts_->window;
 }
 QComboBox& WindowFixture::box(int index) const {
   return Child<QComboBox>(window(), kBoxNames[static_cast<std::size_t>(index)]);
@@ -68,7 +75,7 @@ void WindowFixture::showUntilFilled(int entries) {
   window().show();
   auto ready = [&] {
     const QWindow* handle = window().windowHandle();
-    if (!handle || !handle->isExposed() || parts_->paints == 0) return false;
+    if (!handle || !handle->isExposed() || parts_->paints.paints == 0) return false;
     for (int i = 0; i < 3; ++i) {
       if (box(i).count() != entries) return false;
     }
