@@ -1,0 +1,136 @@
+// The window as it opens on one small directory file after another: the
+// three lists, the empty boxes, the labels at "-", the focus, and the notice
+// when the file cannot be used.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScreen>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/window/qt_printing.h"
+#include "tests/window/window_on_directory.h"
+#include "window/toolkit/search_box.h"
+
+namespace {
+
+using windowtest::Csv;
+using windowtest::DirectoryFile;
+using windowtest::WindowOnDirectory;
+
+constexpr const char* kHeader = "Name,Work,Place,Email,Mobile\n";
+
+std::string People(std::string rows) {
+  return kHeader + rows;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A directory big enough that half of it lacks pages the catalog points to.
+DirectoryFile CutInHalf() {
+  std::string rows;
+  for (int i = 0; i < 3000; ++i) {
+    rows += "Person " + std::to_string(i) + ",Clerk,Acme,p" + std::to_string(i) +
+            "@acme.example,05" + std::to_string(10000000 + i) + "\n";
+  }
+  DirectoryFile file = Csv(People(rows));
+  file.alter = [](const std::string& path) {
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2 / 4096 * 4096);
+  };
+  return file;
+}
+
+struct StartUpCase {
+  const char* name;  // what the file shows
+  DirectoryFile file;
+  std::array<QStringList, 3> lists;
+  QString notice;  // a piece of the notice; empty: no notice
+};
+
+TEST(StartUp, ListsAndNoticeForEachDirectoryFile) {
+  const StartUpCase cases[] = {
+      {"empty_table", Csv(kHeader), {}, ""},
+      {"same_place_twice",
+       Csv(People("Zaid,Clerk,Acme,z@a.example,0501\n"
+                  "Badr,Driver,Nile Co,b@n.example,0502\n"
+                  "Adel,Guard,Acme,a@a.example,0503\n")),
+       {{{"Adel", "Badr", "Zaid"}, {"Acme", "Acme", "Nile Co"}, {"0501", "0502", "0503"}}},
+       ""},
+      {"null_email_still_lists",
+       Csv(People("Omar,Clerk,Acme,,0501\n")),
+       {{{"Omar"}, {"Acme"}, {"0501"}}},
+       ""},
+      {"null_mobile_no_entry",
+       Csv(People("Omar,Clerk,Acme,o@a.example,\n"
+                  "Hind,Nurse,Clinic,h@c.example,0509\n")),
+       {{{"Hind", "Omar"}, {"Acme", "Clinic"}, {"0509"}}},
+       ""},
+      {"null_key_columns_left_out_of_their_list_only",
+       Csv(People(",Clerk,,o@a.example,0501\n")),
+       {{{}, {}, {"0501"}}},
+       ""},
+      {"empty_value_first",
+       Csv(People("Omar,Clerk,\"\",o@a.example,0501\n"
+                  "Hind,Nurse,Acme,h@c.example,\"\"\n")),
+       {{{"Hind", "Omar"}, {"", "Acme"}, {"", "0501"}}},
+       ""},
+      // Arabic collation: Arabic letters before Latin ones, letter case
+      // ignored (ties kept in file order), Arabic-Indic digits counted as
+      // the digits they stand for.
+      {"mixed_arabic_and_latin_order",
+       Csv(People("zebra,a,b,c,+966 50\n"
+                  "مريم,a,b,c,0501\n"
+                  "Adam,a,b,c,100\n"
+                  "أحمد,a,b,c,0500\n"
+                  "ZED,a,b,c,٠٥٠٢\n"
+                  "adam,a,b,c,0501\n")),
+       {{{"أحمد", "مريم", "Adam", "adam", "zebra", "ZED"},
+         {"b", "b", "b", "b", "b", "b"},
+         {"+966 50", "0500", "0501", "0501", "٠٥٠٢", "100"}}},
+       ""},
+      {"missing_file", DirectoryFile{}, {}, "لم يُعثر على ملف الدليل"},
+      {"text_file_not_a_database",
+       DirectoryFile{"", "tel",
+                     [](const std::string& path) { WriteBytes(path, "Name,Work\nOmar,Clerk\n"); }},
+       {},
+       "ليس قاعدة بيانات"},
+      {"cut_in_half_damaged", CutInHalf(), {}, "تالف"},
+      {"no_table_tel",
+       DirectoryFile{People("Omar,Clerk,Acme,o@a.example,0501\n"), "people", {}},
+       {},
+       "لا يحوي الجدول tel"},
+  };
+  for (const StartUpCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowOnDirectory window(c.file);
+    for (std::size_t box = 0; box < 3; ++box) {
+      EXPECT_EQ(window.Entries(box), c.lists[box]) << "box " << box;
+      EXPECT_EQ(window.window().Box(box).Text(), "") << "box " << box;
+    }
+    for (const QString& label : window.Labels()) EXPECT_EQ(label, "-");
+    EXPECT_EQ(window.FocusedBox(), 0);
+    const QString notice = window.window().Notice().text();
+    if (QString(c.notice).isEmpty()) {
+      EXPECT_EQ(notice, "");
+    } else {
+      EXPECT_TRUE(notice.contains(c.notice)) << notice.toStdString();
+      EXPECT_TRUE(notice.contains(QString::fromStdString(window.directoryPath())))
+          << notice.toStdString();
+      EXPECT_TRUE(window.window().Notice().isVisible());
+    }
+  }
+}
+
+TEST(StartUp, WindowOpensCentredOnTheScreen) {
+  WindowOnDirectory window(Csv(People("Omar,Clerk,Acme,o@a.example,0501\n")));
+  const QRect screen = window.window().screen()->availableGeometry();
+  const QRect placed = window.window().geometry();
+  // Within a few pixels: the window manager's frame may not be known yet.
+  EXPECT_LE(std::abs(placed.center().x() - screen.center().x()), 4);
+  EXPECT_LE(std::abs(placed.center().y() - screen.center().y()), 4);
+}
+
+}  // namespace
