@@ -43,6 +43,8 @@ depends=$(field Depends)
 echo "Depends: $depends"
 if [[ -n $programs ]]; then
   [[ $depends == *'libc6 (>= '* ]] || fault "Depends does not come from dpkg-shlibdeps: '$depends'"
+  # The package names alone: "a (>= 1), b | c" -> "a b c".
+  depended_on=$(sed -e 's/([^)]*)//g' -e 's/[,|]/ /g' <<<"$depends" | xargs)
   for program in "$@"; do
     for library in $(objdump -p "$unpacked/opt/marvelan/$program" | awk '$1 == "NEEDED" { print $2 }'); do
       path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64|x32|64/ { print $NF; exit }')
@@ -50,7 +52,7 @@ if [[ -n $programs ]]; then
       owner=$(dpkg -S "$(realpath "$path")" 2>/dev/null | head -1 | cut -d: -f1)
       [[ -n $owner ]] || owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
       [[ -n $owner ]] || { fault "no package owns $path ($library)"; continue; }
-      [[ ", $depends" == *", $owner "* || ", $depends" == *", $owner,"* || ", $depends" == *"| $owner "* ]] \
+      [[ " $depended_on " == *" $owner "* ]] \
         || fault "$program needs $library from $owner, which Depends does not name"
     done
   done

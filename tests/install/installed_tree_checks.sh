@@ -98,14 +98,16 @@ check_desktop_files() {
 check_reader_runs() {
   local folder=$1 reference=$2
   local out=$scratch/reader.out expected=$scratch/reader.expected
-  if ! "$folder/marvelan-reader" "$folder/dalvorin.mdb" >"$out" 2>"$scratch/reader.err"; then
+  # The reader forbids itself to write files (it is meant to write to the
+  # window's pipe), hence the pipes through cat.
+  if ! "$folder/marvelan-reader" "$folder/dalvorin.mdb" 2>"$scratch/reader.err" | cat >"$out"; then
     fault "installed marvelan-reader failed on $folder/dalvorin.mdb: $(head -c 2000 "$scratch/reader.err")"
     return
   fi
-  "$reference" "$folder/dalvorin.mdb" >"$expected" 2>/dev/null || fault "$reference failed"
+  "$reference" "$folder/dalvorin.mdb" 2>/dev/null | cat >"$expected" || fault "$reference failed"
   [[ -s $out ]] || fault "installed marvelan-reader wrote nothing"
   cmp -s "$out" "$expected" || fault "installed marvelan-reader's output differs from the build tree's"
-  if "$folder/marvelan-reader" "$folder/no-such-file.mdb" >/dev/null 2>&1; then
+  if "$folder/marvelan-reader" "$folder/no-such-file.mdb" 2>/dev/null | cat >/dev/null; then
     fault "installed marvelan-reader reported success on a missing file"
   fi
 }
