@@ -1,0 +1,173 @@
+// The Search window on a real X server with the layouts us,ara: it switches
+// the keyboard to Arabic when it opens and whenever a search box gains the
+// focus, however the focus arrives, and never switches back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "store/functions.h"
+#include "tests/keyboard/qt_on_test_server.h"
+#include "tests/keyboard/server_keyboard.h"
+#include "tests/keyboard/test_x_server.h"
+#include "window/search_window.h"
+
+// Xlib last: its macros (Bool, Status) break Qt headers included after it.
+#include <X11/keysym.h>
+
+namespace keyboard_test {
+namespace {
+
+constexpr int kUs = 0;
+constexpr int kArabic = 1;
+
+class SearchWindowOnX11 : public testing::Test {
+ protected:
+  void SetUp() override {
+    Server().SetLayouts("us,ara");
+    keyboard_ = std::make_unique<ServerKeyboard>(Server().DisplayName());
+    keyboard_->LockGroup(kUs);
+    // No dalvorin.mdb in the folder: the window opens with empty lists and
+    // a notice, which is all the keyboard needs.
+    ASSERT_TRUE(folder_.isValid());
+    functions_ = std::make_unique<store::Functions>(store::StoreSetup{folder_.path(), {}});
+  }
+
+  void OpenWindow() {
+    window_ = std::make_unique<window::SearchWindow>(*functions_);
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  // With no window manager the test hands the X focus to the window itself.
+  void FocusWindow() {
+    window_->activateWindow();
+    ASSERT_TRUE(keyboard_->Focus(window_->winId()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->isActiveWindow(); }));
+  }
+
+  QComboBox& Box(const char* name) const {
+    auto* box = window_->findChild<QComboBox*>(name);
+    if (box == nullptr) throw std::runtime_error(std::string("no ") + name);
+    return *box;
+  }
+
+  // The focus in `name`, the keyboard Arabic again, then the user switches
+  // to us while the box keeps the focus.
+  void UserSwitchesToUsIn(const char* name) {
+    QComboBox& box = Box(name);
+    box.setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }));
+    ASSERT_TRUE(keyboard_->WaitForLockedGroup(kArabic));
+    keyboard_->LockGroup(kUs);
+    QTest::qWait(50);
+    ASSERT_EQ(keyboard_->LockedGroup(), kUs);
+  }
+
+  // Another program's window takes the focus from the box that has it.
+  void GiveTheFocusToAnotherWindow() {
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_NE(box, nullptr);
+    elsewhere_ = std::make_unique<QLineEdit>();
+    elsewhere_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(elsewhere_.get()));
+    ASSERT_TRUE(keyboard_->Focus(elsewhere_->winId()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }));
+    QTest::qWait(200);
+    SyncQtDisplay();
+  }
+
+  void ClickOn(QComboBox& box) const {
+    const QPoint centre = box.lineEdit()->mapToGlobal(box.lineEdit()->rect().center());
+    keyboard_->Click(centre.x(), centre.y());
+  }
+
+  QTemporaryDir folder_;
+  std::unique_ptr<ServerKeyboard> keyboard_;
+  std::unique_ptr<store::Functions> functions_;
+  std::unique_ptr<window::SearchWindow> window_;
+  std::unique_ptr<QLineEdit> elsewhere_;
+};
+
+TEST_F(SearchWindowOnX11, OpeningTheWindowLocksArabic) {
+  OpenWindow();
+  EXPECT_TRUE(keyboard_->WaitForLockedGroup(kArabic)) << "locked: " << keyboard_->LockedGroup();
+  ASSERT_NO_FATAL_FAILURE(FocusWindow());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Box("Combo1").hasFocus(); }));
+  EXPECT_EQ(keyboard_->LockedGroup(), kArabic);
+}
+
+class FocusMoveToCombo3 : public SearchWindowOnX11,
+                          public testing::WithParamInterface<const char*> {};
+
+TEST_P(FocusMoveToCombo3, SwitchesBackToArabic) {
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
+  ASSERT_NO_FATAL_FAILURE(FocusWindow());
+  ASSERT_NO_FATAL_FAILURE(UserSwitchesToUsIn("Combo2"));
+
+  const std::string how = GetParam();
+  if (how == "Tab") keyboard_->TapKey(XK_Tab);
+  if (how == "Enter") keyboard_->TapKey(XK_Return);
+  if (how == "click") ClickOn(Box("Combo3"));
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Box("Combo3").hasFocus(); }));
+  EXPECT_TRUE(keyboard_->WaitForLockedGroup(kArabic)) << "locked: " << keyboard_->LockedGroup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FocusMoveToCombo3, testing::Values("Tab", "Enter", "click"));
+
+// Nothing runs when a box loses the focus: whatever is locked then stays,
+// the user's own choice as much as the Arabic the box switched to.
+TEST_F(SearchWindowOnX11, LosingTheFocusKeepsTheUsersChoice) {
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
+  ASSERT_NO_FATAL_FAILURE(FocusWindow());
+  ASSERT_NO_FATAL_FAILURE(UserSwitchesToUsIn("Combo2"));
+
+  ASSERT_NO_FATAL_FAILURE(GiveTheFocusToAnotherWindow());
+  EXPECT_EQ(keyboard_->LockedGroup(), kUs);
+}
+
+TEST_F(SearchWindowOnX11, LosingTheFocusRestoresNoEarlierLayout) {
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
+  ASSERT_NO_FATAL_FAILURE(FocusWindow());
+  ASSERT_NO_FATAL_FAILURE(UserSwitchesToUsIn("Combo1"));
+  keyboard_->TapKey(XK_Tab);  // Combo2 switches from us to Arabic
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Box("Combo2").hasFocus(); }));
+  ASSERT_TRUE(keyboard_->WaitForLockedGroup(kArabic));
+
+  ASSERT_NO_FATAL_FAILURE(GiveTheFocusToAnotherWindow());
+  EXPECT_EQ(keyboard_->LockedGroup(), kArabic);
+}
+
+// The server translates a raw key press with its locked group, as it does a
+// real keyboard's: the key marked "a" types the Arabic letter on it once a
+// box has switched the keyboard. (xdotool's typing picks keycodes of its own
+// and would show nothing.)
+TEST_F(SearchWindowOnX11, TheAKeyTypesSheenOnceABoxHasSwitched) {
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
+  ASSERT_NO_FATAL_FAILURE(FocusWindow());
+  ASSERT_NO_FATAL_FAILURE(UserSwitchesToUsIn("Combo2"));
+
+  keyboard_->TapKey(XK_a);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Box("Combo2").currentText() == "a"; }))
+      << Box("Combo2").currentText().toStdString();
+
+  keyboard_->TapKey(XK_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Box("Combo3").hasFocus(); }));
+  ASSERT_TRUE(keyboard_->WaitForLockedGroup(kArabic));
+  keyboard_->TapKey(XK_a);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Box("Combo3").currentText() == u"ش"; }))
+      << Box("Combo3").currentText().toStdString();
+}
+
+}  // namespace
+}  // namespace keyboard_test
+
+int main(int argc, char** argv) {
+  return keyboard_test::RunTestsOnOwnServer(
+      argc, argv, [](int& n, char** v) { return std::make_unique<QApplication>(n, v); });
+}
