@@ -97,6 +97,16 @@ std::string WhatHappened(const ChildRun& run, const ReadRequest& request) {
   FailDamaged(request, run, reason);
 }
 
+// The limits for a file of `bytes`: the time allowances grow with its size.
+ReaderLimits ScaledFor(const ReaderLimits& limits, std::uint64_t bytes) {
+  const double gib = double(bytes) / double(1ull << 30);
+  ReaderLimits scaled = limits;
+  scaled.wallTime +=
+      std::chrono::milliseconds(std::uint64_t(double(limits.wallTimePerGiB.count()) * gib + 0.5));
+  scaled.cpuSeconds += std::uint64_t(double(limits.cpuSecondsPerGiB) * gib + 0.5);
+  return scaled;
+}
+
 std::vector<std::string> ReaderArguments(const ReadRequest& request, bool byDescriptor) {
   return {"--address-space", std::to_string(request.limits.addressSpaceBytes), "--cpu-seconds",
           std::to_string(request.limits.cpuSeconds),
@@ -106,8 +116,10 @@ std::vector<std::string> ReaderArguments(const ReadRequest& request, bool byDesc
 
 }  // namespace
 
-DirectoryTable ReadDirectoryFile(const ReadRequest& request) {
-  CheckedFile file = OpenCheckedFile(request.filePath);
+DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
+  CheckedFile file = OpenCheckedFile(asked.filePath);
+  ReadRequest request = asked;
+  request.limits = ScaledFor(asked.limits, file.stamp().size);
   const bool byDescriptor = access("/dev/fd/0", F_OK) == 0;
 
   ChildSpec spec;

@@ -12,16 +12,22 @@
 
 namespace store {
 
-// Bounds on one read. The defaults leave room for the largest file Jet
-// allows (2 GiB, some 16 million directory rows): the reader needs about
-// 1 s and under 20 MB for a million rows.
+// Bounds on one read. Time grows with the file: the watchdog allows
+// wallTime plus wallTimePerGiB for each GiB of file, and the reader's CPU
+// limit is set the same way. Measured here, the reader takes about 22 s of
+// CPU per GiB (3.1 s for a million rows, 151 MB) and under 16 MB of memory
+// whatever the size, so a 2 GiB file (some 14 million rows) gets 250 s, six
+// times what it needs, while a small file that makes libmdb hang is stopped
+// after about 10 s.
 struct ReaderLimits {
-  std::chrono::milliseconds wallTime{120'000};   // then the reader is killed
-  std::uint64_t addressSpaceBytes = 1ull << 30;  // the reader's RLIMIT_AS
-  std::uint64_t cpuSeconds = 120;                // the reader's RLIMIT_CPU
-  std::uint64_t outputBytes = 4ull << 30;        // of the reader's stdout
-  std::size_t stderrBytes = 64 * 1024;           // of its stderr, the tail
-  std::uint64_t rows = 100'000'000;              // the most rows taken
+  std::chrono::milliseconds wallTime{10'000};         // then the reader is killed
+  std::chrono::milliseconds wallTimePerGiB{120'000};  // more for each GiB of file
+  std::uint64_t addressSpaceBytes = 256ull << 20;     // the reader's RLIMIT_AS
+  std::uint64_t cpuSeconds = 10;                      // the reader's RLIMIT_CPU ...
+  std::uint64_t cpuSecondsPerGiB = 120;               // ... plus this per GiB
+  std::uint64_t outputBytes = 4ull << 30;             // of the reader's stdout
+  std::size_t stderrBytes = 64 * 1024;                // of its stderr, the tail
+  std::uint64_t rows = 100'000'000;                   // the most rows taken
 };
 
 struct ReadRequest {

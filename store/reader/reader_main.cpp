@@ -278,7 +278,9 @@ class TableReader {
       const BoundColumn& bound = bound_[i];
       const std::size_t length =
           std::min<std::size_t>(std::max(bound.length, 0), bound.text.size() - 1);
-      return PutText(out, store::SanitizedUtf8({bound.text.data(), length}, kMaxTextBytes));
+      const std::string_view text(bound.text.data(), length);
+      if (length <= kMaxTextBytes && store::IsWellFormedUtf8(text)) return PutText(out, text);
+      return PutText(out, store::SanitizedUtf8(text, kMaxTextBytes));
     }
     if (KindOf(column->col_type) == ColumnKind::Other) return PutNull(out);
     PutFixedValue(out, *column, field);

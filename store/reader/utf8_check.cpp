@@ -1,6 +1,8 @@
 #include "store/reader/utf8_check.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace store {
 
@@ -23,7 +25,12 @@ std::size_t WellFormedLength(std::string_view s) {
 
 bool IsWellFormedUtf8(std::string_view text) {
   while (!text.empty()) {
-    // Most directory text is ASCII: skip runs of it cheaply.
+    // Most directory text is ASCII: skip runs of it eight bytes at a time.
+    std::uint64_t eight;
+    if (text.size() >= 8 && (std::memcpy(&eight, text.data(), 8), !(eight & 0x8080808080808080u))) {
+      text.remove_prefix(8);
+      continue;
+    }
     if (static_cast<unsigned char>(text[0]) < 0x80) {
       text.remove_prefix(1);
       continue;

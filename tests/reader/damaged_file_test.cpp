@@ -131,6 +131,7 @@ struct BadReader {
 TEST(MisbehavingReader, EachFailureMakesTheFileDamaged) {
   const auto shortWatch = [](store::ReaderLimits& l) {
     l.wallTime = std::chrono::milliseconds(500);
+    l.wallTimePerGiB = std::chrono::milliseconds(0);
   };
   const BadReader cases[] = {
       {"hang", {StoreErrorCause::Damaged, "did not finish within 500 ms"}, shortWatch},
@@ -149,10 +150,13 @@ TEST(MisbehavingReader, EachFailureMakesTheFileDamaged) {
        [](store::ReaderLimits& l) { l.outputBytes = 1 << 20; }},
       {"spin",
        {StoreErrorCause::Damaged, "used up its 1 s of CPU time"},
-       [](store::ReaderLimits& l) { l.cpuSeconds = 1; }},
+       [](store::ReaderLimits& l) {
+         l.cpuSeconds = 1;
+         l.cpuSecondsPerGiB = 0;
+       }},
       {"allocate",
        {StoreErrorCause::Damaged, "crashed (signal 6 SIGABRT)"},
-       [](store::ReaderLimits& l) { l.addressSpaceBytes = 256u << 20; }},
+       [](store::ReaderLimits& l) { l.addressSpaceBytes = 128u << 20; }},
   };
   TestFolder folder;
   const std::string file = GoodFile(folder);
