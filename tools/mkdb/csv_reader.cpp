@@ -10,6 +10,15 @@ bool isLineBreak(char c) {
   return c == '\n' || c == '\r';
 }
 
+// The characters that end or break an unquoted field, looked up in one step.
+struct FieldStops {
+  bool stop[256] = {};
+  constexpr FieldStops() {
+    for (unsigned char c : {',', '\n', '\r', '"'}) stop[c] = true;
+  }
+};
+constexpr FieldStops kFieldStops;
+
 }  // namespace
 
 CsvReader::CsvReader(std::string_view text) : text_(text) {
@@ -59,12 +68,10 @@ bool CsvReader::next() {
 
 void CsvReader::readUnquoted() {
   const std::size_t start = at_;
-  while (at_ < text_.size()) {
-    const char c = text_[at_];
-    if (c == ',' || isLineBreak(c)) break;
-    if (c == '"') fail("a quote inside an unquoted field (quote the whole field)", line_);
-    ++at_;
-  }
+  const std::size_t size = text_.size();
+  while (at_ < size && !kFieldStops.stop[static_cast<unsigned char>(text_[at_])]) ++at_;
+  if (at_ < size && text_[at_] == '"')
+    fail("a quote inside an unquoted field (quote the whole field)", line_);
   const std::size_t length = at_ - start;
   fields_.push_back({length == 0, text_.substr(start, length)});
 }

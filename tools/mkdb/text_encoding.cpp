@@ -50,29 +50,45 @@ std::string iconvNameOf(int codePage) {
   return (windows ? "WINDOWS-" : "CP") + std::to_string(codePage);
 }
 
-}  // namespace
-
-void utf8ToUtf16(std::string_view utf8, std::u16string& out) {
-  out.clear();
-  for (std::size_t at = 0; at < utf8.size();) {
+// Decodes UTF-8 and hands each UTF-16 unit to `emit`; inlined into both
+// users so the common one- and two-byte characters stay cheap.
+template <typename Emit>
+inline void decodeToUtf16(std::string_view utf8, Emit&& emit) {
+  const std::size_t size = utf8.size();
+  for (std::size_t at = 0; at < size;) {
     const auto lead = static_cast<unsigned char>(utf8[at]);
-    if (lead != 0 && lead < 0x80) {  // the common case, kept short
-      out.push_back(lead);
+    if (lead != 0 && lead < 0x80) {  // the common cases (ASCII, Arabic) kept short
+      emit(static_cast<char16_t>(lead));
       ++at;
       continue;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < size) {
+      const auto next = static_cast<unsigned char>(utf8[at + 1]);
+      if ((next & 0xC0) == 0x80) {
+        emit(static_cast<char16_t>((lead & 0x1F) << 6 | (next & 0x3F)));
+        at += 2;
+        continue;
+      }
     }
     const Decoded decoded = decodeUtf8(utf8, at);
     if (decoded.length == 0) throw ValueError("malformed UTF-8 at byte " + std::to_string(at + 1));
     if (decoded.codePoint == 0) throw ValueError("a NUL character cannot be stored");
     if (decoded.codePoint < 0x10000) {
-      out.push_back(static_cast<char16_t>(decoded.codePoint));
+      emit(static_cast<char16_t>(decoded.codePoint));
     } else {
       const char32_t offset = decoded.codePoint - 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+      emit(static_cast<char16_t>(0xD800 + (offset >> 10)));
+      emit(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
     }
     at += decoded.length;
   }
+}
+
+}  // namespace
+
+void utf8ToUtf16(std::string_view utf8, std::u16string& out) {
+  out.clear();
+  decodeToUtf16(utf8, [&](char16_t unit) { out.push_back(unit); });
 }
 
 std::string describeCodePoint(char32_t codePoint) {
@@ -135,24 +151,32 @@ std::size_t TextEncoder::appendName(std::string_view utf8, std::vector<std::uint
 // as another switch, so those characters cannot follow.
 std::size_t TextEncoder::appendUcs2(std::string_view utf8, std::vector<std::uint8_t>& out,
                                     bool isValue) {
-  utf8ToUtf16(utf8, units_);
-  const bool compressed = isValue && !units_.empty() && units_.front() == u'\uFEFF';
-  if (compressed) {
-    for (char16_t unit : units_) {
-      if ((unit & 0xFF) == 0)
-        throw ValueError("a text that starts with U+FEFF cannot also hold " +
-                         describeCodePoint(unit));
-    }
-    out.insert(out.end(), {0xFF, 0xFE, 0x00});
-  }
+  // Room for the worst case, one unit per byte.
   const std::size_t start = out.size();
-  out.resize(start + 2 * units_.size());
-  std::uint8_t* at = out.data() + start;
-  for (char16_t unit : units_) {
+  out.resize(start + 2 * utf8.size());
+  std::uint8_t* const first = out.data() + start;
+  std::uint8_t* at = first;
+  decodeToUtf16(utf8, [&](char16_t unit) {
     *at++ = static_cast<std::uint8_t>(unit);
     *at++ = static_cast<std::uint8_t>(unit >> 8);
+  });
+  const std::size_t units = static_cast<std::size_t>(at - first) / 2;
+  const bool compressed = isValue && units > 0 && first[0] == 0xFF && first[1] == 0xFE;
+  if (compressed) {
+    for (const std::uint8_t* unit = first; unit < at; unit += 2) {
+      if (unit[0] == 0) {
+        out.resize(start);
+        throw ValueError("a text that starts with U+FEFF cannot also hold " +
+                         describeCodePoint(static_cast<char32_t>(unit[1] << 8)));
+      }
+    }
   }
-  return units_.size();
+  out.resize(start + 2 * units);
+  if (compressed) {
+    const std::uint8_t marker[] = {0xFF, 0xFE, 0x00};
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(start), marker, marker + 3);
+  }
+  return units;
 }
 
 std::size_t TextEncoder::appendCodePage(std::string_view utf8, std::vector<std::uint8_t>& out) {
