@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace window {
 namespace {
@@ -52,15 +53,16 @@ void CaptionLabel::setLeftLimit(int x) {
 // The whole caption, blanks included, decides the width, as it does for the
 // captions of the layout; the top stays and the height is one line.
 void CaptionLabel::fitToCaption() {
-  const QFontMetrics metrics(font());
-  const int natural = metrics.horizontalAdvance(text());
+  const QFontMetricsF metrics(font());
+  // Rounded up: at a scale factor the text is laid out in fractions of a pixel.
+  const int natural = int(std::ceil(metrics.horizontalAdvance(text())));
   const int width = std::clamp(natural, 0, std::max(0, rightEdge_ - leftLimit_));
-  setGeometry(rightEdge_ - width, top_, width, metrics.height());
+  setGeometry(rightEdge_ - width, top_, width, int(std::ceil(metrics.height())));
   setToolTip(width < natural ? text() : QString());
 }
 
 QString CaptionLabel::shownText() const {
-  const QFontMetrics metrics(font());
+  const QFontMetricsF metrics(font());
   if (metrics.horizontalAdvance(text()) <= width()) return text();
   return metrics.elidedText(text(), Qt::ElideRight, width());
 }

@@ -1,0 +1,26 @@
+# Tests of the Search window's layout and looks (included from
+# tests/window/CMakeLists.txt). Offscreen; one run at the normal scale and
+# one at QT_SCALE_FACTOR=2 for what could be cut off on a HiDPI screen.
+if(NOT TARGET marvelan_layout)
+  return()
+endif()
+include(GoogleTest)
+set(_layout_tests ${CMAKE_CURRENT_LIST_DIR})
+
+add_executable(layout_test
+  ${_layout_tests}/layout_main.cpp
+  ${_layout_tests}/layout_geometry_test.cpp
+  ${_layout_tests}/layout_look_test.cpp
+  ${_layout_tests}/layout_focus_test.cpp
+  ${_layout_tests}/layout_screenshot_test.cpp
+  ${_layout_tests}/layout_text_test.cpp
+  ${_layout_tests}/layout_notice_test.cpp)
+target_link_libraries(layout_test PRIVATE marvelan_layout Qt6::Test GTest::gtest)
+gtest_discover_tests(layout_test
+  DISCOVERY_TIMEOUT 30
+  PROPERTIES LABELS window ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 60)
+
+add_test(NAME layout_at_scale_2 COMMAND layout_test --gtest_filter=Geometry.*:Text.*:Notice.*:Screenshot.*)
+set_tests_properties(layout_at_scale_2 PROPERTIES
+  LABELS window ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" TIMEOUT 60)
+unset(_layout_tests)
