@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -124,6 +125,11 @@ void WindowOnDirectory::Type(const QString& keys) {
 void WindowOnDirectory::Key(const QString& name) {
   if (name.startsWith(u"PICK ")) {
     PickWithMouse(name.mid(5).toInt());
+    return;
+  }
+  if (name.startsWith(u"PASTE ")) {
+    QGuiApplication::clipboard()->setText(name.mid(6));
+    Key(QStringLiteral("CTRL+V"));
     return;
   }
   const auto key = NamedKeys().find(name);
