@@ -24,3 +24,13 @@ add_test(NAME layout_at_scale_2 COMMAND layout_test --gtest_filter=Geometry.*:Te
 set_tests_properties(layout_at_scale_2 PROPERTIES
   LABELS window ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" TIMEOUT 60)
 unset(_layout_tests)
+
+# The hints for the window manager, on a private X server (the server helper
+# comes with the keyboard tests; built where they are).
+if(X11_FOUND AND X11_Xtst_FOUND AND NOT WIN32 AND TARGET marvelan_keyboard)
+  add_executable(layout_x11_test ${CMAKE_CURRENT_LIST_DIR}/layout_x11_test.cpp)
+  target_link_libraries(layout_x11_test PRIVATE
+    marvelan_layout marvelan_keyboard_test_support Qt6::Test X11::X11)
+  gtest_discover_tests(layout_x11_test
+    DISCOVERY_TIMEOUT 30 PROPERTIES LABELS window TIMEOUT 60)
+endif()
