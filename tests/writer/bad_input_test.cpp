@@ -33,6 +33,13 @@ std::string rowTooLongForAPage() {
   return csv + "\n";
 }
 
+// Memos move out of an overlong row; texts cannot.
+std::string textsTooLongBesideAMemo() {
+  std::string csv = "A,B,C,D,E,F,G,H,Notes:memo\n";
+  for (int i = 0; i < 8; ++i) csv += arabicText(255) + ",";
+  return csv + arabicText(100) + "\n";
+}
+
 const mkdb::WriteOptions kJet4;
 const mkdb::WriteOptions kJet3{mkdb::JetVersion::Jet3, 1256};
 
@@ -60,7 +67,7 @@ const BadInput kBadInputs[] = {
     {"long_out_of_range", "Name,Age:long\nx,2147483648\n", kJet4, 2, "Age", "out of range"},
     {"not_a_double", "Name,Salary:double\nx,1.5.2\n", kJet4, 2, "Salary", "not a finite"},
     {"not_a_date", "Name,Joined:date\nx,2021-02-29\n", kJet4, 2, "Joined", "not a date"},
-    {"memo_too_long_for_a_row", "Notes:memo\n" + std::string(3000, 'm') + "\n", kJet4, 2, "",
+    {"texts_too_long_even_with_the_memo_outside", textsTooLongBesideAMemo(), kJet4, 2, "",
      "does not fit a page"},
 };
 

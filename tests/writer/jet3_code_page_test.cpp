@@ -39,13 +39,13 @@ TEST(Jet3CodePage, ArabicIn1256ReadsBackAsTheSameText) {
   EXPECT_EQ(mkdb_test::mdbCount(folder / "arabic97.mdb"), 3);
 }
 
-// Rows from a few bytes to past 1,500: every place the variable data and
+// Rows from a few bytes to a full page: every place the variable data and
 // the row's trailer can fall relative to the 256-byte boundaries, the
-// "dummy" jump entry included.
+// "dummy" jump entry included; past 2,012 bytes the memo moves out.
 TEST(Jet3CodePage, RowsAcrossJumpTableBoundariesReadBack) {
   mkdb::TableData table;
   table.columns = {{"Name"}, {"Work"}, {"Notes", mkdb::ColumnType::Memo}};
-  for (int length = 0; length <= 1600; length += 3) {
+  for (int length = 0; length <= 3000; length += 3) {
     const std::string text(static_cast<std::size_t>(std::min(length, 255)), 'a' + length % 26);
     std::string memo;
     for (int i = 0; i < length; ++i) memo += "م";  // one byte each in code page 1256

@@ -45,6 +45,49 @@ TEST(TypedColumns, NumbersDatesAndMemosReadBackWithTheirTypes) {
   EXPECT_EQ(back->rows, expected);
 }
 
+// Memos stay in their row while it fits a page; longer ones move to
+// long-value pages, as one row or a chain of rows.
+TEST(TypedColumns, MemosOfEveryLengthReadBack) {
+  mkdb::TableData table;
+  table.columns = {{"Name"}, {"Notes", mkdb::ColumnType::Memo}, {"More", mkdb::ColumnType::Memo}};
+  for (int characters : {0, 1, 1000, 2020, 2030, 2100, 4000, 8000})
+    table.rows.push_back({std::to_string(characters), repeated("م", characters), std::nullopt});
+  table.rows.push_back({"ascii", std::string(8000, 'a'), ""});
+  table.rows.push_back({"two_memos", repeated("ب", 1500), repeated("ت", 1500)});
+  table.rows.push_back({"feff", "\uFEFF" + repeated("ع", 3000), "after"});
+  mkdb_test::TempFolder folder;
+  mkdb::writeMdb(table, folder / "memos.mdb");
+  const auto back = mkdb_test::readTable(folder / "memos.mdb");
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->rows.size(), table.rows.size());
+  for (std::size_t i = 0; i < table.rows.size(); ++i)
+    EXPECT_EQ(back->rows[i], std::vector<Value>(table.rows[i].begin(), table.rows[i].end()))
+        << "row " << *table.rows[i][0];
+}
+
+// Long-value pages lie among the data pages; the usage map, here with map
+// pages, lists the data pages only.
+TEST(TypedColumns, ThousandsOfLongMemosAmongManyDataPages) {
+  mkdb_test::TempFolder folder;
+  const auto file = folder / "many_memos.mdb";
+  mkdb::TableWriter writer(file, {{"Name"}, {"Notes", mkdb::ColumnType::Memo}});
+  const auto memoOf = [](int r) { return std::to_string(r) + std::string(2100, 'x'); };
+  for (int r = 0; r < 3000; ++r)
+    writer.addRow(std::vector<mkdb::Cell>{std::to_string(r), memoOf(r)});
+  writer.commit();
+  int seen = 0;
+  int wrong = 0;
+  const auto back = mkdb_test::visitRows(file, "tel", [&](const std::vector<Value>& row) {
+    wrong += row != std::vector<Value>{std::to_string(seen), memoOf(seen)};
+    ++seen;
+  });
+  ASSERT_TRUE(back);
+  EXPECT_GT(std::filesystem::file_size(file), 3000u * 4096u);
+  EXPECT_EQ(seen, 3000);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(mkdb_test::mdbCount(file), 3000);
+}
+
 TEST(TypedColumns, ColumnsFollowTheCsvOrderAndMayBeMissing) {
   mkdb_test::TempFolder folder;
   mkdb::writeMdbFromCsv("Mobile,Name,Extra\n0501234567,سارة,x\n", folder / "subset.mdb");

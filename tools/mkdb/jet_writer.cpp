@@ -5,6 +5,7 @@
 #include "tools/mkdb/header_page.h"
 #include "tools/mkdb/table_definition.h"
 #include "tools/mkdb/usage_map.h"
+#include "tools/mkdb/value_error.h"
 
 namespace mkdb {
 
@@ -64,12 +65,21 @@ TableWriter::Impl::Impl(const std::filesystem::path& path, const std::vector<Col
       catalogRow_(encodeCatalogRow(catalog_, format_, text_, tableName, headerLine)),
       definitionPages_(countDefinitionPages(layout_, format_, text_, codePage_, headerLine)),
       firstDataPage_(kTableDefinitionPage + definitionPages_),
-      encoder_(layout_, format_, text_),
       file_(path, format_.pageSize),
-      page_(format_, kTableDefinitionPage) {
-  // Reserve the pages written last, once the counts are known.
-  const std::vector<std::uint8_t> blank(format_.pageSize, 0);
-  for (std::uint32_t p = 0; p < firstDataPage_; ++p) file_.append(blank);
+      nextPage_(firstDataPage_),
+      longValues_(
+          format_, [this] { return allocatePage(); },
+          [this](std::uint32_t page, std::span<const std::uint8_t> bytes) {
+            file_.write(page, bytes);
+          }),
+      encoder_(layout_, format_, text_, &longValues_),
+      page_(format_, kTableDefinitionPage) {}
+
+// Room is kept for the largest usage map (one map page per entry).
+std::uint32_t TableWriter::Impl::allocatePage() {
+  if (nextPage_ + 1 + static_cast<std::uint32_t>(format_.type1MapEntries) > kMaxPages)
+    throw ValueError("the table does not fit the largest file the format allows");
+  return nextPage_++;
 }
 
 void TableWriter::Impl::addRow(std::span<const CellView> cells, int line) {
@@ -79,52 +89,58 @@ void TableWriter::Impl::addRow(std::span<const CellView> cells, int line) {
                        std::to_string(layout_.columns.size()) + " columns",
                    origin, "");
   const auto row = encoder_.encode(cells, origin);
-  if (!page_.fits(row.size())) startNewPage(origin);
+  if (!page_.fits(row.size())) {
+    try {
+      finishDataPage();
+    } catch (const ValueError& error) {
+      throw rowError(error.what(), origin, "");
+    }
+  }
   page_.add(row);
   ++rowCount_;
 }
 
-void TableWriter::Impl::startNewPage(RowOrigin origin) {
-  const std::uint32_t next = file_.pageCount() + 1;
-  const std::uint32_t mapPages =
-      usageMapPageCount(format_, firstDataPage_, next - firstDataPage_ + 1);
-  if (next + 1 + mapPages > kMaxPages)
-    throw rowError("the table does not fit the largest file the format allows", origin, "");
-  file_.append(page_.bytes());
+// A data page gets its number when it is complete, so long-value pages
+// opened while it filled come before it.
+void TableWriter::Impl::finishDataPage() {
+  const std::uint32_t number = allocatePage();
+  file_.write(number, page_.bytes());
+  dataPages_.push_back(number);
   page_.clear();
 }
 
 void TableWriter::Impl::commit() {
-  if (!page_.empty()) file_.append(page_.bytes());
-  const std::uint32_t dataPages = file_.pageCount() - firstDataPage_;
-  const UsageMap tableMap = buildUsageMap(format_, firstDataPage_, dataPages, file_.pageCount());
-  for (const auto& mapPage : tableMap.pages) file_.append(mapPage);
+  if (!page_.empty()) finishDataPage();
+  longValues_.finish();
+  const UsageMap tableMap = buildUsageMap(format_, dataPages_, nextPage_);
+  for (const auto& mapPage : tableMap.pages) file_.write(nextPage_++, mapPage);
 
   DataPage maps(format_, 0);
-  maps.add(buildUsageMap(format_, kCatalogDataPage, 1, 0).row);  // kCatalogUsage
-  maps.add(buildUsageMap(format_, 0, 0, 0).row);                 // kCatalogFree
-  maps.add(tableMap.row);                                        // kTableUsage
-  maps.add(buildUsageMap(format_, 0, 0, 0).row);                 // kTableFree
-  file_.writeAt(kMapRowsPage, maps.bytes());
+  const std::uint32_t catalogPages[] = {kCatalogDataPage};
+  maps.add(buildUsageMap(format_, catalogPages, 0).row);  // kCatalogUsage
+  maps.add(buildUsageMap(format_, {}, 0).row);            // kCatalogFree
+  maps.add(tableMap.row);                                 // kTableUsage
+  maps.add(buildUsageMap(format_, {}, 0).row);            // kTableFree
+  file_.write(kMapRowsPage, maps.bytes());
 
   const TableCounts catalogCounts{1, rowPointer(kMapRowsPage, kCatalogUsage),
                                   rowPointer(kMapRowsPage, kCatalogFree)};
   const auto catalogDefinition = buildTableDefinition(catalog_, format_, text_, codePage_,
                                                       catalogCounts, kCatalogDefinitionPage);
-  file_.writeAt(kCatalogDefinitionPage, catalogDefinition.front());
+  file_.write(kCatalogDefinitionPage, catalogDefinition.front());
 
   DataPage catalogData(format_, kCatalogDefinitionPage);
   catalogData.add(catalogRow_);
-  file_.writeAt(kCatalogDataPage, catalogData.bytes());
+  file_.write(kCatalogDataPage, catalogData.bytes());
 
   const TableCounts tableCounts{rowCount_, rowPointer(kMapRowsPage, kTableUsage),
                                 rowPointer(kMapRowsPage, kTableFree)};
   const auto definition =
       buildTableDefinition(layout_, format_, text_, codePage_, tableCounts, kTableDefinitionPage);
   for (std::uint32_t i = 0; i < definition.size(); ++i)
-    file_.writeAt(kTableDefinitionPage + i, definition[i]);
+    file_.write(kTableDefinitionPage + i, definition[i]);
 
-  file_.writeAt(0, buildHeaderPage(format_, codePage_));
+  file_.write(0, buildHeaderPage(format_, codePage_));
   file_.commit();
 }
 

@@ -3,7 +3,8 @@
 //
 // Page plan: 0 database header; 1 usage-map rows; 2 MSysObjects definition
 // (readers start there); 3 MSysObjects data; 4.. the table's definition;
-// then its data pages in row order; then its map pages, if any.
+// then its data pages in row order, with long-value pages among them as
+// memos need them; then its map pages, if any.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "tools/mkdb/data_page.h"
 #include "tools/mkdb/jet_format.h"
+#include "tools/mkdb/long_values.h"
 #include "tools/mkdb/mkdb.h"
 #include "tools/mkdb/page_file.h"
 #include "tools/mkdb/row_encoder.h"
@@ -32,7 +34,8 @@ class TableWriter::Impl {
   void commit();
 
  private:
-  void startNewPage(RowOrigin origin);
+  std::uint32_t allocatePage();
+  void finishDataPage();
 
   const JetFormat& format_;
   int codePage_;
@@ -42,9 +45,12 @@ class TableWriter::Impl {
   std::vector<std::uint8_t> catalogRow_;
   std::uint32_t definitionPages_;
   std::uint32_t firstDataPage_;
-  RowEncoder encoder_;
   PageFile file_;
+  std::uint32_t nextPage_;  // the next page number not yet handed out
+  LongValueStore longValues_;
+  RowEncoder encoder_;
   DataPage page_;
+  std::vector<std::uint32_t> dataPages_;
   std::uint32_t rowCount_ = 0;
 };
 

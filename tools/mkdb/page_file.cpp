@@ -54,32 +54,35 @@ void PageFile::fail(const char* what) const {
                            std::strerror(errno));
 }
 
-void PageFile::append(std::span<const std::uint8_t> page) {
+void PageFile::write(std::uint32_t pageNumber, std::span<const std::uint8_t> page) {
+  const auto runEnd = static_cast<std::uint32_t>(runStart_ + buffer_.size() / pageSize_);
+  if (pageNumber != runEnd) {
+    flush();
+    runStart_ = pageNumber;
+  }
   buffer_.insert(buffer_.end(), page.begin(), page.end());
-  ++pageCount_;
-  if (buffer_.size() >= kBufferBytes) flush();
+  if (buffer_.size() >= kBufferBytes) {
+    const auto next = static_cast<std::uint32_t>(runStart_ + buffer_.size() / pageSize_);
+    flush();
+    runStart_ = next;
+  }
 }
 
 void PageFile::flush() {
   const std::uint8_t* at = buffer_.data();
   std::size_t left = buffer_.size();
+  auto offset = static_cast<off_t>(runStart_) * static_cast<off_t>(pageSize_);
   while (left > 0) {
-    const ssize_t written = ::write(fd_, at, left);
+    const ssize_t written = ::pwrite(fd_, at, left, offset);
     if (written < 0) {
       if (errno == EINTR) continue;
       fail("cannot write");
     }
     at += written;
+    offset += written;
     left -= static_cast<std::size_t>(written);
   }
   buffer_.clear();
-}
-
-void PageFile::writeAt(std::uint32_t pageNumber, std::span<const std::uint8_t> page) {
-  flush();
-  const off_t offset = static_cast<off_t>(pageNumber) * static_cast<off_t>(pageSize_);
-  if (::pwrite(fd_, page.data(), page.size(), offset) != static_cast<ssize_t>(page.size()))
-    fail("cannot write");
 }
 
 void PageFile::commit() {

@@ -17,11 +17,9 @@ class PageFile {
   PageFile(const PageFile&) = delete;
   PageFile& operator=(const PageFile&) = delete;
 
-  // Appends a page at the end (buffered).
-  void append(std::span<const std::uint8_t> page);
-  // Overwrites an already appended page.
-  void writeAt(std::uint32_t pageNumber, std::span<const std::uint8_t> page);
-  std::uint32_t pageCount() const { return pageCount_; }
+  // Stores a page at its place. Pages written in ascending order are
+  // gathered and written in large runs; others go out directly.
+  void write(std::uint32_t pageNumber, std::span<const std::uint8_t> page);
   // Flushes, closes and renames the file over the target.
   void commit();
 
@@ -33,8 +31,8 @@ class PageFile {
   std::filesystem::path temporary_;
   std::size_t pageSize_;
   int fd_ = -1;
-  std::vector<std::uint8_t> buffer_;
-  std::uint32_t pageCount_ = 0;
+  std::vector<std::uint8_t> buffer_;  // a run of pages from runStart_ on
+  std::uint32_t runStart_ = 0;
   bool committed_ = false;
 };
 

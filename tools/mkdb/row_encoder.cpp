@@ -11,6 +11,7 @@ namespace mkdb {
 namespace {
 
 constexpr std::uint32_t kMemoInline = 0x80000000;
+constexpr std::uint32_t kMemoOneRow = 0x40000000;
 constexpr std::size_t kMemoHeaderSize = 12;
 constexpr std::size_t kMaxMemoBytes = 0xFFFFFF;
 
@@ -21,10 +22,12 @@ InputError rowError(const std::string& reason, RowOrigin origin, const std::stri
   return InputError("row " + std::to_string(origin.rowNumber) + ": " + reason, 0, column);
 }
 
-RowEncoder::RowEncoder(const TableLayout& layout, const JetFormat& format, TextEncoder& text)
+RowEncoder::RowEncoder(const TableLayout& layout, const JetFormat& format, TextEncoder& text,
+                       LongValueStore* longValues)
     : layout_(layout),
       format_(format),
       text_(text),
+      longValues_(longValues),
       maskBytes_(static_cast<int>((layout.columns.size() + 7) / 8)),
       fixed_(layout.fixedSize),
       mask_(maskBytes_) {
@@ -35,10 +38,27 @@ RowEncoder::RowEncoder(const TableLayout& layout, const JetFormat& format, TextE
 
 std::span<const std::uint8_t> RowEncoder::encode(std::span<const CellView> cells,
                                                  RowOrigin origin) {
+  const auto fits = [&] { return row_.size() <= static_cast<std::size_t>(format_.maxRowLength); };
+  memosOutside_ = false;
+  encodeCells(cells, origin);
+  if (!fits() && rowHasMemo_ && longValues_ != nullptr) {
+    memosOutside_ = true;
+    encodeCells(cells, origin);
+  }
+  if (!fits())
+    throw rowError("the row takes " + std::to_string(row_.size()) +
+                       " bytes and does not fit a page (at most " +
+                       std::to_string(format_.maxRowLength) + ")",
+                   origin, "");
+  return row_;
+}
+
+void RowEncoder::encodeCells(std::span<const CellView> cells, RowOrigin origin) {
   std::fill(fixed_.begin(), fixed_.end(), 0);
   std::fill(mask_.begin(), mask_.end(), 0);
   varData_.clear();
   varStarts_.clear();
+  rowHasMemo_ = false;
   for (const ColumnLayout& column : layout_.columns) {
     const CellView& cell = cells[column.number];
     if (!column.fixed) varStarts_.push_back(static_cast<int>(varData_.size()));
@@ -58,12 +78,6 @@ std::span<const std::uint8_t> RowEncoder::encode(std::span<const CellView> cells
   } catch (const ValueError& error) {
     throw rowError(error.what(), origin, "");
   }
-  if (row_.size() > static_cast<std::size_t>(format_.maxRowLength))
-    throw rowError("the row takes " + std::to_string(row_.size()) +
-                       " bytes and does not fit a page (at most " +
-                       std::to_string(format_.maxRowLength) + ")",
-                   origin, "");
-  return row_;
 }
 
 void RowEncoder::encodeFixed(const ColumnLayout& column, std::string_view text) {
@@ -96,19 +110,33 @@ void RowEncoder::encodeVariable(const ColumnLayout& column, std::string_view tex
                          "; a Text column holds at most " + std::to_string(kMaxTextChars));
       return;
     }
-    case StoredType::Memo: {
-      // Inline memo: length and flag, an unused row pointer, then the text.
-      const std::size_t header = varData_.size();
-      varData_.resize(header + kMemoHeaderSize, 0);
-      text_.append(text, varData_);
-      const std::size_t bytes = varData_.size() - header - kMemoHeaderSize;
-      if (bytes > kMaxMemoBytes) throw ValueError("memo too long");
-      putU32(varData_.data() + header, kMemoInline | static_cast<std::uint32_t>(bytes));
+    case StoredType::Memo:
+      encodeMemo(text);
       return;
-    }
     default:
       throw ValueError("this column type holds only NULL here");
   }
+}
+
+// A memo starts with its byte length and flags, a row pointer and 4 unused
+// bytes: then its text (flag 0x80), or nothing when the text is in one
+// long-value row (0x40) or a chain of them (no flag).
+void RowEncoder::encodeMemo(std::string_view text) {
+  memo_.clear();
+  text_.append(text, memo_);
+  if (memo_.size() > kMaxMemoBytes) throw ValueError("memo too long");
+  rowHasMemo_ = rowHasMemo_ || !memo_.empty();
+  const std::size_t header = varData_.size();
+  varData_.resize(header + kMemoHeaderSize, 0);
+  const auto bytes = static_cast<std::uint32_t>(memo_.size());
+  if (!memosOutside_ || memo_.empty()) {
+    putU32(varData_.data() + header, kMemoInline | bytes);
+    varData_.insert(varData_.end(), memo_.begin(), memo_.end());
+    return;
+  }
+  const StoredLongValue stored = longValues_->store(memo_);
+  putU32(varData_.data() + header, (stored.chained ? 0 : kMemoOneRow) | bytes);
+  putU32(varData_.data() + header + 4, stored.rowPointer);
 }
 
 // Row layout, in address order: column count, fixed area, variable data,

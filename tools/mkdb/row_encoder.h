@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/mkdb/jet_format.h"
+#include "tools/mkdb/long_values.h"
 #include "tools/mkdb/table_layout.h"
 #include "tools/mkdb/text_encoding.h"
 
@@ -26,26 +27,36 @@ struct RowOrigin {
 
 class RowEncoder {
  public:
-  RowEncoder(const TableLayout& layout, const JetFormat& format, TextEncoder& text);
+  // longValues (may be null) takes memos that do not fit in their row.
+  RowEncoder(const TableLayout& layout, const JetFormat& format, TextEncoder& text,
+             LongValueStore* longValues = nullptr);
 
-  // One cell per column. The bytes stay valid until the next call.
+  // One cell per column. The bytes stay valid until the next call. Memos
+  // stay in the row when the row then fits a page; otherwise every
+  // non-empty memo of the row moves to long-value pages.
   // Throws InputError naming the row's line (or number) and the column.
   std::span<const std::uint8_t> encode(std::span<const CellView> cells, RowOrigin origin);
 
  private:
+  void encodeCells(std::span<const CellView> cells, RowOrigin origin);
   void encodeFixed(const ColumnLayout& column, std::string_view text);
   void encodeVariable(const ColumnLayout& column, std::string_view text);
+  void encodeMemo(std::string_view text);
   void assemble();
   void appendJet3Trailer();
 
   const TableLayout& layout_;
   const JetFormat& format_;
   TextEncoder& text_;
+  LongValueStore* longValues_;
+  bool memosOutside_ = false;  // this attempt moves memos to long-value pages
+  bool rowHasMemo_ = false;
   int maskBytes_;
   std::vector<std::uint8_t> fixed_;    // the fixed area
   std::vector<std::uint8_t> varData_;  // variable data, in variable-index order
   std::vector<int> varStarts_;         // start of each variable column in varData_
   std::vector<std::uint8_t> mask_;
+  std::vector<std::uint8_t> memo_;  // a memo's stored text
   std::vector<std::uint8_t> row_;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "tools/mkdb/jet_format.h"
@@ -15,12 +16,9 @@ struct UsageMap {
   std::vector<std::vector<std::uint8_t>> pages;  // map pages (type 1 only)
 };
 
-// Map pages a table whose pages are first..first+count-1 needs.
-std::uint32_t usageMapPageCount(const JetFormat& format, std::uint32_t first, std::uint32_t count);
-
-// The map of pages first..first+count-1 (count may be 0); its map pages,
-// if any, are to be stored at firstMapPage, firstMapPage+1, ...
-UsageMap buildUsageMap(const JetFormat& format, std::uint32_t first, std::uint32_t count,
+// The map of `pages` (ascending, possibly none); its map pages, if any, are
+// to be stored at firstMapPage, firstMapPage+1, ...
+UsageMap buildUsageMap(const JetFormat& format, std::span<const std::uint32_t> pages,
                        std::uint32_t firstMapPage);
 
 }  // namespace mkdb
