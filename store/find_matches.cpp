@@ -4,6 +4,8 @@
 #include <system_error>
 #include <thread>
 
+#include "store/text_search.h"
+
 namespace store {
 namespace {
 
@@ -14,8 +16,9 @@ constexpr unsigned kMaxThreads = 8;
 // instead: the range's rows lie scattered and must be sorted back.
 constexpr std::size_t kPrefixRangeShare = 8;
 
-std::vector<std::uint32_t> ScanRows(const FoldedColumn& column, const LikePattern& pattern,
-                                    std::size_t first, std::size_t last) {
+// Tests each row of [first, last) in turn.
+std::vector<std::uint32_t> TestEachRow(const FoldedColumn& column, const LikePattern& pattern,
+                                       std::size_t first, std::size_t last) {
   std::vector<std::uint32_t> rows;
   for (std::size_t row = first; row < last; ++row) {
     if (!column.IsNull(row) && pattern.MatchesFolded(column.Text(row))) {
@@ -23,6 +26,38 @@ std::vector<std::uint32_t> ScanRows(const FoldedColumn& column, const LikePatter
     }
   }
   return rows;
+}
+
+// Searches the rows' text, all in one piece, for the text every match must
+// contain, and tests only the rows where it occurs: a pattern that matches
+// little costs one fast pass over the column.
+std::vector<std::uint32_t> TestRowsHolding(const FoldedColumn& column, const LikePattern& pattern,
+                                           std::size_t first, std::size_t last) {
+  const std::string& needle = pattern.FoldedRequiredText();
+  const std::string_view all = column.AllText();
+  const std::size_t end = column.StartOf(last);
+  std::vector<std::uint32_t> rows;
+  std::size_t row = first;
+  std::size_t from = column.StartOf(first);
+  while (from + needle.size() <= end) {
+    const std::size_t at = FindText(all.substr(0, end), needle, from);
+    if (at == std::string_view::npos) break;
+    row = column.RowHolding(at, row);
+    const std::size_t rowEnd = column.StartOf(row + 1);
+    if (at + needle.size() > rowEnd) {
+      from = at + 1;  // runs on into the next row: not an occurrence
+      continue;
+    }
+    if (pattern.MatchesFolded(column.Text(row))) rows.push_back(static_cast<std::uint32_t>(row));
+    from = rowEnd;
+  }
+  return rows;
+}
+
+std::vector<std::uint32_t> ScanRows(const FoldedColumn& column, const LikePattern& pattern,
+                                    std::size_t first, std::size_t last) {
+  if (pattern.FoldedRequiredText().empty()) return TestEachRow(column, pattern, first, last);
+  return TestRowsHolding(column, pattern, first, last);
 }
 
 unsigned ThreadsFor(std::size_t rows) {

@@ -64,6 +64,22 @@ std::span<const std::uint32_t> FoldedColumn::RowsStartingWith(std::string_view p
   return {first, last};
 }
 
+std::size_t FoldedColumn::RowHolding(std::size_t offset, std::size_t fromRow) const {
+  // Mostly the next few rows: gallop, then halve.
+  std::size_t step = 1;
+  std::size_t low = fromRow;
+  std::size_t high = fromRow + 1;
+  while (high < RowCount() && starts_[high] <= offset) {
+    low = high;
+    high = std::min(RowCount(), high + step);
+    step *= 2;
+  }
+  const auto last =
+      std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(low),
+                       starts_.begin() + static_cast<std::ptrdiff_t>(high) + 1, offset);
+  return static_cast<std::size_t>(last - starts_.begin()) - 1;
+}
+
 std::size_t FoldedColumn::MemoryBytes() const {
   return text_.capacity() + starts_.capacity() * sizeof(std::uint64_t) + isNull_.capacity() / 8 +
          byText_.capacity() * sizeof(std::uint32_t);

@@ -26,6 +26,14 @@ class FoldedColumn {
     return std::string_view(text_).substr(starts_[row], starts_[row + 1] - starts_[row]);
   }
 
+  // All the folded text, row after row, and where each row's text starts in
+  // it: a search for a piece of text can run over the whole column at once.
+  std::string_view AllText() const { return text_; }
+  std::size_t StartOf(std::size_t row) const { return starts_[row]; }
+  // The row whose text holds the byte at `offset`, searching from `fromRow`
+  // on (offsets are visited in increasing order).
+  std::size_t RowHolding(std::size_t offset, std::size_t fromRow) const;
+
   bool HasSortedIndex() const { return sorted_; }
   // Needs the sorted index. Rows whose folded text is `folded`, in row order.
   std::span<const std::uint32_t> RowsEqualTo(std::string_view folded) const;

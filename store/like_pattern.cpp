@@ -86,6 +86,13 @@ LikePattern::LikePattern(const QString& pattern) {
   const auto& first = parts_.front().elements;
   if (!first.empty() && first.front().kind == ElementKind::Text) prefix_ = first.front().text;
   if (!hasWildcards_) literal_ = prefix_;
+  for (const Part& part : parts_) {
+    for (const Element& element : part.elements) {
+      if (element.kind == ElementKind::Text && element.text.size() > required_.size()) {
+        required_ = element.text;
+      }
+    }
+  }
 }
 
 void LikePattern::AddCharacter(char32_t folded) {
@@ -141,19 +148,35 @@ std::size_t LikePattern::ParseBrackets(const std::u32string& chars, std::size_t 
     return i + 1;
   }
   hasWildcards_ = true;
+  for (char32_t c = 0; c < 128; ++c) set.asciiAnswer[c] = Lists(set, c) != set.negated;
   sets_.push_back(std::move(set));
   AddElement(ElementKind::OneOf, sets_.size() - 1);
   return i + 1;
 }
 
+bool LikePattern::Lists(const CharacterSet& set, char32_t folded) {
+  for (const SetEntry& entry : set.entries) {
+    if (entry.single ? entry.low == folded : RangeHoldsFolded(entry.low, entry.high, folded)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool LikePattern::InSet(std::size_t setIndex, char32_t folded) const {
   const CharacterSet& set = sets_[setIndex];
-  bool listed = false;
-  for (const SetEntry& entry : set.entries) {
-    listed = entry.single ? entry.low == folded : RangeHoldsFolded(entry.low, entry.high, folded);
-    if (listed) break;
+  if (folded < 128) return set.asciiAnswer[folded];
+  return Lists(set, folded) != set.negated;
+}
+
+const LikePattern::Element* LikePattern::FirstText(const Part& part,
+                                                   std::size_t& charactersBefore) {
+  charactersBefore = 0;
+  for (const Element& element : part.elements) {
+    if (element.kind == ElementKind::Text) return &element;
+    ++charactersBefore;
   }
-  return listed != set.negated;
+  return nullptr;
 }
 
 bool LikePattern::MatchAt(const Part& part, std::string_view value, std::size_t& pos) const {
@@ -180,11 +203,21 @@ bool LikePattern::MatchAt(const Part& part, std::string_view value, std::size_t&
 // Places `part` at its leftmost place at or after `pos`; `pos` moves past it.
 bool LikePattern::FindFloating(const Part& part, std::string_view value, std::size_t& pos) const {
   if (part.elements.empty()) return true;
-  const Element& first = part.elements.front();
-  if (first.kind == ElementKind::Text) {
-    // Jump between the places where its leading text occurs.
-    for (std::size_t start = value.find(first.text, pos); start != std::string_view::npos;
-         start = value.find(first.text, start + 1)) {
+  std::size_t before = 0;
+  if (const Element* text = FirstText(part, before)) {
+    // Jump between the places where its first plain text occurs; the part
+    // starts `before` characters earlier. Later places give later starts, so
+    // the first that fits is the leftmost.
+    for (std::size_t at = value.find(text->text, pos); at != std::string_view::npos;
+         at = value.find(text->text, at + 1)) {
+      std::size_t start = at;
+      std::size_t stepped = 0;
+      while (stepped < before && start > pos) {
+        --start;
+        while (start > pos && !StartsCodePoint(value[start])) --start;
+        ++stepped;
+      }
+      if (stepped < before) continue;  // too close to where the part may begin
       std::size_t p = start;
       if (MatchAt(part, value, p)) {
         pos = p;

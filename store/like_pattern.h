@@ -27,6 +27,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ class LikePattern {
   const std::string& FoldedLiteral() const { return literal_; }
   // The folded text every matching value begins with (may be empty).
   const std::string& FoldedPrefix() const { return prefix_; }
+  // The longest run of plain text in the pattern, folded: every matching
+  // value contains it (empty when the pattern has none).
+  const std::string& FoldedRequiredText() const { return required_; }
 
  private:
   // One entry of a bracket list: a single character (stored folded) or a
@@ -63,6 +67,9 @@ class LikePattern {
   struct CharacterSet {
     std::vector<SetEntry> entries;
     bool negated = false;
+    // The answer for each ASCII character, worked out once: most values are
+    // ASCII or Arabic, and the case forms of a character are dear to find.
+    std::array<bool, 128> asciiAnswer{};
   };
   enum class ElementKind : unsigned char { Text, AnyOne, OneOf };
   struct Element {
@@ -85,12 +92,16 @@ class LikePattern {
   bool FindFloating(const Part& part, std::string_view value, std::size_t& pos) const;
   bool MatchLast(const Part& part, std::string_view value, std::size_t pos) const;
   bool InSet(std::size_t set, char32_t foldedCharacter) const;
+  static bool Lists(const CharacterSet& set, char32_t foldedCharacter);
+  // The first plain text in `part` and how many characters precede it.
+  static const Element* FirstText(const Part& part, std::size_t& charactersBefore);
 
   std::vector<Part> parts_;  // cut at "%": one part when there is none
   std::vector<CharacterSet> sets_;
   bool hasWildcards_ = false;
   std::string literal_;
   std::string prefix_;
+  std::string required_;
 };
 
 }  // namespace store

@@ -307,8 +307,9 @@ TEST_F(FunctionsTest, EveryLookupPathAgreesWithTestingEachRow) {
   const Values names = ReadToEnd(*store, cursor, "Name");
   ASSERT_EQ(names.size(), static_cast<std::size_t>(kRows));
 
-  for (const char* text : {"abBa", "ABBA", "عab", "abco%", "ab%", "ع%", "é%", "%co", "%x_%", "_b%",
-                           "[a-c]%", "[!a]%", "%", "", "%Üé%", "ab[%]%", "zz%", "abBaDE"}) {
+  for (const char* text : {"abBa", "ABBA",   "عab",    "abco%", "ab%",   "ع%",     "é%",   "%co",
+                           "%x_%", "_b%",    "[a-c]%", "[!a]%", "%",     "",       "%Üé%", "ab[%]%",
+                           "zz%",  "abBaDE", "%bb%",   "%aab%", "%_a_%", "%[cd]e%"}) {
     SCOPED_TRACE(text);
     const LikePattern pattern(QString::fromUtf8(text));
     std::vector<int> expected;
