@@ -1,7 +1,9 @@
 #include "window/notice.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTextOption>
+#include <QToolTip>
 #include <algorithm>
 
 #include "window/appearance.h"
@@ -22,8 +24,6 @@ NoticeLabel::NoticeLabel(const QRect& area, QWidget* parent) : QLabel(parent) {
   setWordWrap(true);
   setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignBottom);
   setFocusPolicy(Qt::NoFocus);
-  // Clicks go through to whatever lies below, as if the notice were not there.
-  setAttribute(Qt::WA_TransparentForMouseEvents);
   QFont font = SearchFont();
   font.setPixelSize(12);  // a little larger than the captions: it has to be read
   setFont(font);
@@ -53,6 +53,16 @@ QRect NoticeLabel::boxRect() const {
   layOut(layout);
   const int height = std::min(this->height(), int(layout.boundingRect().height()) + 2 * kPadding);
   return QRect(0, this->height() - height, width(), height);
+}
+
+bool NoticeLabel::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip &&
+      !boxRect().contains(static_cast<QHelpEvent*>(event)->pos())) {
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
+  return QLabel::event(event);
 }
 
 void NoticeLabel::paintEvent(QPaintEvent*) {

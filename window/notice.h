@@ -24,6 +24,9 @@ class NoticeLabel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // The tooltip (the cause in detail) belongs to the box, not to the bare
+  // picture around it.
+  bool event(QEvent* event) override;
 
  private:
   // Lines of the text broken to the box's width (at word boundaries, or

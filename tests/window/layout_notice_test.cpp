@@ -1,6 +1,9 @@
 // The notice: nothing while it is empty; otherwise a box over the bottom of
 // the picture that fits its text and covers no control.
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 
 #include "tests/window/layout_fixture.h"
 #include "window/notice.h"
@@ -47,7 +50,22 @@ TEST_F(Notice, NoticeSitsOverThePictureAndFitsItsText) {
   const QImage image = Picture();
   EXPECT_EQ(image.pixelColor(box.left() + 3, box.top() + 3), QColor(0xFF, 0xF3, 0xCD));
   EXPECT_EQ(notice()->focusPolicy(), Qt::NoFocus);
-  EXPECT_TRUE(notice()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// The window may give the notice a tooltip with the cause in detail; it
+// shows over the box only, not over the rest of the picture.
+TEST_F(Notice, TooltipShowsOverTheBoxOnly) {
+  ShowActive();
+  layout_.notice->setText(kNotice);
+  layout_.notice->setToolTip(QStringLiteral("bad page 17"));
+  const auto hover = [&](QPoint at) {
+    QHelpEvent help(QEvent::ToolTip, at, notice()->mapToGlobal(at));
+    QApplication::sendEvent(notice(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(hover(QPoint(20, 20)), QString()) << "over the bare picture";
+  EXPECT_EQ(hover(notice()->boxRect().center()), QStringLiteral("bad page 17"));
+  QToolTip::hideText();
 }
 
 }  // namespace

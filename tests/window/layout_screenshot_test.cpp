@@ -43,5 +43,20 @@ TEST_F(Screenshot, WindowWithAPersonShown) {
   RecordProperty("screenshot", path.toStdString());
 }
 
+// The window as it opens when the directory file cannot be read: empty
+// boxes, the values "-", and the notice over the bottom of the picture.
+TEST_F(Screenshot, WindowWithANotice) {
+  layout_.notice->setText(QString::fromUtf16(
+      u"\u062A\u0639\u0630\u0651\u0631 \u0641\u062A\u062D \u062F\u0644\u064A\u0644 "
+      u"\u0627\u0644\u0647\u0627\u062A\u0641 \u00AB\u2066/opt/marvelan/dalvorin.mdb\u2069\u00BB: "
+      u"\u0627\u0644\u0645\u0644\u0641 \u063A\u064A\u0631 \u0645\u0648\u062C\u0648\u062F."));
+  ShowActive();
+  const qreal scale = window_->devicePixelRatioF();
+  const QString name = scale > 1.5 ? QStringLiteral("layout_window_notice_x2.png")
+                                   : QStringLiteral("layout_window_notice.png");
+  const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+  ASSERT_TRUE(window_->grab().save(path)) << path.toStdString();
+}
+
 }  // namespace
 }  // namespace layout_test
