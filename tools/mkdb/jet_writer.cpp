@@ -100,6 +100,12 @@ void TableWriter::Impl::addRow(std::span<const CellView> cells, int line) {
   ++rowCount_;
 }
 
+void TableWriter::Impl::addRow(std::span<const Cell> cells, int line) {
+  views_.clear();
+  for (const Cell& cell : cells) views_.push_back(cell ? CellView{false, *cell} : CellView{});
+  addRow(std::span<const CellView>(views_), line);
+}
+
 // A data page gets its number when it is complete, so long-value pages
 // opened while it filled come before it.
 void TableWriter::Impl::finishDataPage() {

@@ -31,6 +31,7 @@ class TableWriter::Impl {
 
   std::size_t columnCount() const { return layout_.columns.size(); }
   void addRow(std::span<const CellView> cells, int line);
+  void addRow(std::span<const Cell> cells, int line);
   void commit();
 
  private:
@@ -51,6 +52,7 @@ class TableWriter::Impl {
   RowEncoder encoder_;
   DataPage page_;
   std::vector<std::uint32_t> dataPages_;
+  std::vector<CellView> views_;  // reused by addRow(Cell)
   std::uint32_t rowCount_ = 0;
 };
 

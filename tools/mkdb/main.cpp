@@ -1,8 +1,13 @@
 // marvelan-mkdb [--jet3 [--codepage N]] INPUT.csv OUTPUT.mdb
 // Writes the CSV as the table "tel" of a new .mdb file.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -70,27 +75,52 @@ Arguments parseArguments(int argc, char** argv) {
   return arguments;
 }
 
-bool readWholeFile(const std::string& path, std::string& contents) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  contents.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  return static_cast<bool>(in.read(contents.data(), size));
-}
+// The CSV mapped read-only: no copy of a file that may hold a million rows.
+class MappedFile {
+ public:
+  explicit MappedFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+      size_ = static_cast<std::size_t>(info.st_size);
+      if (size_ == 0) {
+        ok_ = true;
+      } else {
+        void* data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data != MAP_FAILED) data_ = static_cast<const char*>(data), ok_ = true;
+      }
+    } else if (errno == 0) {
+      errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;  // not a regular file
+    }
+    ::close(fd);
+  }
+  ~MappedFile() {
+    if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  bool ok() const { return ok_; }
+  std::string_view text() const { return {data_ == nullptr ? "" : data_, size_}; }
+
+ private:
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+  bool ok_ = false;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const Arguments arguments = parseArguments(argc, argv);
-  std::string csv;
-  if (!readWholeFile(arguments.input, csv)) {
+  errno = 0;
+  const MappedFile csv(arguments.input);
+  if (!csv.ok()) {
     std::perror(("marvelan-mkdb: " + arguments.input).c_str());
     return kBadInput;
   }
   try {
-    mkdb::writeMdbFromCsv(csv, arguments.output, arguments.options);
+    mkdb::writeMdbFromCsv(csv.text(), arguments.output, arguments.options);
   } catch (const mkdb::InputError& error) {
     std::cerr << "marvelan-mkdb: " << arguments.input << ": " << error.what() << "\n";
     return kBadInput;

@@ -65,13 +65,9 @@ void writeMdb(const TableData& table, const std::filesystem::path& path,
               const WriteOptions& options) {
   const int headerLine = table.rowLines.empty() ? 0 : kHeaderLine;
   TableWriter::Impl writer(path, table.columns, options, table.name, headerLine);
-  std::vector<CellView> cells;
-  for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    cells.clear();
-    for (const Cell& cell : table.rows[r])
-      cells.push_back(cell ? CellView{false, *cell} : CellView{});
-    writer.addRow(cells, r < table.rowLines.size() ? table.rowLines[r] : 0);
-  }
+  for (std::size_t r = 0; r < table.rows.size(); ++r)
+    writer.addRow(std::span<const Cell>(table.rows[r]),
+                  r < table.rowLines.size() ? table.rowLines[r] : 0);
   writer.commit();
 }
 
@@ -94,10 +90,7 @@ TableWriter::TableWriter(const std::filesystem::path& path, std::vector<ColumnSp
 TableWriter::~TableWriter() = default;
 
 void TableWriter::addRow(std::span<const Cell> cells, int line) {
-  std::vector<CellView> views;
-  views.reserve(cells.size());
-  for (const Cell& cell : cells) views.push_back(cell ? CellView{false, *cell} : CellView{});
-  impl_->addRow(views, line);
+  impl_->addRow(cells, line);
 }
 
 void TableWriter::commit() {
