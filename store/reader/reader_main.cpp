@@ -306,6 +306,16 @@ class TableReader {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// In the sanitizer build: the reader leaves what libmdb holds to the kernel
+// (see the end of main), which must not count as a leak and fail the read;
+// and a crash inside libmdb ends the reader by its signal, as in the
+// ordinary build, so the window reports it the same way.
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0";
+}
+#endif
+
 int main(int argc, char** argv) {
   const Arguments args = ParseArguments(argc, argv);
   WriteAll(Header());

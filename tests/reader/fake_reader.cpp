@@ -75,6 +75,13 @@ void ApplyLimitsFrom(int argc, char** argv) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Crash by signal, as marvelan-reader does in this build.
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0";
+}
+#endif
+
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[argc - 1] : "";
   ApplyLimitsFrom(argc, argv);
