@@ -7,7 +7,12 @@
 
 #ifdef MARVELAN_LAYOUT_X11
 #include <QtGui/qguiapplication_platform.h>
+#if !QT_CONFIG(xcb)
+#undef MARVELAN_LAYOUT_X11  // a Qt without its X11 platform: nothing to mark
+#endif
+#endif
 
+#ifdef MARVELAN_LAYOUT_X11
 // Xlib last: its macros (Bool, Status) break Qt headers included after it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
