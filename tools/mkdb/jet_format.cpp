@@ -18,7 +18,6 @@ constexpr JetFormat kJet4{
     .textColumnBytes = 510,
     .inlineMapBytes = 64,
     .type1MapEntries = 17,
-    .maxTextBytes = 510,
 };
 
 constexpr JetFormat kJet3{
@@ -35,7 +34,6 @@ constexpr JetFormat kJet3{
     .textColumnBytes = 255,
     .inlineMapBytes = 128,
     .type1MapEntries = 33,
-    .maxTextBytes = 255,
 };
 
 }  // namespace

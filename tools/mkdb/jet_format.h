@@ -20,7 +20,6 @@ struct JetFormat {
   int textColumnBytes;  // TDEF length of a Text(255) column
   int inlineMapBytes;   // bitmap bytes of a type-0 usage map
   int type1MapEntries;  // page entries of a type-1 usage map
-  int maxTextBytes;     // longest stored Text value
 
   int mapPageBits() const { return (pageSize - 4) * 8; }
 };

@@ -66,7 +66,13 @@ TableData parseCsv(std::string_view csvText);
 
 // Writes the table atomically: a temporary file in the same folder, renamed
 // over `path` once complete. Throws InputError for values the format cannot
-// hold, std::runtime_error for I/O failures; leaves no file behind on error.
+// hold, std::runtime_error for I/O failures, std::invalid_argument for a
+// code page iconv does not know; leaves no file behind on error (a file
+// already at `path` stays as it was).
+//
+// Text and Memo values are UTF-8; Text holds at most 255 UTF-16 units (Jet 3:
+// 255 bytes in the code page). Memos stay inside their row while it fits a
+// page and go to long-value pages otherwise.
 void writeMdb(const TableData& table, const std::filesystem::path& path,
               const WriteOptions& options = {});
 
