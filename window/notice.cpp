@@ -47,9 +47,15 @@ void NoticeLabel::layOut(QTextLayout& layout) const {
   layout.endLayout();
 }
 
+// A text layout breaks lines only at a line separator, not at "\n".
+QString NoticeLabel::shownText() const {
+  QString shown = text();
+  return shown.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+}
+
 QRect NoticeLabel::boxRect() const {
   if (text().isEmpty()) return {};
-  QTextLayout layout(text());
+  QTextLayout layout(shownText());
   layOut(layout);
   const int height = std::min(this->height(), int(layout.boundingRect().height()) + 2 * kPadding);
   return QRect(0, this->height() - height, width(), height);
@@ -73,7 +79,7 @@ void NoticeLabel::paintEvent(QPaintEvent*) {
   painter.setBrush(kBoxBack);
   painter.drawRect(box.adjusted(0, 0, -1, -1));
   painter.setPen(kText);
-  QTextLayout layout(text());
+  QTextLayout layout(shownText());
   layOut(layout);
   painter.setClipRect(box.adjusted(1, 1, -1, -1));
   layout.draw(&painter, QPointF(kPadding, box.top() + kPadding));

@@ -32,6 +32,8 @@ class NoticeLabel : public QLabel {
   // Lines of the text broken to the box's width (at word boundaries, or
   // anywhere inside a word too long for a line, such as a path).
   void layOut(QTextLayout& layout) const;
+  // The text as laid out: each "\n" starts a new line.
+  QString shownText() const;
 };
 
 }  // namespace window

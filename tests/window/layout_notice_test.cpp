@@ -52,6 +52,14 @@ TEST_F(Notice, NoticeSitsOverThePictureAndFitsItsText) {
   EXPECT_EQ(notice()->focusPolicy(), Qt::NoFocus);
 }
 
+TEST_F(Notice, EachNewlineStartsALine) {
+  ShowActive();
+  layout_.notice->setText(QStringLiteral("a"));
+  const int oneLine = notice()->boxRect().height();
+  layout_.notice->setText(QStringLiteral("a\nb"));
+  EXPECT_GE(notice()->boxRect().height(), oneLine + QFontMetrics(notice()->font()).height() - 1);
+}
+
 // The window may give the notice a tooltip with the cause in detail; it
 // shows over the box only, not over the rest of the picture.
 TEST_F(Notice, TooltipShowsOverTheBoxOnly) {
