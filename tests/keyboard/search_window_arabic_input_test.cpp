@@ -62,7 +62,8 @@ class SearchWindowOnX11 : public testing::Test {
     QComboBox& box = Box(name);
     box.setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }));
-    ASSERT_TRUE(keyboard_->WaitForLockedGroup(kArabic));
+    SyncQtDisplay();  // the box's own switch has reached the server
+    ASSERT_EQ(keyboard_->LockedGroup(), kArabic);
     keyboard_->LockGroup(kUs);
     QTest::qWait(50);
     ASSERT_EQ(keyboard_->LockedGroup(), kUs);
