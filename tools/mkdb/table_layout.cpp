@@ -108,11 +108,11 @@ TableLayout makeUserLayout(const std::string& tableName, const std::vector<Colum
                      headerLine, "");
   std::set<std::string> seen;
   std::vector<NamedType> named;
-  for (const ColumnSpec& spec : columns) {
-    checkName(spec.name, "column", headerLine);
-    if (!seen.insert(foldedAscii(spec.name)).second)
-      throw InputError("duplicate column name (names ignore letter case)", headerLine, spec.name);
-    named.push_back({spec.name, storedTypeOf(spec.type)});
+  for (const ColumnSpec& column : columns) {
+    checkName(column.name, "column", headerLine);
+    if (!seen.insert(foldedAscii(column.name)).second)
+      throw InputError("duplicate column name (names ignore letter case)", headerLine, column.name);
+    named.push_back({column.name, storedTypeOf(column.type)});
   }
   return layOut(tableName, false, named, format);
 }
