@@ -81,8 +81,12 @@ std::string foldedAscii(std::string name) {
   return name;
 }
 
-void checkName(const std::string& name, const char* what, int line) {
-  const std::string column = what[0] == 't' ? std::string() : name;
+// Checks a table or column name; errors about a column name it.
+enum class NameOf { Table, Column };
+
+void checkName(const std::string& name, NameOf kind, int line) {
+  const char* what = kind == NameOf::Table ? "table" : "column";
+  const std::string column = kind == NameOf::Table ? std::string() : name;
   if (name.empty()) throw InputError(std::string("empty ") + what + " name", line, column);
   std::u16string units;
   try {
@@ -100,7 +104,7 @@ void checkName(const std::string& name, const char* what, int line) {
 
 TableLayout makeUserLayout(const std::string& tableName, const std::vector<ColumnSpec>& columns,
                            const JetFormat& format, int headerLine) {
-  checkName(tableName, "table", headerLine);
+  checkName(tableName, NameOf::Table, headerLine);
   if (columns.empty()) throw InputError("a table needs at least one column", headerLine, "");
   if (columns.size() > static_cast<std::size_t>(kMaxColumns))
     throw InputError(std::to_string(columns.size()) + " columns; a table holds at most " +
@@ -109,7 +113,7 @@ TableLayout makeUserLayout(const std::string& tableName, const std::vector<Colum
   std::set<std::string> seen;
   std::vector<NamedType> named;
   for (const ColumnSpec& column : columns) {
-    checkName(column.name, "column", headerLine);
+    checkName(column.name, NameOf::Column, headerLine);
     if (!seen.insert(foldedAscii(column.name)).second)
       throw InputError("duplicate column name (names ignore letter case)", headerLine, column.name);
     named.push_back({column.name, storedTypeOf(column.type)});
