@@ -78,6 +78,8 @@ void SearchWindow::Load() {
     RunStep([this, box] { functions_.OpenWholeTable(CursorOf(box)); });
   }
   for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) FillList(box);
+  // The entries take their sorted places, the three lists side by side.
+  toolkit::SearchBox::SortLists(boxes_);
   ShowDirectoryProblem();
 }
 

@@ -1,12 +1,14 @@
 #include "window/toolkit/entry_list.h"
 
-#include <QCollatorSortKey>
-#include <QLocale>
+#include <QStringEncoder>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <numeric>
-#include <unordered_set>
+
+#include "window/toolkit/collation_order.h"
+#include "window/toolkit/parallel_work.h"
 
 namespace toolkit {
 
@@ -23,29 +25,49 @@ std::uint32_t ExaminationPlace(std::uint32_t firstEntry, std::uint32_t count) {
   return count > 1 ? 1 : kExaminedLast;
 }
 
+std::size_t HashOf(std::string_view text) {
+  return std::hash<std::string_view>{}(text);
+}
+
 }  // namespace
 
-// A set of string ids that hashes and compares the texts they stand for.
+// The stored texts by hash: open addressing over string ids, so that adding
+// a million entries makes no allocation per entry.
 class EntryList::InternTable {
  public:
-  explicit InternTable(const EntryList& list) : set_(0, Hash{&list}, Equal{&list}) {}
+  explicit InternTable(const EntryList& list) : list_(list) { Grow(1024); }
 
-  // The id of an equal text already in the set, or `id` after adding it.
-  StringId Insert(StringId id) { return *set_.insert(id).first; }
-  void Reserve(std::size_t n) { set_.reserve(n); }
+  // The id of a stored text equal to string `id`, or `id` after adding it.
+  StringId Insert(StringId id) {
+    if (2 * (used_ + 1) > slots_.size()) Grow(2 * slots_.size());
+    const std::string_view text = list_.StringAt(id);
+    for (std::size_t slot = HashOf(text) & mask_;; slot = (slot + 1) & mask_) {
+      if (slots_[slot] == kEmpty) {
+        slots_[slot] = id;
+        ++used_;
+        return id;
+      }
+      if (list_.StringAt(slots_[slot]) == text) return slots_[slot];
+    }
+  }
 
  private:
-  struct Hash {
-    const EntryList* list;
-    std::size_t operator()(StringId id) const {
-      return std::hash<std::string_view>{}(list->StringAt(id));
+  static constexpr StringId kEmpty = std::numeric_limits<StringId>::max();
+
+  void Grow(std::size_t size) {
+    std::vector<StringId> old = std::move(slots_);
+    slots_.assign(size, kEmpty);
+    mask_ = size - 1;
+    used_ = 0;
+    for (StringId id : old) {
+      if (id != kEmpty) Insert(id);
     }
-  };
-  struct Equal {
-    const EntryList* list;
-    bool operator()(StringId a, StringId b) const { return list->StringAt(a) == list->StringAt(b); }
-  };
-  std::unordered_set<StringId, Hash, Equal> set_;
+  }
+
+  const EntryList& list_;
+  std::vector<StringId> slots_;
+  std::size_t mask_ = 0;
+  std::size_t used_ = 0;
 };
 
 // Minimum over a range of rows in O(log n): an iterative segment tree.
@@ -76,26 +98,19 @@ std::string FoldForSearch(QStringView text) {
   return text.toString().toCaseFolded().toStdString();
 }
 
-EntryList::EntryList() : collator_(QLocale(QLocale::Arabic, QLocale::SaudiArabia)) {
-  collator_.setCaseSensitivity(Qt::CaseInsensitive);
-}
-
+EntryList::EntryList() = default;
 EntryList::~EntryList() = default;
 
 std::string_view EntryList::StringAt(StringId id) const {
   return std::string_view(arena_).substr(offsets_[id], offsets_[id + 1] - offsets_[id]);
 }
 
-EntryList::StringId EntryList::Intern(std::string_view utf8) {
+EntryList::StringId EntryList::InternLast() {
+  const auto candidate = static_cast<StringId>(offsets_.size() - 2);
   if (!intern_) {
     intern_ = std::make_unique<InternTable>(*this);
-    intern_->Reserve(offsets_.size());
-    for (StringId id = 0; id + 1 < offsets_.size(); ++id) intern_->Insert(id);
+    for (StringId id = 0; id < candidate; ++id) intern_->Insert(id);
   }
-  // Store the text as a new string, then take it back if it was there before.
-  const auto candidate = static_cast<StringId>(offsets_.size() - 1);
-  arena_.append(utf8);
-  offsets_.push_back(arena_.size());
   const StringId id = intern_->Insert(candidate);
   if (id != candidate) {
     offsets_.pop_back();
@@ -105,7 +120,14 @@ EntryList::StringId EntryList::Intern(std::string_view utf8) {
 }
 
 void EntryList::Add(QStringView text) {
-  pending_.push_back(Intern(text.toUtf8().toStdString()));
+  // Straight from UTF-16 into the arena, at most three bytes a unit.
+  const std::size_t start = arena_.size();
+  arena_.resize(start + 3 * std::size_t(text.size()));
+  QStringEncoder toUtf8(QStringEncoder::Utf8);
+  char* end = toUtf8.appendToBuffer(arena_.data() + start, text);
+  arena_.resize(std::size_t(end - arena_.data()));
+  offsets_.push_back(arena_.size());
+  pending_.push_back(InternLast());
 }
 
 void EntryList::Clear() {
@@ -115,7 +137,7 @@ void EntryList::Clear() {
   pending_.clear();
   entries_.clear();
   firstEntry_.clear();
-  foldArena_.clear();
+  foldArenas_.clear();
   folded_.clear();
   foldOrder_.clear();
   searchOrder_.reset();
@@ -130,24 +152,12 @@ void EntryList::Sort() {
   pending_.clear();
   pending_.shrink_to_fit();
   intern_.reset();  // only needed while adding; rebuilt by the next Add
+  arena_.shrink_to_fit();
 
-  std::vector<StringId> order(strings);
-  std::iota(order.begin(), order.end(), StringId{0});
-  OrderByCollation(order);
-  BuildEntries(order, counts);
+  std::vector<std::string_view> texts(strings);
+  for (StringId id = 0; id < strings; ++id) texts[id] = StringAt(id);
+  BuildEntries(CollationOrder(texts), counts);
   BuildFoldIndex(counts);
-}
-
-void EntryList::OrderByCollation(std::vector<StringId>& order) const {
-  // One sort key per distinct text, computed once: comparing keys is a byte
-  // comparison, where comparing through the collator would redo the work on
-  // every comparison.
-  std::vector<QCollatorSortKey> keys;
-  keys.reserve(order.size());
-  for (StringId id : order) keys.push_back(collator_.sortKey(QString::fromUtf8(StringAt(id))));
-  // Stable: texts the collation holds equal stay in the order first added.
-  std::stable_sort(order.begin(), order.end(),
-                   [&keys](StringId a, StringId b) { return keys[a].compare(keys[b]) < 0; });
 }
 
 void EntryList::BuildEntries(const std::vector<StringId>& order,
@@ -161,39 +171,66 @@ void EntryList::BuildEntries(const std::vector<StringId>& order,
   }
 }
 
+namespace {
+
+// A folded text in the search index, found by its first eight bytes in most
+// comparisons.
+struct FoldedRow {
+  std::uint64_t head;
+  std::string_view folded;
+  std::uint32_t id;
+};
+
+std::uint64_t HeadOf(std::string_view text) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < 8 && i < text.size(); ++i) {
+    head |= std::uint64_t(static_cast<unsigned char>(text[i])) << (56 - 8 * i);
+  }
+  return head;
+}
+
+bool FoldedBefore(const FoldedRow& a, const FoldedRow& b) {
+  if (a.head != b.head) return a.head < b.head;
+  return a.folded < b.folded;
+}
+
+}  // namespace
+
 void EntryList::BuildFoldIndex(const std::vector<std::uint32_t>& counts) {
   const std::size_t strings = offsets_.size() - 1;
   // Most texts fold to themselves (Arabic has no letter case, digits none):
-  // only the others get a folded copy.
-  struct Span {
-    std::size_t start, length;
-  };
-  std::vector<Span> copies(strings, Span{0, 0});
-  std::vector<bool> foldsToItself(strings, true);
-  foldArena_.clear();
-  for (StringId id = 0; id < strings; ++id) {
-    const std::string_view text = StringAt(id);
-    const std::string folded = FoldForSearch(QString::fromUtf8(text));
-    if (folded == text) continue;
-    foldsToItself[id] = false;
-    copies[id] = {foldArena_.size(), folded.size()};
-    foldArena_.append(folded);
-  }
-  folded_.resize(strings);
-  for (StringId id = 0; id < strings; ++id) {
-    folded_[id] = foldsToItself[id]
-                      ? StringAt(id)
-                      : std::string_view(foldArena_).substr(copies[id].start, copies[id].length);
-  }
+  // only the others get a folded copy, in the arena of their chunk.
+  const std::size_t chunks = ChunkCount(strings);
+  foldArenas_.assign(chunks, {});
+  folded_.assign(strings, {});
+  std::vector<FoldedRow> rows(strings);
+  RunInChunks(strings, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+    std::string& arena = foldArenas_[chunk];
+    std::vector<std::pair<std::size_t, std::size_t>> copies(last - first, {0, 0});
+    for (std::size_t id = first; id < last; ++id) {
+      const std::string_view text = StringAt(StringId(id));
+      const std::string folded =
+          FoldForSearch(QString::fromUtf8(text.data(), qsizetype(text.size())));
+      if (folded == text) {
+        folded_[id] = text;
+        continue;
+      }
+      copies[id - first] = {arena.size(), folded.size()};
+      arena.append(folded);
+    }
+    for (std::size_t id = first; id < last; ++id) {
+      const auto [start, length] = copies[id - first];
+      if (length > 0) folded_[id] = std::string_view(arena).substr(start, length);
+      rows[id] = FoldedRow{HeadOf(folded_[id]), folded_[id], StringId(id)};
+    }
+  });
+  ParallelSort(rows, FoldedBefore);
 
   foldOrder_.resize(strings);
-  std::iota(foldOrder_.begin(), foldOrder_.end(), StringId{0});
-  std::sort(foldOrder_.begin(), foldOrder_.end(),
-            [this](StringId a, StringId b) { return folded_[a] < folded_[b]; });
-
   std::vector<std::uint32_t> places(strings);
   for (std::size_t row = 0; row < strings; ++row) {
-    const StringId id = foldOrder_[row];
+    const StringId id = rows[row].id;
+    foldOrder_[row] = id;
     places[row] = ExaminationPlace(firstEntry_[id], counts[id]);
   }
   searchOrder_ = std::make_unique<MinTree>(places);
@@ -205,7 +242,8 @@ std::string_view EntryList::EntryUtf8(qsizetype n) const {
 }
 
 QString EntryList::Entry(qsizetype n) const {
-  return QString::fromUtf8(EntryUtf8(n));
+  const std::string_view text = EntryUtf8(n);
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 std::pair<std::size_t, std::size_t> EntryList::FoldRange(std::string_view folded,
@@ -229,12 +267,13 @@ qsizetype EntryList::FindPrefix(QStringView text) const {
 }
 
 qsizetype EntryList::FindExact(QStringView text, Qt::CaseSensitivity cs) const {
-  const std::string utf8 = text.toUtf8().toStdString();
+  const QByteArray utf8 = text.toUtf8();
+  const std::string_view exact(utf8.constData(), std::size_t(utf8.size()));
   const auto [first, last] = FoldRange(FoldForSearch(text), true);
   qsizetype found = -1;
   for (std::size_t row = first; row < last; ++row) {
     const StringId id = foldOrder_[row];
-    if (cs == Qt::CaseSensitive && StringAt(id) != utf8) continue;
+    if (cs == Qt::CaseSensitive && StringAt(id) != exact) continue;
     if (found < 0 || firstEntry_[id] < found) found = firstEntry_[id];
   }
   return found;

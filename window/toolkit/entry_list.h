@@ -7,7 +7,6 @@
 // locale-aware (Arabic collation), ties in the order first added.
 #pragma once
 
-#include <QCollator>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -52,8 +51,9 @@ class EntryList {
   class MinTree;
 
   std::string_view StringAt(StringId id) const;
-  StringId Intern(std::string_view utf8);
-  void OrderByCollation(std::vector<StringId>& order) const;
+  // The id of the text just appended to the arena, or of an equal one
+  // stored before (the appended copy then taken back).
+  StringId InternLast();
   void BuildEntries(const std::vector<StringId>& order, const std::vector<std::uint32_t>& counts);
   void BuildFoldIndex(const std::vector<std::uint32_t>& counts);
   // The range of fold-index rows whose folded text begins with (or, when
@@ -76,12 +76,10 @@ class EntryList {
 
   // The list search index: strings ordered by their case-folded UTF-8 text
   // (code point order, under which a prefix is one contiguous run).
-  std::string foldArena_;                 // folded texts that differ from the text itself
+  std::vector<std::string> foldArenas_;   // folded texts that differ from the text itself
   std::vector<std::string_view> folded_;  // per string: its folded text
   std::vector<StringId> foldOrder_;
   std::unique_ptr<MinTree> searchOrder_;  // per fold-index row: its place in examination order
-
-  QCollator collator_;
 };
 
 // The case-folded UTF-8 form used by the list search.

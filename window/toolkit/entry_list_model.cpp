@@ -34,11 +34,4 @@ QModelIndexList EntryListModel::match(const QModelIndex& start, int role, const 
   return {index(static_cast<int>(row))};
 }
 
-void EntryListModel::SortList() {
-  if (!list_.HasUnsorted()) return;
-  beginResetModel();
-  list_.Sort();
-  endResetModel();
-}
-
 }  // namespace toolkit

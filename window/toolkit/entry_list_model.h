@@ -24,9 +24,10 @@ class EntryListModel : public QAbstractListModel {
   QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
                         Qt::MatchFlags flags) const override;
 
-  // Sorts the entries added since the last time into the list, as a reset of
+  // Bracket a change of the whole list (sorting new entries in): a reset of
   // the model.
-  void SortList();
+  void BeginListChange() { beginResetModel(); }
+  void EndListChange() { endResetModel(); }
 
  private:
   EntryList& list_;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <thread>
 #include <utility>
 
 namespace toolkit {
@@ -139,24 +140,50 @@ void SearchBox::ScheduleSort() {
 }
 
 void SearchBox::SortList() {
-  sortScheduled_ = false;
-  if (!list_.HasUnsorted()) return;
+  SearchBox* self = this;
+  SortLists({&self, 1});
+}
+
+void SearchBox::SortLists(std::span<SearchBox* const> boxes) {
+  std::vector<SearchBox*> changing;
+  for (SearchBox* box : boxes) {
+    box->sortScheduled_ = false;
+    if (box->list_.HasUnsorted()) changing.push_back(box);
+  }
+  std::vector<SavedEdit> saved;
+  for (SearchBox* box : changing) saved.push_back(box->BeginListChange());
+  {
+    // Only the lists themselves are touched on the other threads.
+    std::vector<std::jthread> sorting;
+    for (std::size_t i = 1; i < changing.size(); ++i) {
+      sorting.emplace_back([list = &changing[i]->list_] { list->Sort(); });
+    }
+    if (!changing.empty()) changing.front()->list_.Sort();
+  }
+  for (std::size_t i = 0; i < changing.size(); ++i) changing[i]->EndListChange(saved[i]);
+}
+
+SearchBox::SavedEdit SearchBox::BeginListChange() {
+  SavedEdit saved{edit_.text(), edit_.cursorPosition(), edit_.selectionStart(),
+                  edit_.selectionLength()};
+  ++silenced_;
+  model_.BeginListChange();
+  return saved;
+}
+
+void SearchBox::EndListChange(const SavedEdit& saved) {
   // Resetting the model makes QComboBox put its first entry into the edit
   // field; the box keeps its own text and selection, and raises nothing.
-  ++silenced_;
-  const QString text = edit_.text();
-  const int cursor = edit_.cursorPosition();
-  const int selectionStart = edit_.selectionStart();
-  const int selectionLength = edit_.selectionLength();
-  model_.SortList();
+  model_.EndListChange();
   combo_.setCurrentIndex(-1);
-  edit_.setText(text);
-  if (selectionStart >= 0 && selectionLength > 0) {
-    const bool caretAtStart = cursor == selectionStart;
-    caretAtStart ? edit_.setSelection(selectionStart + selectionLength, -selectionLength)
-                 : edit_.setSelection(selectionStart, selectionLength);
+  edit_.setText(saved.text);
+  if (saved.selectionStart >= 0 && saved.selectionLength > 0) {
+    const bool caretAtStart = saved.cursor == saved.selectionStart;
+    caretAtStart
+        ? edit_.setSelection(saved.selectionStart + saved.selectionLength, -saved.selectionLength)
+        : edit_.setSelection(saved.selectionStart, saved.selectionLength);
   } else {
-    edit_.setCursorPosition(cursor);
+    edit_.setCursorPosition(saved.cursor);
   }
   --silenced_;
 }

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <span>
 
 #include "window/toolkit/entry_list.h"
 #include "window/toolkit/entry_list_model.h"
@@ -70,6 +71,8 @@ class SearchBox : public QObject {
 
   // Sorts entries added since the last time into the list now.
   void SortList();
+  // The same for several boxes at once, side by side on the machine's cores.
+  static void SortLists(std::span<SearchBox* const> boxes);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +82,14 @@ class SearchBox : public QObject {
   bool TakeKey(QKeyEvent& event);
   bool TakeCommittedText(QInputMethodEvent& event);
   void ScheduleSort();
+
+  // The edit field as it was before its list changed.
+  struct SavedEdit {
+    QString text;
+    int cursor, selectionStart, selectionLength;
+  };
+  SavedEdit BeginListChange();
+  void EndListChange(const SavedEdit& saved);
 
   QComboBox& combo_;
   QLineEdit& edit_;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCollator>
+#include <QLocale>
 #include <QStringList>
 #include <random>
 
@@ -117,6 +119,39 @@ TEST(EntryList, ListSearchAgreesWithPlainExaminationOnTrickyTexts) {
     for (const QString& entry : entries) {
       ASSERT_EQ(list.FindPrefix(entry), ExaminePlainly(entries, entry)) << entry.toStdString();
     }
+  }
+}
+
+// A list large enough to be sorted in pieces on several threads comes out in
+// the order QCollator gives for Arabic without regard to letter case.
+TEST(EntryList, LargeListIsInArabicCaseInsensitiveOrder) {
+  const QStringList pieces = {"ا", "أ", "إ", "ب", "بَ", "ة", "ه", "ي", "ى", "٠", "0", "1",
+                              "a", "A", "b", "B", "é", "E", " ", "-", "ـ", "%", "z"};
+  std::mt19937 random(7);
+  QStringList added;
+  for (int i = 0; i < 60000; ++i) {
+    QString text;
+    for (int n = 1 + int(random() % 8); n > 0; --n)
+      text += pieces[qsizetype(random() % pieces.size())];
+    added << text;
+  }
+  toolkit::EntryList list;
+  Fill(list, added);
+  const QStringList entries = Entries(list);
+  QCollator collator(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  for (qsizetype n = 1; n < entries.size(); ++n) {
+    ASSERT_LE(collator.compare(entries[n - 1], entries[n]), 0)
+        << n << ": " << entries[n - 1].toStdString() << " / " << entries[n].toStdString();
+  }
+  QStringList sortedAdded = added;
+  QStringList sortedEntries = entries;
+  sortedAdded.sort();
+  sortedEntries.sort();
+  EXPECT_EQ(sortedEntries, sortedAdded);  // every entry once per add
+  for (int probe = 0; probe < 40; ++probe) {
+    const QString text = added[qsizetype(random() % added.size())].left(1 + int(random() % 3));
+    ASSERT_EQ(list.FindPrefix(text), ExaminePlainly(entries, text)) << text.toStdString();
   }
 }
 

@@ -1,0 +1,100 @@
+#include "window/toolkit/collation_order.h"
+
+#include <unicode/ucol.h>
+
+#include <QString>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "window/toolkit/parallel_work.h"
+
+namespace toolkit {
+
+namespace {
+
+struct CloseCollator {
+  void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+using Collator = std::unique_ptr<UCollator, CloseCollator>;
+
+// Set up as QCollator sets up ICU for QLocale(Arabic, SaudiArabia) and
+// Qt::CaseInsensitive: normalisation on, secondary strength (letter case
+// ignored, accents not), punctuation not ignored, digits one by one.
+Collator ArabicCaseInsensitive() {
+  UErrorCode status = U_ZERO_ERROR;
+  Collator collator(ucol_open("ar_SA", &status));
+  ucol_setAttribute(collator.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+  ucol_setAttribute(collator.get(), UCOL_STRENGTH, UCOL_SECONDARY, &status);
+  ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+  ucol_setAttribute(collator.get(), UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+  if (U_FAILURE(status))
+    throw std::runtime_error(std::string("ICU collator: ") + u_errorName(status));
+  return collator;
+}
+
+// A text's sort key, found by its first eight bytes in most comparisons
+// without touching the rest.
+struct Keyed {
+  std::uint64_t head;
+  const std::uint8_t* key;  // the whole key, NUL-terminated
+  std::uint32_t id;
+};
+
+std::uint64_t HeadOf(const std::uint8_t* key) {
+  std::uint64_t head = 0;
+  for (int i = 0; i < 8 && key[i] != 0; ++i) head |= std::uint64_t(key[i]) << (56 - 8 * i);
+  return head;
+}
+
+bool Before(const Keyed& a, const Keyed& b) {
+  if (a.head != b.head) return a.head < b.head;
+  const int order =
+      std::strcmp(reinterpret_cast<const char*>(a.key), reinterpret_cast<const char*>(b.key));
+  return order != 0 ? order < 0 : a.id < b.id;
+}
+
+// Sort keys of texts [first, last), one after another in `arena`; `keyed`
+// gets their places in it.
+void ComputeKeys(const std::vector<std::string_view>& texts, std::size_t first, std::size_t last,
+                 std::basic_string<std::uint8_t>& arena, std::vector<Keyed>& keyed) {
+  const Collator collator = ArabicCaseInsensitive();
+  std::vector<std::size_t> offsets;
+  offsets.reserve(last - first);
+  std::basic_string<std::uint8_t> key(256, 0);
+  for (std::size_t i = first; i < last; ++i) {
+    const QString text = QString::fromUtf8(texts[i].data(), qsizetype(texts[i].size()));
+    const auto* utf16 = reinterpret_cast<const UChar*>(text.utf16());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t size =
+        ucol_getSortKey(collator.get(), utf16, length, key.data(), int32_t(key.size()));
+    if (size > static_cast<std::int32_t>(key.size())) {
+      key.resize(std::size_t(size));
+      size = ucol_getSortKey(collator.get(), utf16, length, key.data(), size);
+    }
+    offsets.push_back(arena.size());
+    arena.append(key.data(), std::size_t(size));  // the key ends in its NUL
+  }
+  for (std::size_t i = first; i < last; ++i) {
+    const std::uint8_t* start = arena.data() + offsets[i - first];
+    keyed[i] = Keyed{HeadOf(start), start, static_cast<std::uint32_t>(i)};
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& texts) {
+  const std::size_t chunks = ChunkCount(texts.size());
+  std::vector<std::basic_string<std::uint8_t>> arenas(chunks);
+  std::vector<Keyed> keyed(texts.size());
+  RunInChunks(texts.size(), chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+    ComputeKeys(texts, first, last, arenas[chunk], keyed);
+  });
+  ParallelSort(keyed, Before);
+  std::vector<std::uint32_t> order(keyed.size());
+  for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].id;
+  return order;
+}
+
+}  // namespace toolkit
