@@ -144,6 +144,11 @@ int main(int argc, char** argv) {
     const std::string row = OneRow(std::string(1000, 'x'));
     for (;;) Send(row);
   }
+  if (mode == "slow") {  // a good table, after a while
+    usleep(600'000);
+    Send(GoodStart() + OneRow("a") + End(1));
+    return 0;
+  }
   if (mode == "good") {
     Send(GoodStart() + OneRow("a") + End(1));
     return 0;

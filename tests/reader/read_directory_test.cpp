@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <QLocale>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_files.h"
@@ -198,6 +200,41 @@ TEST(ReadDirectory, AFileWithoutReadPermissionIsUnreadable) {
   } catch (const store::StoreError& e) {
     EXPECT_EQ(e.cause(), store::StoreErrorCause::Unreadable) << e.what();
   }
+}
+
+// Reads run on background threads, several at once: each gets its own
+// reader and its own answer, and none waits for another's reader (a hanging
+// one included).
+TEST(ReadDirectory, ConcurrentReadsDoNotWaitForEachOther) {
+  TestFolder folder;
+  const std::string file = WriteDirectory(folder, "dalvorin.mdb", readertest::PeopleCsv(50));
+  std::atomic<bool> hangingReadDone = false;
+  std::atomic<bool> slowReadDone = false;
+  std::thread slow([&] {
+    store::ReadRequest request = RequestFor(file, FAKE_READER);
+    request.tableName = "slow";  // answers after 0.6 s
+    EXPECT_EQ(ReadDirectoryFile(request).rowCount(), 1u);
+    EXPECT_FALSE(hangingReadDone) << "the slow read waited for the hanging one";
+    slowReadDone = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its pipes exist
+  std::thread hanging([&] {
+    store::ReadRequest request = RequestFor(file, FAKE_READER);
+    request.tableName = "hang";
+    request.limits.wallTime = std::chrono::milliseconds(2000);
+    EXPECT_THROW(ReadDirectoryFile(request), store::StoreError);
+    hangingReadDone = true;
+  });
+  std::vector<std::thread> readers;
+  std::atomic<int> rowsRead = 0;
+  for (int i = 0; i < 4; ++i) {
+    readers.emplace_back([&] { rowsRead += int(ReadDirectoryFile(RequestFor(file)).rowCount()); });
+  }
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(rowsRead, 4 * 50);
+  slow.join();
+  hanging.join();
+  EXPECT_TRUE(slowReadDone);
 }
 
 }  // namespace

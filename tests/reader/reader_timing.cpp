@@ -4,9 +4,8 @@
 //             the table (what opening the directory costs the window)
 //   reader    marvelan-reader FILE > /dev/null on its own
 //   export    mdb-export FILE tel > /dev/null, for comparison
-// and prints the table's size and the reader's peak memory.
-#include <sys/resource.h>
-
+// and prints the table's size. (The reader's own peak memory is best seen
+// with /usr/bin/time -f %M marvelan-reader FILE > /dev/null.)
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
@@ -35,12 +34,6 @@ void Shell(const std::string& command) {
   if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
 }
 
-long PeakChildKilobytes() {
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  return usage.ru_maxrss;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +52,6 @@ int main(int argc, char** argv) {
   const std::string quoted = "'" + file + "'";
   const double reader =
       BestSeconds([&] { Shell(std::string(MARVELAN_READER) + " " + quoted + " > /dev/null"); });
-  const long readerKb = PeakChildKilobytes();
   const double exportTime =
       BestSeconds([&] { Shell("mdb-export " + quoted + " tel > /dev/null"); });
 
@@ -69,12 +61,9 @@ int main(int argc, char** argv) {
     text = table.textBytes();
     memory = table.memoryBytes();
   });
-  rusage self{};
-  getrusage(RUSAGE_SELF, &self);
   std::printf("open (check + reader + decode): %.3f s\n", open);
-  std::printf("marvelan-reader > /dev/null:    %.3f s, peak %ld KB\n", reader, readerKb);
+  std::printf("marvelan-reader > /dev/null:    %.3f s\n", reader);
   std::printf("mdb-export tel > /dev/null:     %.3f s\n", exportTime);
-  std::printf("table: %.1f MB of text, %.1f MB in all; window process peak %.1f MB\n", text / 1e6,
-              memory / 1e6, self.ru_maxrss / 1e3);
+  std::printf("table: %.1f MB of text, %.1f MB in all\n", text / 1e6, memory / 1e6);
   return 0;
 }
