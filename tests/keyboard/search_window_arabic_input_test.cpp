@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "store/functions.h"
 #include "tests/keyboard/qt_on_test_server.h"
@@ -120,6 +122,22 @@ TEST_P(FocusMoveToCombo3, SwitchesBackToArabic) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FocusMoveToCombo3, testing::Values("Tab", "Enter", "click"));
+
+// A user with no Arabic layout keeps the keyboard as it is and a window
+// that works: no other layout is locked in its place.
+TEST_F(SearchWindowOnX11, WithoutAnArabicLayoutNothingChanges) {
+  Server().SetLayouts("us,de");
+  keyboard_->LockGroup(kUs);
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
+  ASSERT_NO_FATAL_FAILURE(FocusWindow());
+  keyboard_->TapKey(XK_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Box("Combo2").hasFocus(); }));
+  keyboard_->TapKey(XK_a);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Box("Combo2").currentText() == "a"; }))
+      << Box("Combo2").currentText().toStdString();
+  SyncQtDisplay();
+  EXPECT_EQ(keyboard_->LockedGroup(), kUs);
+}
 
 // Nothing runs when a box loses the focus: whatever is locked then stays,
 // the user's own choice as much as the Arabic the box switched to.
