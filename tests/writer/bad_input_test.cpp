@@ -52,6 +52,7 @@ const BadInput kBadInputs[] = {
     {"text_over_255_characters", "Name,Work\nok,fine\nx," + arabicText(256) + "\n", kJet4, 3,
      "Work", "256 characters"},
     {"row_does_not_fit_a_page", rowTooLongForAPage(), kJet4, 2, "", "does not fit a page"},
+    {"jet3_row_does_not_fit_a_page", rowTooLongForAPage(), kJet3, 2, "", "does not fit a page"},
     {"unknown_type", "Name,Age:integer\n", kJet4, 1, "Age", "unknown column type"},
     {"duplicate_column", "Name,Work,name\n", kJet4, 1, "name", "duplicate column"},
     {"empty_column_name", "Name,,Work\n", kJet4, 1, "", "empty column name"},

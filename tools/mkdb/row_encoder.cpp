@@ -182,6 +182,11 @@ void RowEncoder::appendJet3Trailer() {
   offsets[varCount] = endOfData;
 
   const std::size_t lengthWithoutJumps = endOfData + 1 + varCount + 1 + mask_.size();
+  if (lengthWithoutJumps > static_cast<std::size_t>(format_.maxRowLength)) {
+    // Too long for a page whatever the table says: only the length matters.
+    row_.resize(lengthWithoutJumps - mask_.size(), 0);
+    return;
+  }
   std::size_t jumps = 0;
   for (;;) {
     const std::size_t next = (lengthWithoutJumps + jumps - 1) / 256;
