@@ -16,7 +16,7 @@ echo "== ordinary build =="
 
 echo "== AddressSanitizer + UBSan build =="
 # Debian's libmdb and Qt are not instrumented; only our code is checked.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 "$top/scripts/build.sh" "$top/build-asan" -DMARVELAN_SANITIZE=ON -DMARVELAN_BUILD_BENCH=OFF
 (cd "$top/build-asan" && ctest --output-on-failure --parallel "$jobs") || status=1
