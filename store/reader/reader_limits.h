@@ -1,7 +1,9 @@
 // What marvelan-reader does to itself before it touches the file: libmdb can
 // loop, allocate without end or crash on a damaged file, so the process
 // caps its memory and CPU time, may create no file and no process, dumps no
-// core and dies with the process that started it.
+// core and dies with the thread that started it (Linux sends the death
+// signal when that thread ends; the window's side waits for the reader on
+// that very thread, so the two end together).
 #pragma once
 
 #include <cstdint>

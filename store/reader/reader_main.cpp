@@ -219,6 +219,10 @@ class TableReader {
   void sendColumns() {
     std::string payload;
     const unsigned count = table_->num_cols;
+    if (!table_->columns || table_->columns->len != count) {
+      Fail(ReaderFailure::ColumnsUnreadable,
+           "the table's column list does not match its definition");
+    }
     if (count > kMaxColumns) {
       Fail(ReaderFailure::ColumnsUnreadable,
            "the table claims " + std::to_string(count) + " columns");
