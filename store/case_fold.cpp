@@ -1,6 +1,7 @@
 #include "store/case_fold.h"
 
 #include <QChar>
+#include <array>
 
 #include "store/utf8.h"
 
@@ -13,7 +14,27 @@ char32_t FoldCodePoint(char32_t codePoint) {
   return QChar::toCaseFolded(codePoint);
 }
 
+namespace {
+
+// The folded form of every character below U+0800, the two-byte ones of
+// UTF-8 (Latin, Greek, Cyrillic, Hebrew, Arabic): a table look-up in place
+// of Qt's property look-up for the bulk of the directory's text.
+struct TwoByteFolds {
+  std::array<char32_t, 0x800> folded;
+  TwoByteFolds() {
+    for (char32_t cp = 0; cp < folded.size(); ++cp) folded[cp] = QChar::toCaseFolded(cp);
+  }
+};
+
+const TwoByteFolds& Folds() {
+  static const TwoByteFolds folds;
+  return folds;
+}
+
+}  // namespace
+
 void AppendFoldedUtf8(std::string_view text, std::string& out) {
+  const TwoByteFolds& folds = Folds();
   std::size_t pos = 0;
   while (pos < text.size()) {
     const char byte = text[pos];
@@ -23,7 +44,8 @@ void AppendFoldedUtf8(std::string_view text, std::string& out) {
       ++pos;
       continue;
     }
-    AppendUtf8(FoldCodePoint(DecodeUtf8At(text, pos)), out);
+    const char32_t cp = DecodeUtf8At(text, pos);
+    AppendUtf8(cp < folds.folded.size() ? folds.folded[cp] : FoldCodePoint(cp), out);
   }
 }
 

@@ -1,7 +1,10 @@
 #include "store/folded_column.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 
@@ -15,31 +18,140 @@ FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool
   if (rows > std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("the directory has more rows than a lookup can index");
   }
+  // Folding keeps nearly every text at its length: reserving the original
+  // size spares the copies of a growing string.
+  std::size_t originalBytes = 0;
+  for (std::size_t row = 0; row < rows; ++row) {
+    if (const auto cell = table.cell(row, column)) originalBytes += cell->size();
+  }
+  text_.reserve(originalBytes);
   starts_.reserve(rows + 1);
   isNull_.reserve(rows);
   starts_.push_back(0);
-  std::size_t withValue = 0;
   for (std::size_t row = 0; row < rows; ++row) {
     const std::optional<std::string_view> cell = table.cell(row, column);
     isNull_.push_back(!cell.has_value());
-    if (cell) {
-      AppendFoldedUtf8(*cell, text_);
-      ++withValue;
+    if (cell) AppendFoldedUtf8(*cell, text_);
+    if (text_.size() > std::numeric_limits<std::uint32_t>::max()) {
+      throw std::length_error("a column of the directory holds more text than a lookup can index");
     }
-    starts_.push_back(text_.size());
+    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
   }
-  text_.shrink_to_fit();
-  if (!sorted_) return;
+  if (sorted_) SortRowsByText();
+}
 
-  byText_.reserve(withValue);
-  for (std::size_t row = 0; row < rows; ++row) {
-    if (!isNull_[row]) byText_.push_back(static_cast<std::uint32_t>(row));
+namespace {
+
+// Eight bytes of a text from `skip` on as one number that orders like the
+// text (a shorter text is padded with zero bytes, which no longer text
+// undercuts).
+std::uint64_t OrderKey(std::string_view text, std::size_t skip) {
+  std::uint64_t key = 0;
+  for (std::size_t i = skip; i < skip + 8; ++i) {
+    key = (key << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
   }
-  // Ties keep row order, so the rows of one value come out in the file's order.
-  std::sort(byText_.begin(), byText_.end(), [this](std::uint32_t a, std::uint32_t b) {
-    const int order = Text(a).compare(Text(b));
-    return order < 0 || (order == 0 && a < b);
+  return key;
+}
+
+constexpr std::uint32_t kNoGroup = std::numeric_limits<std::uint32_t>::max();
+
+// The rows of a column gathered by equal text: an organisation shared by
+// ten thousand people is then sorted once, not ten thousand times.
+struct EqualTexts {
+  std::vector<std::uint32_t> groupOfRow;  // kNoGroup for NULL
+  std::vector<std::uint32_t> firstRow;    // of each group
+  std::vector<std::uint32_t> rowCount;    // of each group
+};
+
+EqualTexts GroupEqualTexts(const FoldedColumn& column) {
+  EqualTexts groups;
+  groups.groupOfRow.assign(column.RowCount(), kNoGroup);
+  // Open addressing, at most two thirds full; a slot holds a group number + 1.
+  const std::size_t capacity = std::bit_ceil(column.RowCount() + column.RowCount() / 2 + 2);
+  std::vector<std::uint32_t> buckets(capacity, 0);
+  const std::hash<std::string_view> hash;
+  for (std::size_t row = 0; row < column.RowCount(); ++row) {
+    if (column.IsNull(row)) continue;
+    const std::string_view text = column.Text(row);
+    std::size_t slot = hash(text) & (capacity - 1);
+    while (buckets[slot] != 0 && column.Text(groups.firstRow[buckets[slot] - 1]) != text) {
+      slot = (slot + 1) & (capacity - 1);
+    }
+    if (buckets[slot] == 0) {
+      groups.firstRow.push_back(static_cast<std::uint32_t>(row));
+      groups.rowCount.push_back(0);
+      buckets[slot] = static_cast<std::uint32_t>(groups.firstRow.size());
+    }
+    const std::uint32_t group = buckets[slot] - 1;
+    groups.groupOfRow[row] = group;
+    ++groups.rowCount[group];
+  }
+  return groups;
+}
+
+// Bytes every text begins with order nothing (mobile numbers all start
+// "+966 5"): the sort keys start after them.
+std::size_t CommonPrefixLength(const FoldedColumn& column, const EqualTexts& groups) {
+  if (groups.firstRow.empty()) return 0;
+  std::string_view common = column.Text(groups.firstRow.front());
+  for (const std::uint32_t row : groups.firstRow) {
+    const std::string_view text = column.Text(row);
+    const auto mismatch = std::mismatch(common.begin(), common.end(), text.begin(), text.end());
+    common = common.substr(0, static_cast<std::size_t>(mismatch.first - common.begin()));
+  }
+  return common.size();
+}
+
+// The groups in the order of their text. Most comparisons are settled by
+// eight bytes held next to the group as one number; the texts themselves,
+// scattered in memory, are read only to settle ties.
+std::vector<std::uint32_t> GroupsByText(const FoldedColumn& column, const EqualTexts& groups) {
+  const std::size_t skip = CommonPrefixLength(column, groups);
+  struct Entry {
+    std::uint64_t key;
+    const char* text;
+    std::uint32_t size;
+    std::uint32_t group;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(groups.firstRow.size());
+  for (std::uint32_t group = 0; group < groups.firstRow.size(); ++group) {
+    const std::string_view text = column.Text(groups.firstRow[group]);
+    entries.push_back(
+        {OrderKey(text, skip), text.data(), static_cast<std::uint32_t>(text.size()), group});
+  }
+  // Equal keys: the texts agree up to skip + 8 bytes (or one ends early with
+  // what the key pads as zero bytes); the rest, then the length, decide.
+  const std::size_t keyed = skip + 8;
+  std::sort(entries.begin(), entries.end(), [keyed](const Entry& a, const Entry& b) {
+    if (a.key != b.key) return a.key < b.key;
+    if (a.size <= keyed || b.size <= keyed) return a.size < b.size;
+    return std::string_view(a.text + keyed, a.size - keyed) <
+           std::string_view(b.text + keyed, b.size - keyed);
   });
+  std::vector<std::uint32_t> order;
+  order.reserve(entries.size());
+  for (const Entry& entry : entries) order.push_back(entry.group);
+  return order;
+}
+
+}  // namespace
+
+void FoldedColumn::SortRowsByText() {
+  const EqualTexts groups = GroupEqualTexts(*this);
+  // Each group's place in byText_, in text order; its rows then go in in
+  // row order, so the rows of one value come out in the file's order.
+  std::vector<std::uint32_t> next(groups.firstRow.size());
+  std::uint32_t place = 0;
+  for (const std::uint32_t group : GroupsByText(*this, groups)) {
+    next[group] = place;
+    place += groups.rowCount[group];
+  }
+  byText_.resize(place);
+  for (std::size_t row = 0; row < RowCount(); ++row) {
+    const std::uint32_t group = groups.groupOfRow[row];
+    if (group != kNoGroup) byText_[next[group]++] = static_cast<std::uint32_t>(row);
+  }
 }
 
 std::span<const std::uint32_t> FoldedColumn::RowsEqualTo(std::string_view folded) const {
@@ -81,7 +193,7 @@ std::size_t FoldedColumn::RowHolding(std::size_t offset, std::size_t fromRow) co
 }
 
 std::size_t FoldedColumn::MemoryBytes() const {
-  return text_.capacity() + starts_.capacity() * sizeof(std::uint64_t) + isNull_.capacity() / 8 +
+  return text_.capacity() + starts_.capacity() * sizeof(std::uint32_t) + isNull_.capacity() / 8 +
          byText_.capacity() * sizeof(std::uint32_t);
 }
 

@@ -45,7 +45,9 @@ class FoldedColumn {
 
  private:
   std::string text_;
-  std::vector<std::uint64_t> starts_;  // one more than there are rows
+  void SortRowsByText();
+
+  std::vector<std::uint32_t> starts_;  // one more than there are rows
   std::vector<bool> isNull_;
   bool sorted_ = false;
   std::vector<std::uint32_t> byText_;  // rows with a value, by (text, row)

@@ -148,7 +148,9 @@ std::size_t LikePattern::ParseBrackets(const std::u32string& chars, std::size_t 
     return i + 1;
   }
   hasWildcards_ = true;
-  for (char32_t c = 0; c < 128; ++c) set.asciiAnswer[c] = Lists(set, c) != set.negated;
+  for (char32_t c = 0; c < set.answerBelow800.size(); ++c) {
+    set.answerBelow800[c] = Lists(set, c) != set.negated;
+  }
   sets_.push_back(std::move(set));
   AddElement(ElementKind::OneOf, sets_.size() - 1);
   return i + 1;
@@ -165,7 +167,7 @@ bool LikePattern::Lists(const CharacterSet& set, char32_t folded) {
 
 bool LikePattern::InSet(std::size_t setIndex, char32_t folded) const {
   const CharacterSet& set = sets_[setIndex];
-  if (folded < 128) return set.asciiAnswer[folded];
+  if (folded < set.answerBelow800.size()) return set.answerBelow800[folded];
   return Lists(set, folded) != set.negated;
 }
 

@@ -27,7 +27,7 @@
 #pragma once
 
 #include <QString>
-#include <array>
+#include <bitset>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -67,9 +67,10 @@ class LikePattern {
   struct CharacterSet {
     std::vector<SetEntry> entries;
     bool negated = false;
-    // The answer for each ASCII character, worked out once: most values are
-    // ASCII or Arabic, and the case forms of a character are dear to find.
-    std::array<bool, 128> asciiAnswer{};
+    // The answer for each character below U+0800 (ASCII, Latin, Greek,
+    // Cyrillic, Arabic ...), worked out once: the case forms of a character
+    // are dear to find, and a scan asks about millions of characters.
+    std::bitset<0x800> answerBelow800;
   };
   enum class ElementKind : unsigned char { Text, AnyOne, OneOf };
   struct Element {
