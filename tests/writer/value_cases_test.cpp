@@ -134,4 +134,21 @@ INSTANTIATE_TEST_SUITE_P(BothEntryPoints, ValueCases, testing::Values(Path::Csv,
                            return testCase.param == Path::Csv ? "FromCsv" : "FromTableData";
                          });
 
+// Characters past U+FFFF are stored as surrogate pairs, two units of the
+// 255; libmdb 1.0.0 shows each unit as "?", so such text does not survive
+// the program's reading path whatever the writer does.
+TEST(NonBmpText, IsStoredAsSurrogatePairsThatLibmdbShowsAsQuestionMarks) {
+  mkdb_test::TempFolder folder;
+  std::string emoji127 = "a";
+  for (int i = 0; i < 127; ++i) emoji127 += "\U0001F600";
+  mkdb::writeMdbFromCsv("Name\n\"x\U0001F600y\"\n" + emoji127 + "\n", folder / "emoji.mdb");
+  const auto back = mkdb_test::readTable(folder / "emoji.mdb");
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->rows.size(), 2u);
+  EXPECT_EQ(back->rows[0][0], Value("x??y"));
+  EXPECT_EQ(back->rows[1][0], Value("a" + std::string(254, '?')));
+  EXPECT_THROW(mkdb::writeMdbFromCsv("Name\n" + emoji127 + "\U0001F600\n", folder / "over.mdb"),
+               mkdb::InputError);
+}
+
 }  // namespace
