@@ -49,6 +49,8 @@ std::string WhatHappened(const ChildRun& run, const ReadRequest& request) {
     case End::TimedOut:
       return "the reader did not finish within " + std::to_string(request.limits.wallTime.count()) +
              " ms and was stopped";
+    case End::Refused:
+      return "the reader sent malformed output";
     case End::OutputTooLarge:
       return "the reader sent more than " + std::to_string(request.limits.outputBytes) +
              " bytes and was stopped";
@@ -132,18 +134,26 @@ DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
 
   FrameDecoder decoder(request.limits.rows);
   std::string malformed;
+  const auto decode = [&](std::string_view bytes) {
+    try {
+      decoder.feed(bytes);
+      return true;
+    } catch (const MalformedOutput& e) {
+      malformed = e.what();
+      return false;
+    }
+  };
   ChildRun run;
   try {
-    run = RunChild(spec, limits, [&](std::string_view bytes) { decoder.feed(bytes); });
+    run = RunChild(spec, limits, decode);
   } catch (const SpawnFailed& e) {
     throw StoreError(StoreErrorCause::ReaderMissing, request.filePath,
                      std::string("the directory cannot be read: ") + e.what());
-  } catch (const MalformedOutput& e) {
-    ChildRun killed;
-    killed.end = ChildRun::End::Signalled;
-    FailDamaged(request, killed, std::string("the reader sent malformed output: ") + e.what());
   }
 
+  if (run.end == ChildRun::End::Refused) {
+    FailDamaged(request, run, WhatHappened(run, request) + ": " + malformed);
+  }
   if (run.end != ChildRun::End::Exited) FailDamaged(request, run, WhatHappened(run, request));
   try {
     decoder.finish();

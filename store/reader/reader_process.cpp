@@ -180,7 +180,7 @@ int MillisecondsLeft(Clock::time_point deadline) {
 }  // namespace
 
 ChildRun RunChild(const ChildSpec& spec, const ChildLimits& limits,
-                  const std::function<void(std::string_view)>& onOutput) {
+                  const std::function<bool(std::string_view)>& onOutput) {
   Pipe out = MakePipe();
   Pipe err = MakePipe();
   Fd inherited;
@@ -226,7 +226,8 @@ ChildRun RunChild(const ChildSpec& spec, const ChildLimits& limits,
       }
       run.outputBytes += std::uint64_t(n);
       if (run.outputBytes > limits.outputBytes) return stop(ChildRun::End::OutputTooLarge);
-      onOutput(piece);  // a throw kills and reaps the child on the way out
+      // A throw kills and reaps the child on the way out.
+      if (!onOutput(piece)) return stop(ChildRun::End::Refused);
     }
   }
 

@@ -28,6 +28,7 @@ struct ChildRun {
     Signalled,       // signal is set (a crash, or the child's own CPU limit)
     TimedOut,        // killed by the watchdog
     OutputTooLarge,  // killed: more stdout than ChildLimits::outputBytes
+    Refused,         // killed: the consumer of its stdout wanted no more
   };
   End end = End::Exited;
   int exitCode = 0;
@@ -51,9 +52,10 @@ struct ChildSpec {
   std::vector<std::string> removedVariables;
 };
 
-// `onOutput` gets stdout in pieces; if it throws, the child is killed and
-// the exception propagates.
+// `onOutput` gets stdout in pieces and returns false to stop the child (its
+// stderr so far is still in the result); if it throws, the child is killed
+// and the exception propagates.
 ChildRun RunChild(const ChildSpec& spec, const ChildLimits& limits,
-                  const std::function<void(std::string_view)>& onOutput);
+                  const std::function<bool(std::string_view)>& onOutput);
 
 }  // namespace store
