@@ -56,7 +56,11 @@ std::vector<std::uint32_t> TestRowsHolding(const FoldedColumn& column, const Lik
 
 std::vector<std::uint32_t> ScanRows(const FoldedColumn& column, const LikePattern& pattern,
                                     std::size_t first, std::size_t last) {
-  if (pattern.FoldedRequiredText().empty()) return TestEachRow(column, pattern, first, last);
+  // A pattern that begins with plain text is settled by each row's first
+  // bytes, mostly the very first; searching for its text would gain nothing.
+  if (pattern.FoldedRequiredText().empty() || !pattern.FoldedPrefix().empty()) {
+    return TestEachRow(column, pattern, first, last);
+  }
   return TestRowsHolding(column, pattern, first, last);
 }
 

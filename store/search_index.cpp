@@ -1,5 +1,7 @@
 #include "store/search_index.h"
 
+#include <malloc.h>
+
 #include <array>
 #include <exception>
 #include <string_view>
@@ -40,6 +42,11 @@ SearchIndex::SearchIndex(const DirectoryTable& table) {
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
+#if defined(__GLIBC__)
+  // The sort's working memory, freed in the workers' own malloc arenas,
+  // would otherwise stay with the process for good.
+  malloc_trim(0);
+#endif
 }
 
 const FoldedColumn* SearchIndex::Column(std::size_t column) const {
