@@ -71,10 +71,12 @@ std::optional<Cell> StartUp(const Results& r, int rows) {
   const auto exportS = Counter(r, name, "mdb_export_s");
   const auto empty = Counter(r, name, "empty_window_s");
   const auto ratio = Counter(r, name, "ratio");
-  if (!startup || !exportS || !empty || !ratio) return std::nullopt;
-  return Cell{QString("%1 s vs %2 + %3 s = **%4×**")
-                  .arg(Number(*startup), Number(*exportS), Number(*empty), Number(*ratio)),
-              *ratio <= 1.25};
+  const auto load = Counter(r, name, "load_s");
+  if (!startup || !exportS || !empty || !ratio || !load) return std::nullopt;
+  return Cell{
+      QString("%1 s (Load %2 s, then sorting) vs %3 + %4 s = **%5×**")
+          .arg(Number(*startup), Number(*load), Number(*exportS), Number(*empty), Number(*ratio)),
+      *ratio <= 1.25};
 }
 
 std::optional<Cell> ProcessStartUp(const Results& r, int rows) {
@@ -139,8 +141,11 @@ std::optional<Cell> Stall(const Results& r, int rows) {
   const QString name = "ReReadStall/" + QString::number(rows);
   const auto stall = Counter(r, name, "stall_ms");
   const auto reread = Counter(r, name, "reread_s");
-  if (!stall || !reread) return std::nullopt;
-  return Cell{QString("%1 ms (re-read %2 s)").arg(Number(*stall), Number(*reread)), *stall <= 16.0};
+  const auto idle = Counter(r, name, "idle_stall_ms");
+  if (!stall || !reread || !idle) return std::nullopt;
+  return Cell{QString("%1 ms (re-read %2 s; same lookups without a re-read %3 ms)")
+                  .arg(Number(*stall), Number(*reread), Number(*idle)),
+              *stall <= 16.0};
 }
 
 std::optional<Cell> StoreOpen(const Results& r, int rows) {

@@ -105,7 +105,8 @@ model=$(lscpu | sed -n 's/^Model name: *//p' | head -n 1)
 cores=$(nproc)
 {
   echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $model, $cores cores, $(free -g | awk '/^Mem:/ { print $2 }') GB,"
-  echo "$(. /etc/os-release && echo "$PRETTY_NAME"), Qt $(pkg-config --modversion Qt6Core), offscreen platform."
+  echo "$(. /etc/os-release && echo "$PRETTY_NAME"), Qt $(pkg-config --modversion Qt6Core), offscreen platform;"
+  echo "load average at the end $(cut -d ' ' -f 1-3 /proc/loadavg) (other work on the machine shows in the worst cases)."
   echo
   "$build/marvelan-bench-report" "$results"/*.json
 } | tee "$results/results.md"

@@ -18,8 +18,10 @@
 #include <QTimer>
 #include <QWindow>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "bench/bench_directory.h"
@@ -46,18 +48,20 @@ void StartUp(benchmark::State& state) {
   const std::filesystem::path empty = bench::DirectoryFolder(0);
   bench::DirectoryFile(rows);
   bench::DirectoryFile(0);
-  std::vector<double> startUps, exports, emptyStartUps;
+  std::vector<double> startUps, loads, exports, emptyStartUps;
   for (auto _ : state) {
-    const double seconds = bench::StartUpSeconds(folder, Entries(rows));
-    state.SetIterationTime(seconds);
-    startUps.push_back(seconds);
+    const bench::StartUpTimes times = bench::StartUp(folder, Entries(rows));
+    state.SetIterationTime(times.total);
+    startUps.push_back(times.total);
+    loads.push_back(times.inShow);
     exports.push_back(bench::MdbExportSeconds(bench::DirectoryFile(rows).string()));
-    emptyStartUps.push_back(bench::StartUpSeconds(empty, 0));
+    emptyStartUps.push_back(bench::StartUp(empty, 0).total);
   }
   const double startUp = bench::Summarise(startUps).median;
   const double exportS = bench::Summarise(exports).median;
   const double emptyS = bench::Summarise(emptyStartUps).median;
   state.counters["startup_s"] = startUp;
+  state.counters["load_s"] = bench::Summarise(loads).median;
   state.counters["mdb_export_s"] = exportS;
   state.counters["empty_window_s"] = emptyS;
   state.counters["ratio"] = startUp / (exportS + emptyS);
@@ -144,38 +148,50 @@ class StallMeter {
     ticker_.setInterval(1);
     QObject::connect(&ticker_, &QTimer::timeout, [this] {
       const qint64 now = clock_.nsecsElapsed();
-      worstNs_ = std::max(worstNs_, now - lastNs_);
+      if (now - lastNs_ > worstNs_) {
+        worstNs_ = now - lastNs_;
+        worstAtNs_ = lastNs_;
+      }
       lastNs_ = now;
     });
   }
   void start() {
     worstNs_ = 0;
+    worstAtNs_ = 0;
     clock_.start();
     lastNs_ = 0;
     ticker_.start();
   }
   double worstMs() const { return static_cast<double>(worstNs_) / 1e6; }
+  // When the longest gap began, in seconds from start().
+  double worstAtSeconds() const { return static_cast<double>(worstAtNs_) / 1e9; }
 
  private:
   QTimer ticker_;
   QElapsedTimer clock_;
   qint64 lastNs_ = 0;
   qint64 worstNs_ = 0;
+  qint64 worstAtNs_ = 0;
 };
 
-struct RereadRun {
+struct LoopRun {
   double stallMs = 0;
-  double seconds = 0;
+  double stallAtSeconds = 0;  // when the longest stall began
+  double seconds = 0;         // until the expected row showed (0: never)
 };
 
-// Swaps the file, then looks up the first person every 20 ms (the lookup is
-// what notices the change) until the labels show the new file's row, and
-// keeps the event loop running half a second more for late work.
-RereadRun MeasureReread(bench::WindowFixture& window, bench::RereadDirectory& directory,
-                        bool changed, const QString& firstName, const QString& secondName) {
-  const QString expected = changed ? bench::RereadDirectory::ChangedWork()
-                                   : QString::fromStdString(bench::RereadDirectory::OriginalWork());
-  directory.Prepare(changed);
+struct FirstPeople {
+  QString firstName;
+  QString secondName;
+};
+
+// Runs the event loop with the 1 ms ticker while the first person is looked
+// up every 20 ms (the second person in between, so each lookup is a change).
+// With `expected`: until Label4 shows it, and half a second more for late
+// work; without: for `seconds`. `begin` runs once the ticker has started.
+LoopRun RunLookups(bench::WindowFixture& window, const FirstPeople& people,
+                   const std::optional<QString>& expected, double seconds,
+                   const std::function<void()>& begin) {
   QComboBox& box = window.box(0);
   StallMeter meter;
   QEventLoop loop;
@@ -183,21 +199,30 @@ RereadRun MeasureReread(bench::WindowFixture& window, bench::RereadDirectory& di
   const bench::Stopwatch clock;
   double arrived = 0;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    box.setEditText(secondName);
-    box.setEditText(firstName);
-    if (window.label(1).text() != expected) return;
+    box.setEditText(people.secondName);
+    box.setEditText(people.firstName);
+    if (!expected || window.label(1).text() != *expected) return;
     arrived = clock.seconds();
     poll.stop();
     QTimer::singleShot(500, &loop, &QEventLoop::quit);
   });
-  QTimer giveUp;
-  QObject::connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
+  QTimer end;
+  QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
   meter.start();
-  directory.Swap();
+  begin();
   poll.start(20);
-  giveUp.start(600'000);
+  end.start(static_cast<int>(seconds * 1000));
   loop.exec();
-  return {meter.worstMs(), arrived};
+  return {meter.worstMs(), meter.worstAtSeconds(), arrived};
+}
+
+// Swaps in the changed (or the original) file; the next lookup notices it.
+LoopRun MeasureReread(bench::WindowFixture& window, bench::RereadDirectory& directory, bool changed,
+                      const FirstPeople& people) {
+  const QString expected = changed ? bench::RereadDirectory::ChangedWork()
+                                   : QString::fromStdString(bench::RereadDirectory::OriginalWork());
+  directory.Prepare(changed);
+  return RunLookups(window, people, expected, 600, [&] { directory.Swap(); });
 }
 
 void ReReadStall(benchmark::State& state) {
@@ -206,18 +231,25 @@ void ReReadStall(benchmark::State& state) {
   bench::WindowFixture window(directory.folder());
   window.showUntilFilled(Entries(rows));
   const mkdb::TableData firstRows = bench::GenerateDirectory(2);
-  const QString firstName = QString::fromStdString(*firstRows.rows[0][0]);
-  const QString secondName = QString::fromStdString(*firstRows.rows[1][0]);
-  std::vector<double> stalls, rereads;
+  const FirstPeople people{QString::fromStdString(*firstRows.rows[0][0]),
+                           QString::fromStdString(*firstRows.rows[1][0])};
+  std::vector<double> stalls, idleStalls, rereads;
+  LoopRun worst;
   bool changed = true;
   for (auto _ : state) {
-    const RereadRun run = MeasureReread(window, directory, changed, firstName, secondName);
+    const LoopRun run = MeasureReread(window, directory, changed, people);
     if (run.seconds == 0) state.SkipWithError("the changed file never showed");
     stalls.push_back(run.stallMs);
+    if (run.stallMs >= worst.stallMs) worst = run;
     rereads.push_back(run.seconds);
     changed = !changed;
+    // The reference: the same lookups for as long, with no re-read going on.
+    idleStalls.push_back(
+        RunLookups(window, people, std::nullopt, run.seconds + 0.5, [] {}).stallMs);
   }
   state.counters["stall_ms"] = bench::Summarise(stalls).worst;
+  state.counters["stall_at_s"] = worst.stallAtSeconds;
+  state.counters["idle_stall_ms"] = bench::Summarise(idleStalls).worst;
   state.counters["reread_s"] = bench::Summarise(rereads).median;
   state.counters["target_ms"] = 16;
 }

@@ -70,9 +70,11 @@ QLabel& WindowFixture::label(int index) const {
   return Child<QLabel>(window(), kLabelNames[static_cast<std::size_t>(index)]);
 }
 
-void WindowFixture::showUntilFilled(int entries) {
+double WindowFixture::showUntilFilled(int entries) {
   window().installEventFilter(&parts_->paints);
+  const Stopwatch clock;
   window().show();
+  const double inShow = clock.seconds();
   auto ready = [&] {
     const QWindow* handle = window().windowHandle();
     if (!handle || !handle->isExposed() || parts_->paints.paints == 0) return false;
@@ -81,19 +83,19 @@ void WindowFixture::showUntilFilled(int entries) {
     }
     return true;
   };
-  const Stopwatch clock;
   while (!ready()) {
     if (clock.seconds() > kGiveUpSeconds) throw std::runtime_error("the window never filled");
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
   window().removeEventFilter(&parts_->paints);
+  return inShow;
 }
 
-double StartUpSeconds(const std::filesystem::path& folder, int entries) {
+StartUpTimes StartUp(const std::filesystem::path& folder, int entries) {
   const Stopwatch clock;
   WindowFixture fixture(folder);
-  fixture.showUntilFilled(entries);
-  return clock.seconds();
+  const double inShow = fixture.showUntilFilled(entries);
+  return {clock.seconds(), inShow};
 }
 
 void Settle() {

@@ -25,17 +25,23 @@ class WindowFixture {
   QLabel& label(int index) const;   // 0..4: Label3..Label7
 
   // Shows the window and runs the event loop until it is exposed and painted
-  // and each list holds `entries` entries.
-  void showUntilFilled(int entries);
+  // and each list holds `entries` entries. Returns the seconds spent inside
+  // show() itself (the window's Load runs there), the rest being what the
+  // event loop did next (sorting the lists, the first paint).
+  double showUntilFilled(int entries);
 
  private:
   struct Parts;
   std::unique_ptr<Parts> parts_;
 };
 
-// From nothing to the window shown with its lists filled, in seconds (the
-// window is destroyed afterwards, outside the time).
-double StartUpSeconds(const std::filesystem::path& folder, int entries);
+struct StartUpTimes {
+  double total = 0;   // from nothing to the window shown with its lists filled
+  double inShow = 0;  // of which inside show(): the window's Load routine
+};
+
+// The window is destroyed afterwards, outside the time.
+StartUpTimes StartUp(const std::filesystem::path& folder, int entries);
 
 // Runs the event loop until nothing is pending any more.
 void Settle();
