@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScreen>
+#include <QSignalSpy>
 #include <filesystem>
 #include <fstream>
 
 #include "tests/window/qt_printing.h"
 #include "tests/window/window_on_directory.h"
+#include "tools/mkdb/mkdb.h"
 #include "window/toolkit/search_box.h"
 
 namespace {
@@ -122,6 +124,34 @@ TEST(StartUp, ListsAndNoticeForEachDirectoryFile) {
       EXPECT_TRUE(window.window().Notice().isVisible());
     }
   }
+}
+
+// The directory file changes while the window is open: a copy that cannot be
+// read is reported (the lookups go on with the last good copy), and the
+// notice goes once a later copy is read well.
+TEST(StartUp, NoticeWhileAChangedFileCannotBeReadAgain) {
+  WindowOnDirectory window(Csv(People("Omar,Clerk,Acme,o@a.example,0501\n")));
+  const QLabel& notice = window.window().Notice();
+  ASSERT_EQ(notice.text(), "");
+  const auto lookUpAndWaitForTheReread = [&](const QString& keys) {
+    QSignalSpy reread(&window.functions(), &store::Functions::reloadFinished);
+    window.Type(keys);  // a lookup notices the change and starts reading
+    ASSERT_TRUE(!reread.isEmpty() || reread.wait(30000));
+    windowtest::Settle();
+  };
+
+  const std::string replacement = window.directoryPath() + ".new";
+  WriteBytes(replacement, "Name,Work\nnot a database\n");
+  std::filesystem::rename(replacement, window.directoryPath());
+  lookUpAndWaitForTheReread("O");
+  EXPECT_TRUE(notice.text().contains("تعذّرت إعادة قراءة ملف الدليل"))
+      << notice.text().toStdString();
+  EXPECT_TRUE(notice.text().contains("ليس قاعدة بيانات")) << notice.text().toStdString();
+  EXPECT_EQ(window.Labels()[0], "Omar");  // still found in the copy read before
+
+  mkdb::writeMdbFromCsv(People("Omar,Driver,Nile Co,o@n.example,0501\n"), window.directoryPath());
+  lookUpAndWaitForTheReread("{BS}m");
+  EXPECT_EQ(notice.text(), "");
 }
 
 TEST(StartUp, WindowOpensCentredOnTheScreen) {

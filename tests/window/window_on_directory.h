@@ -32,6 +32,7 @@ class WindowOnDirectory {
   ~WindowOnDirectory();
 
   window::SearchWindow& window() const { return *window_; }
+  store::Functions& functions() const { return *functions_; }
   std::string directoryPath() const;
 
   // Keys go to whatever has the keyboard focus (the open list, when a box's
