@@ -317,8 +317,8 @@ int main(int argc, char** argv) {
   RegisterAll();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  const std::size_t ran = benchmark::RunSpecifiedBenchmarks();
   shownWindow.reset();
   benchmark::Shutdown();
-  return 0;
+  return ran > 0 ? 0 : 1;  // a filter that matches nothing is a failure
 }
