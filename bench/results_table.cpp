@@ -82,9 +82,15 @@ std::optional<Cell> StartUp(const Results& r, int rows) {
 std::optional<Cell> ProcessStartUp(const Results& r, int rows) {
   const QString name = "ProcessStartUp/" + QString::number(rows);
   const auto startup = Counter(r, name, "startup_s");
+  const auto mapped = Counter(r, name, "mapped_s");
+  const auto exportS = Counter(r, name, "mdb_export_s");
+  const auto empty = Counter(r, name, "empty_window_s");
   const auto ratio = Counter(r, name, "ratio");
-  if (!startup || !ratio) return std::nullopt;
-  return Cell{QString("%1 s = **%2×**").arg(Number(*startup), Number(*ratio)), *ratio <= 1.25};
+  if (!startup || !mapped || !exportS || !empty || !ratio) return std::nullopt;
+  return Cell{
+      QString("%1 s (mapped at %2 s) vs %3 + %4 s = **%5×**")
+          .arg(Number(*startup), Number(*mapped), Number(*exportS), Number(*empty), Number(*ratio)),
+      *ratio <= 1.25};
 }
 
 std::optional<Cell> Keystroke(const Results& r, int rows, const char* box) {
@@ -162,7 +168,7 @@ std::vector<Figure> Figures() {
   std::vector<Figure> figures = {
       {"Start-up, in process: window shown, lists filled, vs mdb-export + empty window", "≤ 1.25×",
        StartUp},
-      {"Start-up of the real `marvelan` process (Xvfb, to the window mapped)", "≤ 1.25×",
+      {"Start-up of the real `marvelan` process (Xvfb): to its window drawn", "≤ 1.25×",
        ProcessStartUp},
   };
   for (const char* box : kBoxes) {

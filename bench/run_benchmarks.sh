@@ -40,11 +40,12 @@ for rows in "${sizes[@]}"; do
   done
 done
 
-# --- Start-up of the real program: process start to its window mapped ----
+# --- Start-up of the real program: process start to its window drawn -----
 # The program reads dalvorin.mdb beside its executable, so each size gets a
-# folder with hard links to the programs and the file. On a private Xvfb with
-# no window manager the first window mapped is the Search window, and the
-# window fills its lists before it is first shown.
+# folder with hard links to the programs and the file. marvelan-bench-launch
+# prints the time to the window mapped and to its first pixels drawn (the
+# lists are sorted in the event loop right after the map, before the first
+# paint); the figure is the second.
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -56,12 +57,12 @@ process_folder() {
   echo "$folder"
 }
 
-startup_seconds() {  # median over $process_runs runs of the real program
+launch_times() {  # "mapped drawn" for each of $process_runs runs
   local folder
   folder=$(process_folder "$1")
   for _ in $(seq "$process_runs"); do
     "$build/marvelan-bench-launch" "$folder/marvelan" 2>/dev/null
-  done | median
+  done
 }
 
 export_seconds() {  # median of `mdb-export FILE tel > /dev/null`
@@ -80,20 +81,22 @@ if command -v Xvfb >/dev/null; then
   echo "== start-up of the marvelan process (Xvfb) =="
   unset QT_QPA_PLATFORM
   # Xvfb picks a free display number and writes it to the file on fd 3.
-  Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 \
+  Xvfb -displayfd 3 -br -nolisten tcp -noreset -screen 0 1280x1024x24 \
     3>"$results/display" 2>/dev/null &
   xvfb_pid=$!
   trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
   for _ in $(seq 100); do [ -s "$results/display" ] && break; sleep 0.1; done
   export DISPLAY=:$(head -n 1 "$results/display")
-  empty=$(startup_seconds 0)
+  empty=$(launch_times 0 | awk '{ print $2 }' | median)
   entries=()
   for rows in "${sizes[@]}"; do
-    startup=$(startup_seconds "$rows")
+    times=$(launch_times "$rows")
+    mapped=$(awk '{ print $1 }' <<<"$times" | median)
+    startup=$(awk '{ print $2 }' <<<"$times" | median)
     reference=$(export_seconds "$rows")
     ratio=$(awk -v s="$startup" -v r="$reference" -v e="$empty" 'BEGIN { printf "%.4f", s / (r + e) }')
-    echo "ProcessStartUp/$rows: ${startup} s; mdb-export ${reference} s + empty window ${empty} s; ratio ${ratio}"
-    entries+=("{\"name\": \"ProcessStartUp/$rows\", \"startup_s\": $startup, \"mdb_export_s\": $reference, \"empty_window_s\": $empty, \"ratio\": $ratio}")
+    echo "ProcessStartUp/$rows: drawn ${startup} s (mapped ${mapped} s); mdb-export ${reference} s + empty window ${empty} s; ratio ${ratio}"
+    entries+=("{\"name\": \"ProcessStartUp/$rows\", \"startup_s\": $startup, \"mapped_s\": $mapped, \"mdb_export_s\": $reference, \"empty_window_s\": $empty, \"ratio\": $ratio}")
   done
   (IFS=,; echo "{\"benchmarks\": [${entries[*]}]}") >"$results/process.json"
   kill "$xvfb_pid" 2>/dev/null || true
