@@ -77,9 +77,12 @@ void SearchWindow::Load() {
   for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) {
     RunStep([this, box] { functions_.OpenWholeTable(CursorOf(box)); });
   }
-  for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) FillList(box);
-  // The entries take their sorted places, the three lists side by side.
-  toolkit::SearchBox::SortLists(boxes_);
+  for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) {
+    FillList(box);
+    // The entries take their sorted places while the next list fills.
+    Box(box).StartSortingList();
+  }
+  for (toolkit::SearchBox* box : boxes_) box->SortList();
   ShowDirectoryProblem();
 }
 

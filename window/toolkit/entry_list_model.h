@@ -26,11 +26,20 @@ class EntryListModel : public QAbstractListModel {
 
   // Bracket a change of the whole list (sorting new entries in): a reset of
   // the model.
-  void BeginListChange() { beginResetModel(); }
-  void EndListChange() { endResetModel(); }
+  // While `busy` the list is being changed on another thread: the model shows
+  // no rows rather than read it.
+  void BeginListChange(bool busy) {
+    beginResetModel();
+    busy_ = busy;
+  }
+  void EndListChange() {
+    busy_ = false;
+    endResetModel();
+  }
 
  private:
   EntryList& list_;
+  bool busy_ = false;
 };
 
 }  // namespace toolkit

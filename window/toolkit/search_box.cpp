@@ -1,5 +1,7 @@
 #include "window/toolkit/search_box.h"
 
+#include <malloc.h>
+
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -10,7 +12,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
-#include <thread>
 #include <utility>
 
 namespace toolkit {
@@ -128,6 +129,7 @@ void SearchBox::SetSelText(const QString& text) {
 }
 
 void SearchBox::AddEntry(QStringView text) {
+  if (sorting_.joinable()) FinishSorting();
   list_.Add(text);
   ScheduleSort();
 }
@@ -140,34 +142,39 @@ void SearchBox::ScheduleSort() {
 }
 
 void SearchBox::SortList() {
-  SearchBox* self = this;
-  SortLists({&self, 1});
+  sortScheduled_ = false;
+  if (sorting_.joinable()) {
+    FinishSorting();
+    return;
+  }
+  if (!list_.HasUnsorted()) return;
+  const SavedEdit saved = BeginListChange(false);
+  list_.Sort();
+  EndListChange(saved);
 }
 
-void SearchBox::SortLists(std::span<SearchBox* const> boxes) {
-  std::vector<SearchBox*> changing;
-  for (SearchBox* box : boxes) {
-    box->sortScheduled_ = false;
-    if (box->list_.HasUnsorted()) changing.push_back(box);
-  }
-  std::vector<SavedEdit> saved;
-  for (SearchBox* box : changing) saved.push_back(box->BeginListChange());
-  {
-    // Only the lists themselves are touched on the other threads.
-    std::vector<std::jthread> sorting;
-    for (std::size_t i = 1; i < changing.size(); ++i) {
-      sorting.emplace_back([list = &changing[i]->list_] { list->Sort(); });
-    }
-    if (!changing.empty()) changing.front()->list_.Sort();
-  }
-  for (std::size_t i = 0; i < changing.size(); ++i) changing[i]->EndListChange(saved[i]);
+void SearchBox::StartSortingList() {
+  if (sorting_.joinable() || !list_.HasUnsorted()) return;
+  savedWhileSorting_ = BeginListChange(true);
+  sorting_ = std::jthread([list = &list_] { list->Sort(); });
 }
 
-SearchBox::SavedEdit SearchBox::BeginListChange() {
+void SearchBox::FinishSorting() {
+  sorting_.join();
+  EndListChange(savedWhileSorting_);
+#ifdef __GLIBC__
+  // Sorting a million entries needs several times their size for a moment,
+  // on threads whose malloc arenas would otherwise keep it from the rest of
+  // the system for as long as the program runs.
+  malloc_trim(0);
+#endif
+}
+
+SearchBox::SavedEdit SearchBox::BeginListChange(bool onAnotherThread) {
   SavedEdit saved{edit_.text(), edit_.cursorPosition(), edit_.selectionStart(),
                   edit_.selectionLength()};
   ++silenced_;
-  model_.BeginListChange();
+  model_.BeginListChange(onAnotherThread);
   return saved;
 }
 

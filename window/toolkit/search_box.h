@@ -17,7 +17,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
-#include <span>
+#include <thread>
 
 #include "window/toolkit/entry_list.h"
 #include "window/toolkit/entry_list_model.h"
@@ -71,8 +71,10 @@ class SearchBox : public QObject {
 
   // Sorts entries added since the last time into the list now.
   void SortList();
-  // The same for several boxes at once, side by side on the machine's cores.
-  static void SortLists(std::span<SearchBox* const> boxes);
+  // Starts that sorting on a thread of its own, for when the program has
+  // other work meanwhile (filling the next box); the box finishes it before
+  // its list is next read, added to or shown.
+  void StartSortingList();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,8 +90,9 @@ class SearchBox : public QObject {
     QString text;
     int cursor, selectionStart, selectionLength;
   };
-  SavedEdit BeginListChange();
+  SavedEdit BeginListChange(bool onAnotherThread);
   void EndListChange(const SavedEdit& saved);
+  void FinishSorting();
 
   QComboBox& combo_;
   QLineEdit& edit_;
@@ -97,6 +100,10 @@ class SearchBox : public QObject {
   EntryListModel model_;
   int silenced_ = 0;  // > 0 while the list is being rebuilt: no events then
   bool sortScheduled_ = false;
+  // While the list sorts on another thread: nothing else touches list_, and
+  // the model is between the start and end of its reset.
+  std::jthread sorting_;
+  SavedEdit savedWhileSorting_;
 
   std::function<void()> gotFocus_;
   std::function<void()> change_;
