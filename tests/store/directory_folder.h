@@ -15,6 +15,7 @@
 #include "store/cursor.h"
 #include "store/functions.h"
 #include "store/store_error.h"
+#include "tools/mkdb/mkdb.h"
 
 // Failures print the text, not its UTF-16 code units.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -32,7 +33,7 @@ class DirectoryFolder {
 
   // Writes dalvorin.mdb from CSV (first line the column names), replacing
   // any file there in one rename.
-  void Write(std::string_view csv) const;
+  void Write(std::string_view csv, const mkdb::WriteOptions& options = {}) const;
   // Writes a file that is not a database at all, in place.
   void WriteBytes(std::string_view bytes) const;
 

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <filesystem>
 #include <string>
 
 #include "directory_folder.h"
@@ -278,6 +279,44 @@ TEST_F(FunctionsTest, DirectoryThatCannotBeOpenedGivesItsCause) {
     EXPECT_EQ(ErrorOf([&] { store->AtEnd(store->NameCursor()); }).cause(),
               StoreErrorCause::ClosedCursor);
   }
+}
+
+TEST_F(FunctionsTest, Jet3FileInCodePage1256IsLookedUpInArabic) {
+  folder_.Write("Name,Place\nمحمد علي,قاعة مارفلان\nSara,Archive\n",
+                mkdb::WriteOptions{mkdb::JetVersion::Jet3, 1256});
+  auto store = folder_.MakeFunctions();
+  store->OpenDirectory();
+  Cursor& cursor = store->PlaceCursor();
+  store->OpenMatches(cursor, "Place", QString::fromUtf8("قاعة%"));
+  EXPECT_EQ(ReadToEnd(*store, cursor, "Name"), (Values{QString::fromUtf8("محمد علي")}));
+}
+
+// The program only reads: the file is the same to the byte and to the
+// nanosecond afterwards, and a file nobody may write to opens normally.
+TEST_F(FunctionsTest, UsingTheDirectoryLeavesTheFileUntouched) {
+  folder_.Write("Name,Place\nAhmed,Hall\n");
+  const auto readBytes = [&] {
+    QFile file(DirectoryFilePath(folder_.Folder()));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+  };
+  const QByteArray bytesBefore = readBytes();
+  const auto timeBefore = std::filesystem::last_write_time(folder_.FilePath());
+  const std::filesystem::path folder = folder_.FilePath().parent_path();
+  std::filesystem::permissions(folder_.FilePath(), std::filesystem::perms::owner_read);
+  std::filesystem::permissions(
+      folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  {
+    auto store = folder_.MakeFunctions();
+    store->OpenDirectory();
+    store->OpenWholeTable(store->NameCursor());
+    store->OpenMatches(store->PlaceCursor(), "Place", "hall");
+    EXPECT_EQ(store->ReadField(store->PlaceCursor(), "Name"), "Ahmed");
+    store->Close(store->PlaceCursor());
+  }
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  EXPECT_EQ(readBytes(), bytesBefore);
+  EXPECT_EQ(std::filesystem::last_write_time(folder_.FilePath()), timeBefore);
 }
 
 TEST_F(FunctionsTest, DirectoryFileIsTheProgramFolderAndItsName) {

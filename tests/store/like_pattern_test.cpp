@@ -69,6 +69,13 @@ const MatchCase kMatchCases[] = {
     {"%_%", "x", true},
     {"_%_", "x", false},
     {"_%_", "xy", true},
+    // A part that begins with a wildcard is placed by the text after it;
+    // the first place of that text may leave no room before it.
+    {"%_b%", "bab", true},
+    {"%[a]b%", "bab", true},
+    {"%[!a]b%", "bab", false},
+    {"x%__yz%", "xayz", false},
+    {"x%__yz%", "xyzayz", true},
     // Brackets: any one of the characters listed.
     {"[abc]", "b", true},
     {"[abc]", "d", false},
