@@ -85,6 +85,12 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
        kSaraEngineer},
       {"letter case in the lookup", kPeople, "sara ali", {0, "sara ali", 8, 0}, 0, kSaraEngineer},
       {"Arabic typing", kPeople, "مر", {0, "مريم", 2, 2}, 0, kMaryam},
+      {"text an input method commits is typed a character at a time",
+       kPeople,
+       "{IME مر}",
+       {0, "مريم", 2, 2},
+       0,
+       kMaryam},
       // Backspace.
       {"Backspace at a highlight grows it leftwards", kAbc, "ab{BS}", {0, "abd", 1, 2}, 0, kAbdRow},
       {"Backspace in the middle cuts everything after",

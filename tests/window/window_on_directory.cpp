@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <array>
@@ -125,6 +126,12 @@ void WindowOnDirectory::Type(const QString& keys) {
 void WindowOnDirectory::Key(const QString& name) {
   if (name.startsWith(u"PICK ")) {
     PickWithMouse(name.mid(5).toInt());
+    return;
+  }
+  if (name.startsWith(u"IME ")) {
+    QInputMethodEvent committed;
+    committed.setCommitString(name.mid(4));
+    QApplication::sendEvent(KeyTarget(), &committed);
     return;
   }
   if (name.startsWith(u"PASTE ")) {
