@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -17,15 +18,22 @@ inline std::size_t ChunkCount(std::size_t n, std::size_t minimum = 16384) {
 }
 
 // Runs work(chunk, first, last) for each of `chunks` consecutive ranges of
-// [0, n), each on a thread of its own (the first on the calling thread).
+// [0, n), each on a thread of its own (the first on the calling thread, and
+// any for which no thread can be had).
 template <typename Work>
 void RunInChunks(std::size_t n, std::size_t chunks, Work&& work) {
   const auto bound = [&](std::size_t chunk) { return n * chunk / chunks; };
+  std::vector<std::size_t> left;
   std::vector<std::jthread> threads;
   for (std::size_t chunk = 1; chunk < chunks; ++chunk) {
-    threads.emplace_back([&, chunk] { work(chunk, bound(chunk), bound(chunk + 1)); });
+    try {
+      threads.emplace_back([&, chunk] { work(chunk, bound(chunk), bound(chunk + 1)); });
+    } catch (const std::system_error&) {
+      left.push_back(chunk);
+    }
   }
   work(std::size_t{0}, bound(0), bound(1));
+  for (std::size_t chunk : left) work(chunk, bound(chunk), bound(chunk + 1));
 }
 
 // std::sort over several threads: pieces sorted side by side, then merged

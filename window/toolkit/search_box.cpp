@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <system_error>
 #include <utility>
 
 namespace toolkit {
@@ -156,7 +157,12 @@ void SearchBox::SortList() {
 void SearchBox::StartSortingList() {
   if (sorting_.joinable() || !list_.HasUnsorted()) return;
   savedWhileSorting_ = BeginListChange(true);
-  sorting_ = std::jthread([list = &list_] { list->Sort(); });
+  try {
+    sorting_ = std::jthread([list = &list_] { list->Sort(); });
+  } catch (const std::system_error&) {
+    list_.Sort();  // no thread to be had: sort now
+    EndListChange(savedWhileSorting_);
+  }
 }
 
 void SearchBox::FinishSorting() {
