@@ -124,11 +124,11 @@ DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
   request.limits = ScaledFor(asked.limits, file.stamp().size);
   const bool byDescriptor = access("/dev/fd/0", F_OK) == 0;
 
-  ChildSpec spec;
-  spec.program = request.readerProgram;
-  spec.arguments = ReaderArguments(request, byDescriptor);
-  spec.inheritedFd = file.fd();
-  spec.removedVariables = {"MDBICONV", "MDB_JET3_CHARSET", "MDBOPTS", "MDBPATH"};
+  ChildSpec launch;
+  launch.program = request.readerProgram;
+  launch.arguments = ReaderArguments(request, byDescriptor);
+  launch.inheritedFd = file.fd();
+  launch.removedVariables = {"MDBICONV", "MDB_JET3_CHARSET", "MDBOPTS", "MDBPATH"};
   const ChildLimits limits{request.limits.wallTime, request.limits.outputBytes,
                            request.limits.stderrBytes};
 
@@ -145,7 +145,7 @@ DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
   };
   ChildRun run;
   try {
-    run = RunChild(spec, limits, decode);
+    run = RunChild(launch, limits, decode);
   } catch (const SpawnFailed& e) {
     throw StoreError(StoreErrorCause::ReaderMissing, request.filePath,
                      std::string("the directory cannot be read: ") + e.what());

@@ -136,7 +136,7 @@ class SpawnSettings {
   posix_spawnattr_t attributes_;
 };
 
-pid_t Spawn(const ChildSpec& spec, int out, int err, int inherited) {
+pid_t Spawn(const ChildSpec& launch, int out, int err, int inherited) {
   SpawnSettings s;
   posix_spawn_file_actions_addopen(&s.actions_, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&s.actions_, out, 1);
@@ -155,14 +155,14 @@ pid_t Spawn(const ChildSpec& spec, int out, int err, int inherited) {
   posix_spawnattr_setsigmask(&s.attributes_, &none);
   posix_spawnattr_setflags(&s.attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-  std::vector<std::string> argv{spec.program};
-  argv.insert(argv.end(), spec.arguments.begin(), spec.arguments.end());
-  std::vector<std::string> env = ChildEnvironment(spec.removedVariables);
+  std::vector<std::string> argv{launch.program};
+  argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
+  std::vector<std::string> env = ChildEnvironment(launch.removedVariables);
   std::vector<char*> argp = PointersTo(argv), envp = PointersTo(env);
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, spec.program.c_str(), &s.actions_, &s.attributes_,
+  const int error = posix_spawn(&pid, launch.program.c_str(), &s.actions_, &s.attributes_,
                                 argp.data(), envp.data());
-  if (error != 0) SpawnError("cannot start " + spec.program, error);
+  if (error != 0) SpawnError("cannot start " + launch.program, error);
   return pid;
 }
 
@@ -179,14 +179,14 @@ int MillisecondsLeft(Clock::time_point deadline) {
 
 }  // namespace
 
-ChildRun RunChild(const ChildSpec& spec, const ChildLimits& limits,
+ChildRun RunChild(const ChildSpec& launch, const ChildLimits& limits,
                   const std::function<bool(std::string_view)>& onOutput) {
   Pipe out = MakePipe();
   Pipe err = MakePipe();
   Fd inherited;
-  if (spec.inheritedFd >= 0) inherited = HighCopy(spec.inheritedFd);
+  if (launch.inheritedFd >= 0) inherited = HighCopy(launch.inheritedFd);
   const Clock::time_point deadline = Clock::now() + limits.wallTime;
-  Child child(Spawn(spec, out.write.get(), err.write.get(), inherited.get()));
+  Child child(Spawn(launch, out.write.get(), err.write.get(), inherited.get()));
   // Only the child holds the write ends now: end of file means it is done
   // with them.
   out.write.reset();

@@ -55,7 +55,7 @@ struct ChildSpec {
 // `onOutput` gets stdout in pieces and returns false to stop the child (its
 // stderr so far is still in the result); if it throws, the child is killed
 // and the exception propagates.
-ChildRun RunChild(const ChildSpec& spec, const ChildLimits& limits,
+ChildRun RunChild(const ChildSpec& launch, const ChildLimits& limits,
                   const std::function<bool(std::string_view)>& onOutput);
 
 }  // namespace store
