@@ -308,6 +308,20 @@ class TableReader {
   std::uint64_t rows_ = 0;
 };
 
+// mdb_read_table_by_name gives NULL both when the catalog names no such
+// table and when it does but the table's definition page cannot be read (a
+// file cut short): only the first means the file has no such table.
+const MdbCatalogEntry* CatalogEntryNamed(MdbHandle* mdb, const std::string& name) {
+  for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+    const auto* entry = static_cast<const MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+    if (entry->object_type == MDB_TABLE &&
+        g_ascii_strcasecmp(entry->object_name, name.c_str()) == 0) {
+      return entry;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -338,7 +352,14 @@ int main(int argc, char** argv) {
   }
   std::string tableName = args.table;
   MdbTableDef* table = mdb_read_table_by_name(mdb, tableName.data(), MDB_TABLE);
-  if (!table) Fail(ReaderFailure::NoTable, "it has no table " + args.table);
+  if (!table) {
+    if (const MdbCatalogEntry* entry = CatalogEntryNamed(mdb, args.table)) {
+      Fail(ReaderFailure::ColumnsUnreadable,
+           "its catalog lists table " + args.table + ", but the table's definition (page " +
+               std::to_string(entry->table_pg) + ") cannot be read");
+    }
+    Fail(ReaderFailure::NoTable, "it has no table " + args.table);
+  }
   if (!mdb_read_columns(table)) {
     Fail(ReaderFailure::ColumnsUnreadable, "libmdb cannot read the columns of table " + args.table);
   }
