@@ -1,0 +1,426 @@
+// What the user sees for each way dalvorin.mdb can be wrong: one table of
+// (how the file is made -> what the window shows), run through the real
+// Search window on the offscreen platform, with its own store over a folder
+// of its own and the real marvelan-reader.
+//
+// Every row checks that the window stays responsive (start-up ends within
+// the reader's bounds; while a changed file is re-read the event loop keeps
+// turning), that the notice names the cause, what the lists hold and what a
+// lookup shows, and that the file's bytes and modification time are what
+// they were: the program writes nothing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "store/functions.h"
+#include "tests/faults/file_fingerprint.h"
+#include "tools/mkdb/mkdb.h"
+#include "window/caption_label.h"
+#include "window/search_window.h"
+#include "window/toolkit/search_box.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lists = std::array<QStringList, 3>;
+using Labels = std::array<QString, 5>;
+
+// Start-up reads the file before the window shows; the reader is stopped
+// after 10 s on a small file, so start-up must end well within this.
+constexpr qint64 kStartUpBoundMs = 30'000;
+// While a changed file is re-read in the background, the event loop may
+// not stall for longer than this (generous: sanitizers and a loaded machine).
+constexpr qint64 kStallBoundMs = 1'000;
+constexpr int kRereadWaitMs = 60'000;
+
+const std::string kPeopleCsv =
+    "Name,Work,Place,Email,Mobile\n"
+    "Omar,Clerk,Acme,o@acme.example,0501\n"
+    "Hind,Nurse,Clinic,h@clinic.example,0502\n"
+    "زيد,سائق,شركة النقل,z@naql.example,0503\n";
+const Lists kPeopleLists = {
+    {{"زيد", "Hind", "Omar"}, {"شركة النقل", "Acme", "Clinic"}, {"0501", "0502", "0503"}}};
+const Labels kNoLookup = {"-", "-", "-", "-", "-"};
+const Labels kHind = {"Hind", "Nurse", "Clinic", "h@clinic.example", "0502"};
+
+void WriteDirectory(const std::string& path, const std::string& csv,
+                    const std::string& table = "tel") {
+  mkdb::TableData data = mkdb::parseCsv(csv);
+  data.name = table;
+  mkdb::writeMdb(data, path);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Changes bytes of a written file in place.
+void Patch(const std::string& path, const std::function<void(std::string&)>& change) {
+  std::string bytes = ReadBytes(path);
+  change(bytes);
+  WriteBytes(path, bytes);
+}
+
+constexpr std::size_t kPage = 4096;
+
+std::uint16_t U16At(const std::string& bytes, std::size_t at) {
+  return std::uint16_t(static_cast<unsigned char>(bytes[at]) |
+                       static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+void PutU16At(std::string& bytes, std::size_t at, std::uint16_t value) {
+  bytes[at] = char(value & 0xff);
+  bytes[at + 1] = char(value >> 8);
+}
+
+// A directory big enough that cutting it in half leaves the catalog
+// pointing at pages that are gone.
+void WriteCutAtPageBoundary(const std::string& path) {
+  std::string csv = "Name,Work,Place,Email,Mobile\n";
+  for (int i = 0; i < 3000; ++i) {
+    csv += "Person " + std::to_string(i) + ",Clerk,Acme,p" + std::to_string(i) +
+           "@acme.example,05" + std::to_string(10000000 + i) + "\n";
+  }
+  WriteDirectory(path, csv);
+  fs::resize_file(path, fs::file_size(path) / 2 / kPage * kPage);
+}
+
+// The catalog's rows (MSysObjects, page 3) with every byte inverted.
+void FlipCatalogRows(std::string& bytes) {
+  const std::size_t page = 3 * kPage;
+  const std::uint16_t firstRow = U16At(bytes, page + 14) & 0x1fff;
+  for (std::size_t i = page + firstRow; i < page + kPage; ++i) bytes[i] = char(~bytes[i]);
+}
+
+// The row that holds tel's map of its own pages given no bytes at all: its
+// slot moved to where the row ends. The map's row pointer is at offset 55
+// of tel's definition page (page 4).
+void ZeroLengthUsageMap(std::string& bytes) {
+  const std::size_t tdef = 4 * kPage;
+  const std::uint32_t pointer = U16At(bytes, tdef + 55) | std::uint32_t(U16At(bytes, tdef + 57))
+                                                              << 16;
+  const std::size_t page = (pointer >> 8) * kPage;
+  const std::size_t row = pointer & 0xff;
+  const std::uint16_t rowEnd = row == 0 ? kPage : U16At(bytes, page + 14 + 2 * (row - 1)) & 0x1fff;
+  PutU16At(bytes, page + 14 + 2 * row, rowEnd);
+}
+
+// How the file is made; `path` is the folder's dalvorin.mdb.
+using Make = std::function<void(const std::string& path)>;
+
+struct Seen {
+  const char16_t* cause;     // words of the notice that name the cause; nullptr: no notice
+  const char* detail;        // words of the notice's tooltip, the cause in detail
+  Lists lists;               // the three lists once the window shows
+  Labels afterLookupOfHind;  // the labels once "Hind" is looked up
+};
+
+struct Fault {
+  const char* name;
+  Make make;
+  Make whileOpen;  // done once the window shows (nullptr: nothing)
+  Seen seen;
+  bool needsNonRoot = false;  // root reads any file
+};
+
+const char16_t* const kNotFound = u"لم يُعثر على ملف الدليل";
+const char16_t* const kNotAFile = u"مسار ملف الدليل ليس ملفًا";
+const char16_t* const kUnreadable = u"تعذّرت قراءة ملف الدليل";
+const char16_t* const kNotADatabase = u"ليس قاعدة بيانات Jet";
+const char16_t* const kDamaged = u"ملف الدليل تالف";
+const char16_t* const kNoTable = u"لا يحوي الجدول tel";
+// Which read failed: the one at start-up, or the re-read of a changed file.
+const char16_t* const kListsEmpty = u"القوائم فارغة";
+const char16_t* const kNotReadAgain = u"تعذّرت إعادة قراءة ملف الدليل بعد تغييره";
+const char16_t* const kLastCopy = u"يجري البحث في آخر نسخة قُرئت منه";
+
+Make People() {
+  return [](const std::string& p) { WriteDirectory(p, kPeopleCsv); };
+}
+Make PeopleThen(std::function<void(std::string&)> change) {
+  return [change](const std::string& p) {
+    WriteDirectory(p, kPeopleCsv);
+    Patch(p, change);
+  };
+}
+
+const std::vector<Fault>& Faults() {
+  static const std::vector<Fault> faults = {
+      {"missing",
+       [](const std::string&) {},
+       nullptr,
+       {kNotFound, "there is no directory file", {}, kNoLookup}},
+      {"folder_named_dalvorin_mdb",
+       [](const std::string& p) { fs::create_directory(p); },
+       nullptr,
+       {kNotAFile, "is a folder", {}, kNoLookup}},
+      {"empty_file",
+       [](const std::string& p) { WriteBytes(p, ""); },
+       nullptr,
+       {kNotADatabase, "is empty", {}, kNoLookup}},
+      {"text_file",
+       [](const std::string& p) { WriteBytes(p, kPeopleCsv); },
+       nullptr,
+       {kNotADatabase, "not a Jet database", {}, kNoLookup}},
+      {"truncated_at_page_boundary",
+       WriteCutAtPageBoundary,
+       nullptr,
+       {kDamaged, "the directory file is damaged", {}, kNoLookup}},
+      {"truncated_mid_page",
+       [](const std::string& p) {
+         WriteDirectory(p, kPeopleCsv);
+         fs::resize_file(p, 3 * kPage + 1000);
+       },
+       nullptr,
+       {kNotADatabase, "not a whole number of 4096-byte pages", {}, kNoLookup}},
+      {"catalog_bytes_flipped",
+       PeopleThen(FlipCatalogRows),
+       nullptr,
+       {kNoTable, "has no table tel", {}, kNoLookup}},
+      // libmdb 1.0.0 dereferences NULL on this one: the reader crashes.
+      {"usage_map_of_length_zero",
+       PeopleThen(ZeroLengthUsageMap),
+       nullptr,
+       {kDamaged, "crashed", {}, kNoLookup}},
+      {"tel_without_email_column",
+       [](const std::string& p) {
+         WriteDirectory(p,
+                        "Name,Work,Place,Mobile\n"
+                        "Hind,Nurse,Clinic,0502\n"
+                        "Omar,Clerk,Acme,0501\n");
+       },
+       nullptr,
+       {nullptr,
+        "",
+        {{{"Hind", "Omar"}, {"Acme", "Clinic"}, {"0501", "0502"}}},
+        {"Hind", "Nurse", "Clinic", "-", "0502"}}},
+      {"no_table_tel",
+       [](const std::string& p) { WriteDirectory(p, kPeopleCsv, "people"); },
+       nullptr,
+       {kNoTable, "has no table tel", {}, kNoLookup}},
+      {"sparse_1_GiB_of_zeros",
+       [](const std::string& p) {
+         WriteBytes(p, "");
+         fs::resize_file(p, 1ull << 30);
+       },
+       nullptr,
+       {kNotADatabase, "not a Jet database", {}, kNoLookup}},
+      {"no_read_permission",
+       [](const std::string& p) {
+         WriteDirectory(p, kPeopleCsv);
+         fs::permissions(p, fs::perms::none);
+       },
+       nullptr,
+       {kUnreadable, "no permission", {}, kNoLookup},
+       /*needsNonRoot=*/true},
+      {"symlink_loop",
+       [](const std::string& p) {
+         const std::string other = fs::path(p).parent_path() / "other.mdb";
+         fs::create_symlink(other, p);
+         fs::create_symlink(p, other);
+       },
+       nullptr,
+       {kNotFound, "symlink loop", {}, kNoLookup}},
+      {"replaced_by_a_text_file_while_open",
+       People(),
+       [](const std::string& p) {
+         WriteBytes(p + ".new", "Name,Work\nSomeone,Else\n");
+         fs::rename(p + ".new", p);
+       },
+       {kNotADatabase, "could not be re-read", kPeopleLists, kHind}},
+      // Cut before tel's definition page: the catalog still names tel.
+      {"truncated_while_open",
+       People(),
+       [](const std::string& p) { fs::resize_file(p, 4 * kPage); },
+       {kDamaged, "definition (page 4) cannot be read", kPeopleLists, kHind}},
+      {"deleted_while_open",
+       People(),
+       [](const std::string& p) { fs::remove(p); },
+       {kNotFound, "could not be re-read", kPeopleLists, kHind}},
+  };
+  return faults;
+}
+
+// The Search window over its own folder and store, shown.
+class WindowOnFolder {
+ public:
+  explicit WindowOnFolder(const QString& folder, const QString& reader)
+      : functions_(store::StoreSetup{folder, reader}), window_(functions_) {
+    window_.show();
+    window_.activateWindow();
+    QCoreApplication::processEvents();
+  }
+
+  window::SearchWindow& window() { return window_; }
+  store::Functions& functions() { return functions_; }
+
+  Lists lists() const {
+    Lists lists;
+    for (std::size_t box = 0; box < lists.size(); ++box) {
+      const QComboBox& combo = window_.Box(box).Combo();
+      for (int i = 0; i < combo.count(); ++i) lists[box] << combo.itemText(i);
+    }
+    return lists;
+  }
+  Labels labels() const {
+    Labels labels;
+    for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = window_.ValueLabel(i).caption();
+    return labels;
+  }
+  // Clears the first box and types `text` into it, as the user would.
+  void lookUp(const QString& text) {
+    QComboBox& combo = window_.Box(0).Combo();
+    QTest::keyClick(&combo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&combo, Qt::Key_Backspace);
+    QTest::keyClicks(&combo, text);
+    QCoreApplication::processEvents();
+  }
+
+ private:
+  store::Functions functions_;
+  window::SearchWindow window_;
+};
+
+// Runs the event loop until `signal` has fired, and gives the longest time
+// the loop went without turning meanwhile (a timer that should tick every
+// 5 ms measures it).
+qint64 LongestStallUntil(QSignalSpy& signal) {
+  QElapsedTimer sinceTick;
+  sinceTick.start();
+  qint64 longest = 0;
+  QTimer ticks;
+  ticks.setInterval(5);
+  QObject::connect(&ticks, &QTimer::timeout,
+                   [&] { longest = std::max(longest, sinceTick.restart()); });
+  ticks.start();
+  EXPECT_TRUE(signal.count() > 0 || signal.wait(kRereadWaitMs)) << "the re-read never finished";
+  longest = std::max(longest, sinceTick.elapsed());
+  return longest;
+}
+
+void CheckNotice(const window::SearchWindow& window, const Fault& fault, const std::string& path) {
+  const QString notice = window.Notice().text();
+  if (!fault.seen.cause) {
+    EXPECT_EQ(notice, "") << "no notice for a sound file";
+    return;
+  }
+  EXPECT_TRUE(window.Notice().isVisible());
+  EXPECT_TRUE(notice.contains(QString::fromUtf16(fault.seen.cause))) << notice.toStdString();
+  EXPECT_TRUE(notice.contains(QString::fromStdString(path))) << notice.toStdString();
+  const bool again = fault.whileOpen != nullptr;
+  for (const char16_t* which : {kNotReadAgain, kLastCopy}) {
+    EXPECT_EQ(notice.contains(QString::fromUtf16(which)), again) << notice.toStdString();
+  }
+  EXPECT_EQ(notice.contains(QString::fromUtf16(kListsEmpty)), !again) << notice.toStdString();
+  const QString detail = window.Notice().toolTip();
+  EXPECT_TRUE(detail.contains(QString::fromUtf8(fault.seen.detail))) << detail.toStdString();
+}
+
+void RunFault(const Fault& fault) {
+  SCOPED_TRACE(fault.name);
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string path = store::DirectoryFilePath(folder.path()).toStdString();
+  fault.make(path);
+  filetest::Fingerprint before = filetest::FingerprintOf(path);
+  QStringList listing = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System);
+
+  QElapsedTimer startUp;
+  startUp.start();
+  WindowOnFolder shown(folder.path(), QStringLiteral(MARVELAN_READER_PATH));
+  EXPECT_LT(startUp.elapsed(), kStartUpBoundMs) << "start-up took too long";
+  EXPECT_EQ(shown.lists(), fault.seen.lists);
+
+  if (fault.whileOpen) {
+    shown.lookUp("O");  // a lookup on the copy read at start-up
+    EXPECT_EQ(shown.labels()[0], "Omar");
+    EXPECT_EQ(shown.window().Notice().text(), "");
+    QSignalSpy reread(&shown.functions(), &store::Functions::reloadFinished);
+    fault.whileOpen(path);
+    before = filetest::FingerprintOf(path);
+    listing = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System);
+    shown.lookUp("H");  // sees the change and starts the re-read
+    EXPECT_LT(LongestStallUntil(reread), kStallBoundMs) << "the window stalled during the re-read";
+  }
+  shown.lookUp("H");
+  EXPECT_EQ(shown.labels(), fault.seen.afterLookupOfHind);
+  EXPECT_EQ(shown.lists(), fault.seen.lists) << "the lists are kept as they were";
+  CheckNotice(shown.window(), fault, path);
+
+  EXPECT_EQ(filetest::FingerprintOf(path), before) << "the file was changed";
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System), listing)
+      << "a file appeared in or went from the folder";
+  std::error_code ignored;
+  fs::permissions(path, fs::perms::owner_all, ignored);  // so that the folder can go
+}
+
+// A row that cannot run here says so in the test's output and its record.
+void SkipRow(const Fault& fault, const std::string& why) {
+  std::printf("[  SKIPPED ] row %s: %s\n", fault.name, why.c_str());
+  ::testing::Test::RecordProperty(std::string("skipped_") + fault.name, why);
+}
+
+// Runs one row of the table as the user nobody, through this same test
+// program: as root every file can be read.
+void RunAsNobody(const Fault& fault) {
+  if (QStandardPaths::findExecutable("setpriv").isEmpty()) {
+    SkipRow(fault, "running as root and setpriv is missing, so no file is unreadable");
+    return;
+  }
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("MARVELAN_FAULT_ROW", fault.name);
+  env.insert("TMPDIR", "/tmp");
+  env.insert("HOME", "/tmp");
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                          QCoreApplication::applicationFilePath(),
+                          "--gtest_filter=FaultTable.WhatTheUserSees"});
+  ASSERT_TRUE(child.waitForFinished(120'000)) << "the run as nobody did not end";
+  const QByteArray output = child.readAll();
+  if (child.exitCode() != 0 && output.contains("setpriv: ")) {
+    SkipRow(fault, "running as root and cannot become nobody: " + output.toStdString());
+    return;
+  }
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+TEST(FaultTable, WhatTheUserSees) {
+  const QString only = qEnvironmentVariable("MARVELAN_FAULT_ROW");
+  for (const Fault& fault : Faults()) {
+    if (!only.isEmpty() && only != fault.name) continue;
+    if (fault.needsNonRoot && geteuid() == 0) {
+      RunAsNobody(fault);
+    } else {
+      RunFault(fault);
+    }
+  }
+}
+
+}  // namespace
