@@ -36,6 +36,10 @@ void Connection::Open() {
   } catch (const StoreError& e) {
     openFailure_ = e;
     throw;
+  } catch (const std::exception& e) {
+    // Out of memory for a huge table, mostly: still a failed open.
+    openFailure_ = StoreError(StoreErrorCause::Unreadable, LocalPath(filePath_), e.what());
+    throw *openFailure_;
   }
 }
 

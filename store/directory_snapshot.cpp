@@ -58,7 +58,12 @@ std::shared_ptr<const DirectorySnapshot> DirectorySnapshot::Load(const ReadReque
 }
 
 const SearchIndex& DirectorySnapshot::Index() const {
-  return *index_.get();
+  try {
+    return *index_.get();
+  } catch (const std::exception& e) {
+    throw StoreError(StoreErrorCause::Unreadable, filePath_,
+                     std::string("the directory could not be made ready for lookups: ") + e.what());
+  }
 }
 
 void ReleaseSnapshot(std::shared_ptr<const DirectorySnapshot>& snapshot) {

@@ -32,7 +32,8 @@ class DirectorySnapshot {
   const std::string& FilePath() const { return filePath_; }
   const FileStamp& Stamp() const { return stamp_; }
   const DirectoryTable& Table() const { return *table_; }
-  // Waits for the index while it is still being built.
+  // Waits for the index while it is still being built. Throws StoreError
+  // when building it failed (out of memory).
   const SearchIndex& Index() const;
 
   DirectorySnapshot(std::string filePath, FileStamp stamp,

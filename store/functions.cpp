@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <new>
 #include <optional>
 
 #include "store/connection.h"
@@ -94,11 +95,16 @@ void Functions::OpenMatches(Cursor& cursor, std::string_view column, const QStri
   }
   const LikePattern pattern(text);
   std::vector<std::uint32_t> rows;
-  if (const FoldedColumn* folded = snapshot->Index().Column(*index)) {
-    rows = FindMatches(*folded, pattern);
-  } else {
-    // Not a search box's column: fold it for this lookup only.
-    rows = FindMatches(FoldedColumn(table, *index, false), pattern);
+  try {
+    if (const FoldedColumn* folded = snapshot->Index().Column(*index)) {
+      rows = FindMatches(*folded, pattern);
+    } else {
+      // Not a search box's column: fold it for this lookup only.
+      rows = FindMatches(FoldedColumn(table, *index, false), pattern);
+    }
+  } catch (const std::bad_alloc&) {
+    throw StoreError(StoreErrorCause::Unreadable, snapshot->FilePath(),
+                     "not enough memory to look up " + std::string(column));
   }
   cursor.OpenOnRows(std::move(snapshot), std::move(rows));
 }
