@@ -74,7 +74,7 @@ std::optional<Cell> StartUp(const Results& r, int rows) {
   const auto load = Counter(r, name, "load_s");
   if (!startup || !exportS || !empty || !ratio || !load) return std::nullopt;
   return Cell{
-      QString("%1 s (Load %2 s, then sorting) vs %3 + %4 s = **%5×**")
+      QString("%1 s (%2 s in show()) vs %3 + %4 s = **%5×**")
           .arg(Number(*startup), Number(*load), Number(*exportS), Number(*empty), Number(*ratio)),
       *ratio <= 1.25};
 }
