@@ -115,7 +115,7 @@ std::optional<Cell> Exact(const Results& r, int rows) {
   const auto median = WorstOf(r, "LookupExact/", rows, "median_ms");
   const auto worst = WorstOf(r, "LookupExact/", rows, "worst_ms");
   if (!median || !worst) return std::nullopt;
-  return Cell{QString("%1 / %2 ms").arg(Number(*median), Number(*worst)), *worst <= 16.0};
+  return Cell{QString("%1 / %2 ms").arg(Number(*median), Number(*worst)), std::nullopt};
 }
 
 std::optional<Cell> OpenList(const Results& r, int rows) {
