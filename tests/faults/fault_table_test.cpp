@@ -129,6 +129,19 @@ void ZeroLengthUsageMap(std::string& bytes) {
   PutU16At(bytes, page + 14 + 2 * row, rowEnd);
 }
 
+// Written next to the file, then renamed over it, as an editor saves: big
+// enough that its re-read takes a while (about a second), during which the
+// window must go on.
+void WriteLargerDirectory(const std::string& path) {
+  std::string csv = "Name,Work,Place,Email,Mobile\nHind,Surgeon,Hospital,h@hospital.example,0599\n";
+  for (int i = 0; i < 200'000; ++i) {
+    csv += "Person " + std::to_string(i) + ",Clerk,Acme,p" + std::to_string(i) +
+           "@acme.example,05" + std::to_string(10000000 + i) + "\n";
+  }
+  WriteDirectory(path + ".new", csv);
+  fs::rename(path + ".new", path);
+}
+
 // How the file is made; `path` is the folder's dalvorin.mdb.
 using Make = std::function<void(const std::string& path)>;
 
@@ -257,6 +270,11 @@ const std::vector<Fault>& Faults() {
        People(),
        [](const std::string& p) { fs::resize_file(p, 4 * kPage); },
        {kDamaged, "definition (page 4) cannot be read", kPeopleLists, kHind}},
+      // The control: a sound new file is taken in once it has arrived whole.
+      {"replaced_by_a_larger_directory_while_open",
+       People(),
+       [](const std::string& p) { WriteLargerDirectory(p); },
+       {nullptr, "", kPeopleLists, {"Hind", "Surgeon", "Hospital", "h@hospital.example", "0599"}}},
       {"deleted_while_open",
        People(),
        [](const std::string& p) { fs::remove(p); },
@@ -363,8 +381,14 @@ void RunFault(const Fault& fault) {
     fault.whileOpen(path);
     before = filetest::FingerprintOf(path);
     listing = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System);
-    shown.lookUp("H");  // sees the change and starts the re-read
-    EXPECT_LT(LongestStallUntil(reread), kStallBoundMs) << "the window stalled during the re-read";
+    shown.lookUp("H");  // sees the change, starts the re-read and does not wait for it
+    EXPECT_EQ(shown.labels(), kHind) << "a lookup during the re-read uses the copy it has";
+    QElapsedTimer rereading;
+    rereading.start();
+    const qint64 stall = LongestStallUntil(reread);
+    std::printf("%s: re-read in %lld ms, the event loop's longest stall %lld ms\n", fault.name,
+                static_cast<long long>(rereading.elapsed()), static_cast<long long>(stall));
+    EXPECT_LT(stall, kStallBoundMs) << "the window stalled during the re-read";
   }
   shown.lookUp("H");
   EXPECT_EQ(shown.labels(), fault.seen.afterLookupOfHind);
