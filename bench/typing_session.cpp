@@ -23,11 +23,12 @@ void AddCharacter(std::vector<ScriptedKey>& keys, QChar c) {
   keys.push_back({KeyKind::Character, c, false});
 }
 
-// Typing a word: its first characters (completion offers the rest), a
-// mistyped letter taken back every third word, two Backspaces and the two
-// characters again, then Enter.
-void AddWord(std::vector<ScriptedKey>& keys, const QString& word, int wordNumber) {
-  const qsizetype typed = std::min<qsizetype>(kTypedPerWord, word.size());
+// Typing a word: its first characters past the start every entry shares
+// (completion offers the rest), a mistyped letter taken back every third
+// word, two Backspaces and the two characters again, then Enter.
+void AddWord(std::vector<ScriptedKey>& keys, const QString& word, qsizetype shared,
+             int wordNumber) {
+  const qsizetype typed = std::min<qsizetype>(shared + kTypedPerWord, word.size());
   if (typed < 2) return;
   for (qsizetype i = 0; i < typed; ++i) AddCharacter(keys, word[i]);
   keys[keys.size() - static_cast<std::size_t>(typed)].startsWord = true;
@@ -80,16 +81,27 @@ void StartWord(QComboBox& box) {
 
 }  // namespace
 
+// How many leading characters the first and last entries share: every
+// mobile number starts "+966 5", and typing only that finds one entry.
+qsizetype SharedStart(const QComboBox& box) {
+  const QString first = box.itemText(0);
+  const QString last = box.itemText(box.count() - 1);
+  qsizetype shared = 0;
+  while (shared < first.size() && shared < last.size() && first[shared] == last[shared]) ++shared;
+  return shared;
+}
+
 std::vector<ScriptedKey> TypingSession(const QComboBox& box, int words) {
   std::vector<ScriptedKey> keys;
   const int count = box.count();
   if (count == 0) return keys;
+  const qsizetype shared = SharedStart(box);
   for (int word = 0, tried = 0; word < words && tried < 4 * words; ++tried) {
     // Spread over the list, skipping short entries and any with a wildcard.
     const int index = static_cast<int>((static_cast<long long>(tried) * 7919 + 13) % count);
     const QString text = box.itemText(index);
-    if (text.size() < kTypedPerWord || HasWildcard(text)) continue;
-    AddWord(keys, text, word++);
+    if (text.size() < shared + kTypedPerWord || HasWildcard(text)) continue;
+    AddWord(keys, text, shared, word++);
   }
   return keys;
 }
