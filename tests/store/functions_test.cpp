@@ -329,7 +329,7 @@ TEST_F(FunctionsTest, DirectoryFileIsTheProgramFolderAndItsName) {
 TEST_F(FunctionsTest, EveryLookupPathAgreesWithTestingEachRow) {
   const char* const syllables[] = {"ab", "Ba", "co", "DE", "ع", "لي", "x_", "%", "é", "Ü"};
   std::string csv = "Id:long,Name,Place\n";
-  constexpr int kRows = 70'000;  // enough for the scan to be split over threads
+  constexpr int kRows = 270'000;  // enough for the scan to be split over threads
   for (int row = 0; row < kRows; ++row) {
     std::string name;
     for (int k = row * 7 + 3, n = 0; n < 2 + row % 3; ++n, k /= 10) name += syllables[k % 10];
