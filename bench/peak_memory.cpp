@@ -7,12 +7,26 @@
 
 namespace bench {
 
-std::uint64_t PeakResidentBytes() {
+namespace {
+
+// A "Name:   1234 kB" line of /proc/self/status, in bytes; 0 when absent.
+std::uint64_t StatusBytes(const std::string& name) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    if (line.rfind(name, 0) == 0) return std::stoull(line.substr(name.size())) * 1024;
   }
+  return 0;
+}
+
+}  // namespace
+
+std::uint64_t ResidentBytes() {
+  return StatusBytes("VmRSS:");
+}
+
+std::uint64_t PeakResidentBytes() {
+  if (const std::uint64_t peak = StatusBytes("VmHWM:")) return peak;
   // No /proc: the kernel's own figure, which is the same high-water mark.
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -8,6 +8,9 @@ namespace bench {
 // VmHWM of this process, in bytes.
 std::uint64_t PeakResidentBytes();
 
+// VmRSS of this process now, in bytes.
+std::uint64_t ResidentBytes();
+
 // The largest ru_maxrss among this process's waited-for children, in bytes
 // (the reader processes).
 std::uint64_t PeakChildResidentBytes();

@@ -131,10 +131,11 @@ std::optional<Cell> Memory(const Results& r, int rows) {
   const auto peak = Counter(r, name, "peak_mb");
   const auto text = Counter(r, name, "text_mb");
   const auto limit = Counter(r, name, "limit_mb");
-  if (!peak || !text || !limit) return std::nullopt;
-  return Cell{
-      QString("%1 MB (text %2 MB, limit %3 MB)").arg(Number(*peak), Number(*text), Number(*limit)),
-      *peak <= *limit};
+  const auto resident = Counter(r, name, "resident_mb");
+  if (!peak || !text || !limit || !resident) return std::nullopt;
+  return Cell{QString("%1 MB, %2 MB once started (text %3 MB, limit %4 MB)")
+                  .arg(Number(*peak), Number(*resident), Number(*text), Number(*limit)),
+              *peak <= *limit};
 }
 
 std::optional<Cell> ReaderMemory(const Results& r, int rows) {

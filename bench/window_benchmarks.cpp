@@ -270,6 +270,7 @@ void PeakMemory(benchmark::State& state) {
   constexpr double kMb = 1024.0 * 1024.0;
   const double text = figures["text_bytes"] / kMb;
   state.counters["peak_mb"] = figures["peak_bytes"] / kMb;
+  state.counters["resident_mb"] = figures["resident_bytes"] / kMb;
   state.counters["reader_peak_mb"] = figures["reader_peak_bytes"] / kMb;
   state.counters["text_mb"] = text;
   state.counters["limit_mb"] = 2 * text + 100;

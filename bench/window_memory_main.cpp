@@ -2,6 +2,7 @@
 // directory of ROWS rows, uses it (a short typing session and every list
 // opened in each box), then prints, one "name value" a line:
 //   peak_bytes         this process's peak resident memory (VmHWM)
+//   resident_bytes     its resident memory at the end, once start-up is over
 //   reader_peak_bytes  the reader processes' peak resident memory
 //   text_bytes         the table's text in UTF-8
 // Peak memory belongs to a whole process, so each size needs one of its own.
@@ -57,19 +58,20 @@ int main(int argc, char** argv) {
   try {
     bench::DirectoryFile(rows);
     QApplication app(argc, argv);
-    std::uint64_t peak = 0, readerPeak = 0;
+    std::uint64_t peak = 0, resident = 0, readerPeak = 0;
     {
       bench::WindowFixture window(bench::DirectoryFolder(rows));
       window.showUntilFilled(static_cast<int>(rows));
       UseWindow(window);
       peak = bench::PeakResidentBytes();
+      resident = bench::ResidentBytes();
       readerPeak = bench::PeakChildResidentBytes();
     }
     // Read after the peak was taken: this second copy must not count.
     const std::uint64_t text = TextBytes(rows);
-    std::printf("peak_bytes %llu\nreader_peak_bytes %llu\ntext_bytes %llu\n",
-                static_cast<unsigned long long>(peak), static_cast<unsigned long long>(readerPeak),
-                static_cast<unsigned long long>(text));
+    std::printf("peak_bytes %llu\nresident_bytes %llu\nreader_peak_bytes %llu\ntext_bytes %llu\n",
+                static_cast<unsigned long long>(peak), static_cast<unsigned long long>(resident),
+                static_cast<unsigned long long>(readerPeak), static_cast<unsigned long long>(text));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
     return 1;
