@@ -102,13 +102,16 @@ std::optional<Cell> Keystroke(const Results& r, int rows, const char* box) {
               *median <= 1.0 && *worst <= 16.0};
 }
 
+// The slowest column and pattern by their median; the slowest single run
+// beside it (other work on the machine shows there first).
 std::optional<Cell> Wildcard(const Results& r, int rows) {
-  const auto worst = WorstOf(r, "LookupWildcardNoMatch/", rows, "median_ms");
+  const auto median = WorstOf(r, "LookupWildcardNoMatch/", rows, "median_ms");
+  const auto slowest = WorstOf(r, "LookupWildcardNoMatch/", rows, "worst_ms");
   const auto floor = WorstOf(r, "LookupWildcardNoMatch/", rows, "scan_floor_ms");
-  if (!worst) return std::nullopt;
-  QString text = Number(*worst) + " ms";
-  if (floor) text += QString(" (byte scan %1 ms)").arg(Number(*floor));
-  return Cell{text, *worst <= 16.0};
+  if (!median || !slowest || !floor) return std::nullopt;
+  return Cell{QString("%1 ms (slowest run %2 ms; byte scan %3 ms)")
+                  .arg(Number(*median), Number(*slowest), Number(*floor)),
+              *median <= 16.0};
 }
 
 std::optional<Cell> Exact(const Results& r, int rows) {
@@ -177,7 +180,8 @@ std::vector<Figure> Figures() {
                        [box](const Results& r, int rows) { return Keystroke(r, rows, box); }});
   }
   const std::vector<Figure> rest = {
-      {"Wildcard lookup matching nothing, worst column and pattern", "≤ 16 ms", Wildcard},
+      {"Wildcard lookup matching nothing, median of the slowest column and pattern", "≤ 16 ms",
+       Wildcard},
       {"Exact lookup, worst column: median / worst", "—", Exact},
       {"Opening a list, worst box: first / again", "≤ 100 ms", OpenList},
       {"Peak memory of the window's process", "≤ 2 × text + 100 MB", Memory},
