@@ -51,6 +51,12 @@ const Labels kBadr{"Badr", "Driver", "Beta Co", "badr@beta.example", "0512"};
 const Labels kMohammed{"محمد علي", "مهندس", "شركة الأفق", "m@ufuq.example", "0555"};
 const Labels kMaryam{"مريم", "معلمة", "شركة الأفق", "-", "-"};
 
+// One person: ليلى is entry 0 and the only one.
+const char* const kLayla =
+    "Name,Work,Place,Email,Mobile\n"
+    "ليلى,ممرضة,مستشفى,layla@x.example,0533\n";
+const Labels kLaylaRow{"ليلى", "ممرضة", "مستشفى", "layla@x.example", "0533"};
+
 const Labels kNothingShown{"-", "-", "-", "-", "-"};
 
 struct BoxState {

@@ -128,6 +128,10 @@ void WindowOnDirectory::Key(const QString& name) {
     PickWithMouse(name.mid(5).toInt());
     return;
   }
+  if (name.startsWith(u"KEY ")) {
+    QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key_unknown, name.mid(4), Qt::NoModifier);
+    return;
+  }
   if (name.startsWith(u"IME ")) {
     QInputMethodEvent committed;
     committed.setCommitString(name.mid(4));

@@ -39,7 +39,8 @@ class WindowOnDirectory {
   // list is open). Text is typed a character at a time; names in braces are
   // keys: {BS} {ENTER} {TAB} {ESC} {LEFT} {RIGHT} {HOME} {END} {DOWN}
   // {OPEN} (opens the focused box's list), {CTRL+A} {CTRL+C} {CTRL+V}
-  // {CTRL+X} {CTRL+Z}, {IME text}: text an input method commits in one
+  // {CTRL+X} {CTRL+Z}, {KEY text}: one key that types all of that text,
+  // {IME text}: text an input method commits in one
   // piece, {PASTE text}: Ctrl+V with that text on the
   // clipboard, and {PICK n}: a mouse click on entry n of the open list.
   void Type(const QString& keys);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QStringList>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -73,6 +74,17 @@ QString TypedKey(const QKeyEvent& event) {
   const QString text = event.text();
   if (text.isEmpty() || HasControlCharacter(text)) return {};
   return text;
+}
+
+// The characters of a text, a surrogate pair counting as one.
+QStringList Characters(const QString& text) {
+  QStringList characters;
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype width = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    characters << text.mid(i, width);
+    i += width;
+  }
+  return characters;
 }
 
 }  // namespace
@@ -219,6 +231,12 @@ qsizetype SearchBox::FindEntry(QStringView text) {
 bool SearchBox::TakeKey(QKeyEvent& event) {
   QString key = TypedKey(event);
   if (key.isEmpty() || !keyPress_) return false;
+  // One key can type several characters (the Arabic lam-alef key types two):
+  // each is a typed character of its own.
+  if (Characters(key).size() > 1) {
+    TypeEach(key);
+    return true;
+  }
   const QString typed = key;
   keyPress_(key);
   if (key.isEmpty()) return true;  // consumed
@@ -228,22 +246,21 @@ bool SearchBox::TakeKey(QKeyEvent& event) {
 }
 
 bool SearchBox::TakeCommittedText(QInputMethodEvent& event) {
-  // Text composed by an input method arrives in one piece; each of its
-  // characters is a typed character of its own.
+  // Text composed by an input method arrives in one piece.
   if (!keyPress_ || event.commitString().isEmpty() || !event.preeditString().isEmpty() ||
       event.replacementLength() != 0) {
     return false;
   }
-  const QString committed = event.commitString();
-  for (qsizetype i = 0; i < committed.size();) {
-    const qsizetype width = committed.at(i).isHighSurrogate() && i + 1 < committed.size() ? 2 : 1;
-    QString key = committed.mid(i, width);
-    i += width;
+  TypeEach(event.commitString());
+  return true;
+}
+
+void SearchBox::TypeEach(const QString& text) {
+  for (QString key : Characters(text)) {
     if (HasControlCharacter(key)) continue;
     keyPress_(key);
-    if (!key.isEmpty()) SetSelText(key);
+    if (!key.isEmpty()) SetSelText(key);  // not consumed: typed as usual
   }
-  return true;
 }
 
 bool SearchBox::eventFilter(QObject* watched, QEvent* event) {

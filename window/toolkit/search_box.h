@@ -83,6 +83,7 @@ class SearchBox : public QObject {
   void Raise(const std::function<void()>& handler) const;
   bool TakeKey(QKeyEvent& event);
   bool TakeCommittedText(QInputMethodEvent& event);
+  void TypeEach(const QString& text);
   void ScheduleSort();
 
   // The edit field as it was before its list changed.
