@@ -49,9 +49,8 @@ std::shared_ptr<const DirectorySnapshot> DirectorySnapshot::Load(const ReadReque
                                                                  IndexBuild build,
                                                                  std::optional<FileStamp> stamp) {
   if (!stamp) stamp = StampOf(request.filePath);
-  auto table = std::make_shared<DirectoryTable>(ReadDirectoryFile(request));
-  table->shrinkToFit();
-  std::shared_ptr<const DirectoryTable> shared = std::move(table);
+  std::shared_ptr<const DirectoryTable> shared =
+      std::make_shared<const DirectoryTable>(ReadDirectoryFile(request));
   auto index = build == IndexBuild::Now ? IndexNow(*shared) : IndexAlongside(shared);
   return std::make_shared<const DirectorySnapshot>(request.filePath, *stamp, std::move(shared),
                                                    std::move(index));
