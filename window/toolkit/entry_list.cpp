@@ -32,7 +32,9 @@ std::size_t HashOf(std::string_view text) {
 }  // namespace
 
 // The stored texts by hash: open addressing over string ids, so that adding
-// a million entries makes no allocation per entry.
+// a million entries makes no allocation per entry. Each slot keeps 32 bits of
+// its text's hash beside the id: most probes and every regrowth are settled
+// without reading the text itself.
 class EntryList::InternTable {
  public:
   explicit InternTable(const EntryList& list) : list_(list) { Grow(1024); }
@@ -41,31 +43,39 @@ class EntryList::InternTable {
   StringId Insert(StringId id) {
     if (2 * (used_ + 1) > slots_.size()) Grow(2 * slots_.size());
     const std::string_view text = list_.StringAt(id);
-    for (std::size_t slot = HashOf(text) & mask_;; slot = (slot + 1) & mask_) {
-      if (slots_[slot] == kEmpty) {
-        slots_[slot] = id;
+    const auto hash = static_cast<std::uint32_t>(HashOf(text));
+    for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
+      Slot& here = slots_[slot];
+      if (here.id == kEmpty) {
+        here = {hash, id};
         ++used_;
         return id;
       }
-      if (list_.StringAt(slots_[slot]) == text) return slots_[slot];
+      if (here.hash == hash && list_.StringAt(here.id) == text) return here.id;
     }
   }
 
  private:
   static constexpr StringId kEmpty = std::numeric_limits<StringId>::max();
+  struct Slot {
+    std::uint32_t hash = 0;
+    StringId id = kEmpty;
+  };
 
   void Grow(std::size_t size) {
-    std::vector<StringId> old = std::move(slots_);
-    slots_.assign(size, kEmpty);
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(size, Slot{});
     mask_ = size - 1;
-    used_ = 0;
-    for (StringId id : old) {
-      if (id != kEmpty) Insert(id);
+    for (const Slot& entry : old) {
+      if (entry.id == kEmpty) continue;
+      std::size_t slot = entry.hash & mask_;
+      while (slots_[slot].id != kEmpty) slot = (slot + 1) & mask_;
+      slots_[slot] = entry;
     }
   }
 
   const EntryList& list_;
-  std::vector<StringId> slots_;
+  std::vector<Slot> slots_;
   std::size_t mask_ = 0;
   std::size_t used_ = 0;
 };
