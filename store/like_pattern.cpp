@@ -7,6 +7,7 @@
 
 #include "store/case_fold.h"
 #include "store/store_error.h"
+#include "store/text_search.h"
 #include "store/utf8.h"
 
 namespace store {
@@ -210,8 +211,8 @@ bool LikePattern::FindFloating(const Part& part, std::string_view value, std::si
     // Jump between the places where its first plain text occurs; the part
     // starts `before` characters earlier. Later places give later starts, so
     // the first that fits is the leftmost.
-    for (std::size_t at = value.find(text->text, pos); at != std::string_view::npos;
-         at = value.find(text->text, at + 1)) {
+    for (std::size_t at = FindText(value, text->text, pos); at != std::string_view::npos;
+         at = FindText(value, text->text, at + 1)) {
       std::size_t start = at;
       std::size_t stepped = 0;
       while (stepped < before && start > pos) {
