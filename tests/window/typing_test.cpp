@@ -191,6 +191,25 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
   }
 }
 
+// Entry numbers past what 16 bits count: completion still finds the first
+// entry in examination order, however far down the list it lies.
+TEST(Typing, ListsLongerThanSixteenBitEntryNumbers) {
+  std::string csv = "Name,Work,Place,Email,Mobile\n";
+  for (int i = 0; i < 40000; ++i) {
+    csv += "n" + std::to_string(100000 + i) + ",w" + std::to_string(i) + ",p,e,m\n";
+  }
+  csv += "zz last,far down,p,e,m\n";
+  WindowOnDirectory window(Csv(csv));
+  ASSERT_EQ(window.window().Box(0).EntryCount(), 40001);
+  window.Type("zz");
+  EXPECT_EQ(window.window().Box(0).Text(), "zz last");
+  EXPECT_EQ(window.Labels()[1], "far down");
+  window.Type("{CTRL+A}{BS}n13999");
+  EXPECT_EQ(window.window().Box(0).Text(), "n139990");
+  EXPECT_EQ(window.window().Box(0).SelLength(), 1);
+  EXPECT_EQ(window.Labels()[1], "w39990");
+}
+
 // E-mail addresses and mobile numbers read left to right: lookups and typing
 // leave them as left-to-right runs.
 TEST(Typing, LeftToRightValuesStayLeftToRight) {
