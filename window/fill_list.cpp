@@ -20,7 +20,10 @@ void SearchWindow::FillList(std::size_t box) {
     bool atEnd = true;
     if (!RunStep([&] { atEnd = functions_.AtEnd(cursor); }) || atEnd) break;
     // A NULL cannot be read as text: that row adds no entry to this list.
-    RunStep([&] { list.AddEntry(functions_.ReadField(cursor, column)); });
+    const std::optional<store::StoreErrorCause> failure =
+        FailureOf([&] { list.AddEntry(functions_.ReadField(cursor, column)); });
+    // Nor can a column the table does not have, on any row.
+    if (failure == store::StoreErrorCause::NoSuchColumn) break;
     if (!RunStep([&] { functions_.MoveNext(cursor); })) break;
   }
 }

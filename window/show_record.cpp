@@ -16,12 +16,13 @@ namespace {
 // keeps what it shows.
 void ShowColumn(const store::Functions& functions, const store::Cursor& cursor,
                 std::string_view column, CaptionLabel& label) {
-  try {
-    label.setCaption(functions.ReadField(cursor, column));
-  } catch (const store::StoreError& error) {
-    if (error.cause() == store::StoreErrorCause::NullValue) {
-      label.setCaption(QString::fromUtf16(kNoValue.data(), qsizetype(kNoValue.size())));
-    }
+  QString value;
+  const std::optional<store::StoreErrorCause> failure =
+      FailureOf([&] { value = functions.ReadField(cursor, column); });
+  if (!failure) {
+    label.setCaption(value);
+  } else if (*failure == store::StoreErrorCause::NullValue) {
+    label.setCaption(QString::fromUtf16(kNoValue.data(), qsizetype(kNoValue.size())));
   }
 }
 
