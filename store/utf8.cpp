@@ -25,7 +25,7 @@ bool IsScalarValue(char32_t cp) {
 
 }  // namespace
 
-char32_t DecodeUtf8At(std::string_view text, std::size_t& pos) {
+char32_t DecodeLongUtf8At(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   const SequenceShape shape = ShapeOf(lead);
   if (shape.continuationBytes == 0) {
