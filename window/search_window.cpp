@@ -15,12 +15,13 @@ namespace window {
 
 namespace {
 
+// The control of the window by its name, or `laidOut` if the window has no
+// control of that name.
 template <typename Control>
-Control& ControlNamed(QWidget& window, std::string_view name) {
+Control& ControlNamed(QWidget& window, std::string_view name, Control* laidOut) {
   auto* control =
       window.findChild<Control*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
-  Q_ASSERT(control);
-  return *control;
+  return control ? *control : *laidOut;
 }
 
 }  // namespace
@@ -28,7 +29,8 @@ Control& ControlNamed(QWidget& window, std::string_view name) {
 SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
     : QWidget(parent), functions_(functions), layout_(BuildSearchLayout(*this)) {
   for (std::size_t i = 0; i < kSearchBoxes.size(); ++i) {
-    auto* box = new toolkit::SearchBox(ControlNamed<QComboBox>(*this, kSearchBoxes[i].box));
+    auto* box =
+        new toolkit::SearchBox(ControlNamed(*this, kSearchBoxes[i].box, layout_.searchBoxes.at(i)));
     box->OnGotFocus([this] { GotFocus(); });
     box->OnChange([this, i] { ShowRecord(i); });
     box->OnClick([this, i] { ShowRecord(i); });
@@ -36,7 +38,7 @@ SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
     boxes_[i] = box;
   }
   for (std::size_t i = 0; i < kValueLabels.size(); ++i) {
-    layout_.valueLabels[i] = &ControlNamed<CaptionLabel>(*this, kValueLabels[i].label);
+    layout_.valueLabels[i] = &ControlNamed(*this, kValueLabels[i].label, layout_.valueLabels[i]);
   }
   connect(&functions_, &store::Functions::reloadFinished, this,
           &SearchWindow::ShowDirectoryProblem);
