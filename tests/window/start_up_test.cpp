@@ -13,6 +13,7 @@
 #include "tests/window/qt_printing.h"
 #include "tests/window/window_on_directory.h"
 #include "tools/mkdb/mkdb.h"
+#include "window/caption_label.h"
 #include "window/toolkit/search_box.h"
 
 namespace {
@@ -156,6 +157,24 @@ TEST(StartUp, NoticeWhileAChangedFileCannotBeReadAgain) {
   mkdb::writeMdbFromCsv(People("Omar,Driver,Nile Co,o@n.example,0501\n"), window.directoryPath());
   lookUpAndWaitForTheReread("{BS}m");
   EXPECT_EQ(notice.text(), "");
+}
+
+// The search-box table names the window's own controls: each box with the
+// caption that says what it is for, which is also what a screen reader says.
+TEST(StartUp, SearchBoxTableMatchesTheWindow) {
+  WindowOnDirectory window(Csv(kHeader));
+  for (std::size_t box = 0; box < window::kSearchBoxes.size(); ++box) {
+    const window::SearchBoxRow& row = window::kSearchBoxes[box];
+    const QComboBox& combo = window.window().Box(box).Combo();
+    EXPECT_EQ(combo.objectName().toStdString(), row.box);
+    const auto* caption = window.window().findChild<QLabel*>(QString::fromUtf8(row.captionLabel));
+    ASSERT_NE(caption, nullptr) << row.captionLabel;
+    EXPECT_EQ(combo.accessibleName(), caption->text()) << row.box;
+  }
+  for (std::size_t label = 0; label < window::kValueLabels.size(); ++label) {
+    EXPECT_EQ(window.window().ValueLabel(label).objectName().toStdString(),
+              window::kValueLabels[label].label);
+  }
 }
 
 TEST(StartUp, WindowOpensCentredOnTheScreen) {
