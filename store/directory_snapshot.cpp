@@ -16,7 +16,7 @@ std::shared_future<std::shared_ptr<const SearchIndex>> IndexNow(const DirectoryT
 // The thread holds the table itself, so a snapshot dropped before its index
 // is done neither waits for it nor pulls the table from under it.
 std::shared_future<std::shared_ptr<const SearchIndex>> IndexAlongside(
-    std::shared_ptr<const DirectoryTable> table) {
+    const std::shared_ptr<const DirectoryTable>& table) {
   std::promise<std::shared_ptr<const SearchIndex>> promise;
   auto future = promise.get_future().share();
   auto build = [table](std::promise<std::shared_ptr<const SearchIndex>> p) {

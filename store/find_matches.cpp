@@ -10,7 +10,7 @@ namespace store {
 namespace {
 
 // Below this many rows a thread costs more than it saves.
-constexpr std::size_t kRowsPerThread = 128 * 1024;
+constexpr std::size_t kRowsPerThread = std::size_t{128} * 1024;
 constexpr unsigned kMaxThreads = 8;
 // A prefix range larger than this share of the rows is scanned in full
 // instead: the range's rows lie scattered and must be sorted back.
