@@ -136,7 +136,7 @@ std::optional<Cell> Memory(const Results& r, int rows) {
   const auto limit = Counter(r, name, "limit_mb");
   const auto resident = Counter(r, name, "resident_mb");
   if (!peak || !text || !limit || !resident) return std::nullopt;
-  return Cell{QString("%1 MB, %2 MB once started (text %3 MB, limit %4 MB)")
+  return Cell{QString("%1 MB, %2 MB 3 s after start-up (text %3 MB, limit %4 MB)")
                   .arg(Number(*peak), Number(*resident), Number(*text), Number(*limit)),
               *peak <= *limit};
 }

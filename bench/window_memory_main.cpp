@@ -2,13 +2,16 @@
 // directory of ROWS rows, uses it (a short typing session and every list
 // opened in each box), then prints, one "name value" a line:
 //   peak_bytes         this process's peak resident memory (VmHWM)
-//   resident_bytes     its resident memory at the end, once start-up is over
+//   resident_bytes     its resident memory at the end, 3 s after start-up
 //   reader_peak_bytes  the reader processes' peak resident memory
 //   text_bytes         the table's text in UTF-8
 // Peak memory belongs to a whole process, so each size needs one of its own.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -30,6 +33,12 @@ void UseWindow(bench::WindowFixture& window) {
     box.hidePopup();
     bench::Settle();
   }
+}
+
+void RunEventLoopFor(std::chrono::milliseconds time) {
+  QEventLoop loop;
+  QTimer::singleShot(time, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 std::uint64_t TextBytes(std::size_t rows) {
@@ -63,6 +72,9 @@ int main(int argc, char** argv) {
       bench::WindowFixture window(bench::DirectoryFolder(rows));
       window.showUntilFilled(static_cast<int>(rows));
       UseWindow(window);
+      // Work the window and the store left to other threads (indexing,
+      // handing memory back) ends while the user reads the window.
+      RunEventLoopFor(std::chrono::seconds(3));
       peak = bench::PeakResidentBytes();
       resident = bench::ResidentBytes();
       readerPeak = bench::PeakChildResidentBytes();
