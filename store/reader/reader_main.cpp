@@ -350,6 +350,12 @@ int main(int argc, char** argv) {
   if (!mdb_read_catalog(mdb, MDB_TABLE)) {
     Fail(ReaderFailure::CatalogUnreadable, "libmdb cannot read its catalog of tables");
   }
+  // Every Jet file lists at least one table (Access's own system tables, or
+  // the one table our writer puts in): a catalog that lists none has rows
+  // libmdb could not make sense of.
+  if (mdb->num_catalog == 0) {
+    Fail(ReaderFailure::CatalogUnreadable, "its catalog of tables lists no table at all");
+  }
   std::string tableName = args.table;
   MdbTableDef* table = mdb_read_table_by_name(mdb, tableName.data(), MDB_TABLE);
   if (!table) {

@@ -213,7 +213,7 @@ const std::vector<Fault>& Faults() {
       {"catalog_bytes_flipped",
        PeopleThen(FlipCatalogRows),
        nullptr,
-       {kNoTable, "has no table tel", {}, kNoLookup}},
+       {kDamaged, "lists no table at all", {}, kNoLookup}},
       // libmdb 1.0.0 dereferences NULL on this one: the reader crashes.
       {"usage_map_of_length_zero",
        PeopleThen(ZeroLengthUsageMap),
