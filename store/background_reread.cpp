@@ -3,7 +3,17 @@
 #include <thread>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace store {
+namespace {
+
+constexpr int kRereadNiceness = 10;
+
+}  // namespace
 
 std::shared_ptr<BackgroundReread> BackgroundReread::Start(ReadRequest request, FileStamp stamp,
                                                           std::function<void()> finished) {
@@ -14,6 +24,11 @@ std::shared_ptr<BackgroundReread> BackgroundReread::Start(ReadRequest request, F
 }
 
 void BackgroundReread::Run(const ReadRequest& request, const FileStamp& stamp) {
+#if defined(__linux__)
+  // Below the UI thread: the window must not wait for a read it does not
+  // need yet. The reader process started from here inherits the priority.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kRereadNiceness);
+#endif
   std::shared_ptr<const DirectorySnapshot> snapshot;
   std::optional<StoreError> failure;
   try {

@@ -3,10 +3,7 @@
 #include <malloc.h>
 
 #include <array>
-#include <exception>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 namespace store {
 namespace {
@@ -19,31 +16,14 @@ SearchIndex::SearchIndex(const DirectoryTable& table) {
   for (const std::string_view name : kKeyColumns) {
     if (const auto column = table.findColumn(name)) columns_.emplace_back(*column, nullptr);
   }
-  // Each column is independent; building them side by side divides the
-  // time (mostly the sort) by their number.
-  std::vector<std::exception_ptr> failures(columns_.size());
-  std::vector<std::thread> workers;
-  auto build = [&](std::size_t i) {
-    try {
-      columns_[i].second = std::make_unique<FoldedColumn>(table, columns_[i].first, true);
-    } catch (...) {
-      failures[i] = std::current_exception();
-    }
-  };
-  for (std::size_t i = 1; i < columns_.size(); ++i) {
-    try {
-      workers.emplace_back(build, i);
-    } catch (const std::system_error&) {
-      build(i);  // no thread to be had: build it here
-    }
-  }
-  if (!columns_.empty()) build(0);
-  for (std::thread& worker : workers) worker.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
+  // One column after the other: side by side they would be done sooner, but
+  // each needs tens of megabytes of working memory for its sort, and the
+  // process's peak is what the memory of a large directory is judged by.
+  for (auto& [column, folded] : columns_) {
+    folded = std::make_unique<FoldedColumn>(table, column, true);
   }
 #if defined(__GLIBC__)
-  // The sort's working memory, freed in the workers' own malloc arenas,
+  // The sort's working memory, freed into this thread's malloc arena,
   // would otherwise stay with the process for good.
   malloc_trim(0);
 #endif
