@@ -20,9 +20,16 @@ namespace {
 // more, and last otherwise.
 constexpr std::uint32_t kExaminedLast = std::numeric_limits<std::uint32_t>::max();
 
-std::uint32_t ExaminationPlace(std::uint32_t firstEntry, std::uint32_t count) {
-  if (firstEntry > 0) return firstEntry;
-  return count > 1 ? 1 : kExaminedLast;
+// Fold-index rows per block of blockEarliest_.
+constexpr std::size_t kBlock = 64;
+
+constexpr std::uint32_t kFoldsToItself = std::numeric_limits<std::uint32_t>::max();
+
+// The folded copy at `ref` in an arena of copies: its length, then its bytes.
+std::string_view CopyAt(const std::string& arena, std::uint32_t ref) {
+  std::uint32_t length = 0;
+  std::memcpy(&length, arena.data() + ref, sizeof length);
+  return std::string_view(arena).substr(ref + sizeof length, length);
 }
 
 std::size_t HashOf(std::string_view text) {
@@ -80,30 +87,6 @@ class EntryList::InternTable {
   std::size_t used_ = 0;
 };
 
-// Minimum over a range of rows in O(log n): an iterative segment tree.
-class EntryList::MinTree {
- public:
-  explicit MinTree(const std::vector<std::uint32_t>& values)
-      : size_(values.size()), nodes_(2 * values.size()) {
-    std::copy(values.begin(), values.end(), nodes_.begin() + static_cast<std::ptrdiff_t>(size_));
-    for (std::size_t i = size_; i-- > 1;) nodes_[i] = std::min(nodes_[2 * i], nodes_[2 * i + 1]);
-  }
-
-  // Minimum of rows [first, last); kExaminedLast for an empty range.
-  std::uint32_t Min(std::size_t first, std::size_t last) const {
-    std::uint32_t result = kExaminedLast;
-    for (first += size_, last += size_; first < last; first /= 2, last /= 2) {
-      if (first & 1) result = std::min(result, nodes_[first++]);
-      if (last & 1) result = std::min(result, nodes_[--last]);
-    }
-    return result;
-  }
-
- private:
-  std::size_t size_;
-  std::vector<std::uint32_t> nodes_;
-};
-
 std::string FoldForSearch(QStringView text) {
   return text.toString().toCaseFolded().toStdString();
 }
@@ -147,10 +130,10 @@ void EntryList::Clear() {
   pending_.clear();
   entries_.clear();
   firstEntry_.clear();
-  foldArenas_.clear();
-  folded_.clear();
+  foldArena_.clear();
+  foldRef_.clear();
   foldOrder_.clear();
-  searchOrder_.reset();
+  blockEarliest_.clear();
 }
 
 void EntryList::Sort() {
@@ -167,7 +150,7 @@ void EntryList::Sort() {
   std::vector<std::string_view> texts(strings);
   for (StringId id = 0; id < strings; ++id) texts[id] = StringAt(id);
   BuildEntries(CollationOrder(texts), counts);
-  BuildFoldIndex(counts);
+  BuildFoldIndex();
 }
 
 void EntryList::BuildEntries(const std::vector<StringId>& order,
@@ -206,44 +189,80 @@ bool FoldedBefore(const FoldedRow& a, const FoldedRow& b) {
 
 }  // namespace
 
-void EntryList::BuildFoldIndex(const std::vector<std::uint32_t>& counts) {
+void EntryList::BuildFoldIndex() {
   const std::size_t strings = offsets_.size() - 1;
   // Most texts fold to themselves (Arabic has no letter case, digits none):
-  // only the others get a folded copy, in the arena of their chunk.
+  // only the others get a folded copy, first in the arena of their chunk.
   const std::size_t chunks = ChunkCount(strings);
-  foldArenas_.assign(chunks, {});
-  folded_.assign(strings, {});
+  std::vector<std::string> arenas(chunks);
+  foldRef_.assign(strings, kFoldsToItself);
   std::vector<FoldedRow> rows(strings);
   RunInChunks(strings, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
-    std::string& arena = foldArenas_[chunk];
-    std::vector<std::pair<std::size_t, std::size_t>> copies(last - first, {0, 0});
+    std::string& arena = arenas[chunk];
     for (std::size_t id = first; id < last; ++id) {
       const std::string_view text = StringAt(StringId(id));
       const std::string folded =
           FoldForSearch(QString::fromUtf8(text.data(), qsizetype(text.size())));
-      if (folded == text) {
-        folded_[id] = text;
-        continue;
-      }
-      copies[id - first] = {arena.size(), folded.size()};
+      if (folded == text) continue;
+      foldRef_[id] = static_cast<std::uint32_t>(arena.size());
+      const auto length = static_cast<std::uint32_t>(folded.size());
+      arena.append(reinterpret_cast<const char*>(&length), sizeof length);
       arena.append(folded);
     }
     for (std::size_t id = first; id < last; ++id) {
-      const auto [start, length] = copies[id - first];
-      if (length > 0) folded_[id] = std::string_view(arena).substr(start, length);
-      rows[id] = FoldedRow{HeadOf(folded_[id]), folded_[id], StringId(id)};
+      const std::string_view folded =
+          foldRef_[id] == kFoldsToItself ? StringAt(StringId(id)) : CopyAt(arena, foldRef_[id]);
+      rows[id] = FoldedRow{HeadOf(folded), folded, StringId(id)};
     }
   });
   ParallelSort(rows, FoldedBefore);
-
   foldOrder_.resize(strings);
-  std::vector<std::uint32_t> places(strings);
-  for (std::size_t row = 0; row < strings; ++row) {
-    const StringId id = rows[row].id;
-    foldOrder_[row] = id;
-    places[row] = ExaminationPlace(firstEntry_[id], counts[id]);
+  for (std::size_t row = 0; row < strings; ++row) foldOrder_[row] = rows[row].id;
+  rows = {};
+
+  // The chunks' copies one after another, and the references moved with them.
+  std::vector<std::uint32_t> base(chunks, 0);
+  foldArena_.clear();
+  for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+    base[chunk] = static_cast<std::uint32_t>(foldArena_.size());
+    foldArena_.append(arenas[chunk]);
+    arenas[chunk] = {};
   }
-  searchOrder_ = std::make_unique<MinTree>(places);
+  RunInChunks(strings, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+    for (std::size_t id = first; id < last; ++id) {
+      if (foldRef_[id] != kFoldsToItself) foldRef_[id] += base[chunk];
+    }
+  });
+
+  blockEarliest_.assign((strings + kBlock - 1) / kBlock, kExaminedLast);
+  for (std::size_t row = 0; row < strings; ++row) {
+    std::uint32_t& earliest = blockEarliest_[row / kBlock];
+    earliest = std::min(earliest, ExaminationPlaceOfRow(row));
+  }
+}
+
+std::string_view EntryList::FoldedText(StringId id) const {
+  const std::uint32_t ref = foldRef_[id];
+  return ref == kFoldsToItself ? StringAt(id) : CopyAt(foldArena_, ref);
+}
+
+std::uint32_t EntryList::ExaminationPlaceOfRow(std::size_t row) const {
+  const StringId id = foldOrder_[row];
+  if (firstEntry_[id] > 0) return firstEntry_[id];
+  // The string of entry 0: examined at entry 1 when listed there too.
+  return entries_.size() > 1 && entries_[1] == id ? 1 : kExaminedLast;
+}
+
+std::uint32_t EntryList::EarliestExamined(std::size_t first, std::size_t last) const {
+  std::uint32_t earliest = kExaminedLast;
+  for (; first < last && first % kBlock != 0; ++first) {
+    earliest = std::min(earliest, ExaminationPlaceOfRow(first));
+  }
+  for (; first + kBlock <= last; first += kBlock) {
+    earliest = std::min(earliest, blockEarliest_[first / kBlock]);
+  }
+  for (; first < last; ++first) earliest = std::min(earliest, ExaminationPlaceOfRow(first));
+  return earliest;
 }
 
 std::string_view EntryList::EntryUtf8(qsizetype n) const {
@@ -258,7 +277,7 @@ QString EntryList::Entry(qsizetype n) const {
 
 std::pair<std::size_t, std::size_t> EntryList::FoldRange(std::string_view folded,
                                                          bool whole) const {
-  const auto key = [this](StringId id) { return folded_[id]; };
+  const auto key = [this](StringId id) { return FoldedText(id); };
   const auto first = std::partition_point(foldOrder_.begin(), foldOrder_.end(),
                                           [&](StringId id) { return key(id) < folded; });
   const auto last = std::partition_point(first, foldOrder_.end(), [&](StringId id) {
@@ -272,7 +291,7 @@ qsizetype EntryList::FindPrefix(QStringView text) const {
   if (text.isEmpty() || entries_.empty()) return -1;
   const auto [first, last] = FoldRange(FoldForSearch(text), false);
   if (first == last) return -1;
-  const std::uint32_t place = searchOrder_->Min(first, last);
+  const std::uint32_t place = EarliestExamined(first, last);
   return place == kExaminedLast ? 0 : static_cast<qsizetype>(place);
 }
 

@@ -48,17 +48,21 @@ class EntryList {
  private:
   using StringId = std::uint32_t;
   class InternTable;
-  class MinTree;
 
   std::string_view StringAt(StringId id) const;
   // The id of the text just appended to the arena, or of an equal one
   // stored before (the appended copy then taken back).
   StringId InternLast();
   void BuildEntries(const std::vector<StringId>& order, const std::vector<std::uint32_t>& counts);
-  void BuildFoldIndex(const std::vector<std::uint32_t>& counts);
+  void BuildFoldIndex();
   // The range of fold-index rows whose folded text begins with (or, when
   // `whole` is set, equals) `folded`.
   std::pair<std::size_t, std::size_t> FoldRange(std::string_view folded, bool whole) const;
+  std::string_view FoldedText(StringId id) const;
+  // Where the string of fold-index row `row` comes in the list search's
+  // order of examination, and the earliest over rows [first, last).
+  std::uint32_t ExaminationPlaceOfRow(std::size_t row) const;
+  std::uint32_t EarliestExamined(std::size_t first, std::size_t last) const;
 
   // Distinct texts in UTF-8, one after another; string k is
   // arena_[offsets_[k], offsets_[k + 1]).
@@ -76,10 +80,14 @@ class EntryList {
 
   // The list search index: strings ordered by their case-folded UTF-8 text
   // (code point order, under which a prefix is one contiguous run).
-  std::vector<std::string> foldArenas_;   // folded texts that differ from the text itself
-  std::vector<std::string_view> folded_;  // per string: its folded text
+  // Texts that fold to something else have their folded form in foldArena_
+  // (its length, then its bytes); foldRef_ tells where, per string. A
+  // directory file holds at most 2 GB, so 32 bits reach any place.
+  std::string foldArena_;
+  std::vector<std::uint32_t> foldRef_;
   std::vector<StringId> foldOrder_;
-  std::unique_ptr<MinTree> searchOrder_;  // per fold-index row: its place in examination order
+  // Per block of fold-index rows: the earliest place in examination order.
+  std::vector<std::uint32_t> blockEarliest_;
 };
 
 // The case-folded UTF-8 form used by the list search.
