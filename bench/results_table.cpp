@@ -109,7 +109,7 @@ std::optional<Cell> Wildcard(const Results& r, int rows) {
   const auto slowest = WorstOf(r, "LookupWildcardNoMatch/", rows, "worst_ms");
   const auto floor = WorstOf(r, "LookupWildcardNoMatch/", rows, "scan_floor_ms");
   if (!median || !slowest || !floor) return std::nullopt;
-  return Cell{QString("%1 ms (slowest run %2 ms; byte scan %3 ms)")
+  return Cell{QString("%1 ms (slowest run %2 ms; one-thread byte search %3 ms)")
                   .arg(Number(*median), Number(*slowest), Number(*floor)),
               *median <= 16.0};
 }

@@ -1,8 +1,8 @@
 // The store's figures, each beside its reference in the same run:
 // - opening a directory through the reader process vs mdb-export on the file;
 // - a lookup with an exact text, and the worst-case wildcard lookups that
-//   match nothing, vs the floor of any full scan (a plain byte search over
-//   the same column held in one block).
+//   match nothing, vs a plain byte search on one thread over the same column
+//   held in one block (what one core needs just to look at every byte).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -106,8 +106,8 @@ Lookup& LookupFor(std::size_t rows) {
   return *openStore;
 }
 
-// The floor of any lookup that tests every row: one byte search through the
-// column's text laid out in one block.
+// What one core needs just to look at every byte a full scan tests: one byte
+// search through the column's text laid out in one block.
 double MeasureScanFloorMs(std::size_t rows, std::string_view column, std::string_view needle) {
   const store::DirectoryTable table = store::ReadDirectoryFile(RequestFor(rows));
   const std::size_t index = table.findColumn(column).value();
