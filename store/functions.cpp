@@ -1,7 +1,6 @@
 #include "store/functions.h"
 
 #include <QMetaObject>
-#include <QPointer>
 #include <new>
 #include <optional>
 
