@@ -170,7 +170,6 @@ namespace {
 // comparisons.
 struct FoldedRow {
   std::uint64_t head;
-  std::string_view folded;
   std::uint32_t id;
 };
 
@@ -182,11 +181,6 @@ std::uint64_t HeadOf(std::string_view text) {
   return head;
 }
 
-bool FoldedBefore(const FoldedRow& a, const FoldedRow& b) {
-  if (a.head != b.head) return a.head < b.head;
-  return a.folded < b.folded;
-}
-
 }  // namespace
 
 void EntryList::BuildFoldIndex() {
@@ -196,7 +190,6 @@ void EntryList::BuildFoldIndex() {
   const std::size_t chunks = ChunkCount(strings);
   std::vector<std::string> arenas(chunks);
   foldRef_.assign(strings, kFoldsToItself);
-  std::vector<FoldedRow> rows(strings);
   RunInChunks(strings, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
     std::string& arena = arenas[chunk];
     for (std::size_t id = first; id < last; ++id) {
@@ -209,16 +202,7 @@ void EntryList::BuildFoldIndex() {
       arena.append(reinterpret_cast<const char*>(&length), sizeof length);
       arena.append(folded);
     }
-    for (std::size_t id = first; id < last; ++id) {
-      const std::string_view folded =
-          foldRef_[id] == kFoldsToItself ? StringAt(StringId(id)) : CopyAt(arena, foldRef_[id]);
-      rows[id] = FoldedRow{HeadOf(folded), folded, StringId(id)};
-    }
   });
-  ParallelSort(rows, FoldedBefore);
-  foldOrder_.resize(strings);
-  for (std::size_t row = 0; row < strings; ++row) foldOrder_[row] = rows[row].id;
-  rows = {};
 
   // The chunks' copies one after another, and the references moved with them.
   std::vector<std::uint32_t> base(chunks, 0);
@@ -228,11 +212,20 @@ void EntryList::BuildFoldIndex() {
     foldArena_.append(arenas[chunk]);
     arenas[chunk] = {};
   }
+  std::vector<FoldedRow> rows(strings);
   RunInChunks(strings, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
     for (std::size_t id = first; id < last; ++id) {
       if (foldRef_[id] != kFoldsToItself) foldRef_[id] += base[chunk];
+      rows[id] = FoldedRow{HeadOf(FoldedText(StringId(id))), StringId(id)};
     }
   });
+  ParallelSort(rows, [this](const FoldedRow& a, const FoldedRow& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return FoldedText(a.id) < FoldedText(b.id);
+  });
+  foldOrder_.resize(strings);
+  for (std::size_t row = 0; row < strings; ++row) foldOrder_[row] = rows[row].id;
+  rows = {};
 
   blockEarliest_.assign((strings + kBlock - 1) / kBlock, kExaminedLast);
   for (std::size_t row = 0; row < strings; ++row) {
