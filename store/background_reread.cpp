@@ -3,6 +3,8 @@
 #include <thread>
 #include <utility>
 
+#include "store/background_work.h"
+
 #if defined(__linux__)
 #include <sys/resource.h>
 #include <unistd.h>
@@ -19,7 +21,13 @@ std::shared_ptr<BackgroundReread> BackgroundReread::Start(ReadRequest request, F
                                                           std::function<void()> finished) {
   auto job = std::make_shared<BackgroundReread>();
   job->notify_ = std::move(finished);
-  std::thread([job, request = std::move(request), stamp] { job->Run(request, stamp); }).detach();
+  std::thread([job, request = std::move(request), stamp, work = BackgroundWorkScope()]() mutable {
+    // Declared first, so let go of last: the program's end waits for it.
+    const BackgroundWorkScope held = std::move(work);
+    const std::shared_ptr<BackgroundReread> self = std::move(job);
+    const ReadRequest ownRequest = std::move(request);
+    self->Run(ownRequest, stamp);
+  }).detach();
   return job;
 }
 

@@ -4,6 +4,8 @@
 #include <thread>
 #include <utility>
 
+#include "store/background_work.h"
+
 namespace store {
 namespace {
 
@@ -19,15 +21,19 @@ std::shared_future<std::shared_ptr<const SearchIndex>> IndexAlongside(
     const std::shared_ptr<const DirectoryTable>& table) {
   std::promise<std::shared_ptr<const SearchIndex>> promise;
   auto future = promise.get_future().share();
-  auto build = [table](std::promise<std::shared_ptr<const SearchIndex>> p) {
+  auto build = [shared = table, work = BackgroundWorkScope()](
+                   std::promise<std::shared_ptr<const SearchIndex>> p) mutable {
+    // Declared first, so let go of last: the program's end waits for it.
+    const BackgroundWorkScope held = std::move(work);
+    const std::shared_ptr<const DirectoryTable> own = std::move(shared);
     try {
-      p.set_value(std::make_shared<const SearchIndex>(*table));
+      p.set_value(std::make_shared<const SearchIndex>(*own));
     } catch (...) {
       p.set_exception(std::current_exception());
     }
   };
   try {
-    std::thread(build, std::move(promise)).detach();
+    std::thread(std::move(build), std::move(promise)).detach();
   } catch (const std::system_error&) {
     // No thread to be had; the promise went with the failed start, so build here.
     return IndexNow(*table);

@@ -32,7 +32,7 @@ class RereadTest : public ::testing::Test {
     const QString dir = folder_.Folder();
     file.write(QString("#!/bin/sh\n"
                        "echo run >> '%1/runs'\n"
-                       "if [ -e '%1/hang' ]; then exec /bin/sleep 20; fi\n"
+                       "if [ -e '%1/hang' ]; then exec /bin/sleep 12; fi\n"
                        "if [ -e '%1/slow' ]; then /bin/sleep 1; fi\n"
                        "exec '%2' \"$@\"\n")
                    .arg(dir, RealReaderProgram())
@@ -133,9 +133,10 @@ TEST_F(RereadTest, OnlyOneRereadRunsAtATime) {
   EXPECT_EQ(Names(), (Values{QString("Gamma")}));
 }
 
-// The program may end while a re-read hangs; ending must not wait for it.
-// (The bound only tells a hang from a pass: the reader's own time limit is
-// a minute.)
+// The window may close while a re-read hangs; Functions must go at once.
+// (The bound only tells waiting from not waiting: the reader here hangs for
+// longer. The process's own end waits for the read, so that it does not
+// find the program's static objects gone; that wait is short here.)
 TEST_F(RereadTest, EndingDoesNotWaitForAHangingReread) {
   Touch("hang");
   folder_.Write("Name\nBeta\n");

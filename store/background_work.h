@@ -1,0 +1,28 @@
+// Threads of the store that run on after the objects that started them are
+// gone (a re-read, the index of a freshly opened directory). The program may
+// end meanwhile: such a thread must not find the program's static objects
+// already destroyed under it (the reading code holds some), so the end of
+// the program waits for it, just before those objects go.
+//
+// Only the end of the program waits: the window closes and Functions goes
+// away at once. The wait is bounded by the reader's own time limit.
+#pragma once
+
+namespace store {
+
+// Held by a background thread for as long as it runs. Create it on the
+// starting thread, before the thread starts, and move it into the thread.
+class BackgroundWorkScope {
+ public:
+  BackgroundWorkScope();
+  ~BackgroundWorkScope();
+  BackgroundWorkScope(BackgroundWorkScope&& other) noexcept;
+  BackgroundWorkScope(const BackgroundWorkScope&) = delete;
+  BackgroundWorkScope& operator=(const BackgroundWorkScope&) = delete;
+  BackgroundWorkScope& operator=(BackgroundWorkScope&&) = delete;
+
+ private:
+  bool held_ = true;
+};
+
+}  // namespace store
