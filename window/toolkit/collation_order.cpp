@@ -3,6 +3,7 @@
 #include <unicode/ucol.h>
 
 #include <QString>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -82,9 +83,42 @@ void ComputeKeys(const std::vector<std::string_view>& texts, std::size_t first, 
   }
 }
 
+// Telephone numbers as they are usually written: a text of spaces, "+" and
+// ASCII digits alone. The collation orders such texts as their bytes are
+// ordered (space before "+" before the digits, a text before the longer ones
+// it begins, no two of them equal), so a list of them needs no sort keys.
+bool InByteOrder(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c == ' ' || c == '+' || (c >= '0' && c <= '9'); });
+}
+
+struct Plain {
+  std::uint64_t head;
+  std::uint32_t id;
+};
+
+std::vector<std::uint32_t> ByteOrder(const std::vector<std::string_view>& texts) {
+  std::vector<Plain> rows(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::uint64_t head = 0;
+    for (std::size_t k = 0; k < 8 && k < texts[i].size(); ++k) {
+      head |= std::uint64_t(static_cast<unsigned char>(texts[i][k])) << (56 - 8 * k);
+    }
+    rows[i] = Plain{head, static_cast<std::uint32_t>(i)};
+  }
+  ParallelSort(rows, [&texts](const Plain& a, const Plain& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return texts[a.id] < texts[b.id];
+  });
+  std::vector<std::uint32_t> order(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) order[i] = rows[i].id;
+  return order;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& texts) {
+  if (std::all_of(texts.begin(), texts.end(), InByteOrder)) return ByteOrder(texts);
   const std::size_t chunks = ChunkCount(texts.size());
   std::vector<std::basic_string<std::uint8_t>> arenas(chunks);
   std::vector<Keyed> keyed(texts.size());

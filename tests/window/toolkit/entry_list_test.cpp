@@ -155,6 +155,29 @@ TEST(EntryList, LargeListIsInArabicCaseInsensitiveOrder) {
   }
 }
 
+// Lists of telephone numbers (spaces, "+" and digits only) are put in order
+// without the collator: the order must still be the collator's.
+TEST(EntryList, TelephoneNumbersAreInCollationOrder) {
+  const QString alphabet = " +0123456789";
+  std::mt19937 random(11);
+  QStringList added;
+  for (int i = 0; i < 50000; ++i) {
+    QString text = i % 7 == 0 && !added.isEmpty() ? added.back().left(int(random() % 6)) : "";
+    for (int n = int(random() % 9); n > 0; --n) text += alphabet[qsizetype(random() % 12)];
+    added << text;
+  }
+  toolkit::EntryList list;
+  Fill(list, added);
+  const QStringList entries = Entries(list);
+  ASSERT_EQ(entries.size(), added.size());
+  QCollator collator(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  for (qsizetype n = 1; n < entries.size(); ++n) {
+    ASSERT_LE(collator.compare(entries[n - 1], entries[n]), 0)
+        << entries[n - 1].toStdString() << " / " << entries[n].toStdString();
+  }
+}
+
 TEST(EntryList, ExactLookupFindsTheFirstEqualEntry) {
   toolkit::EntryList list;
   Fill(list, {"b", "Abc", "abc", "abc", "c"});
