@@ -21,6 +21,7 @@ std::shared_ptr<BackgroundReread> BackgroundReread::Start(ReadRequest request, F
                                                           std::function<void()> finished) {
   auto job = std::make_shared<BackgroundReread>();
   job->notify_ = std::move(finished);
+  request.cancelled = &ProgramEnding();
   std::thread([job, request = std::move(request), stamp, work = BackgroundWorkScope()]() mutable {
     // Declared first, so let go of last: the program's end waits for it.
     const BackgroundWorkScope held = std::move(work);

@@ -15,6 +15,11 @@ struct RunningWork {
 
 void WaitForBackgroundWork();
 
+std::atomic<bool>& EndingFlag() {
+  static std::atomic<bool>* const ending = new std::atomic<bool>(false);
+  return *ending;
+}
+
 // Never destroyed, so that it outlives every thread that counts on it. The
 // wait is registered with atexit on first use, during the run, so it runs
 // before the destructors of the static objects made before the run began.
@@ -28,12 +33,17 @@ RunningWork& Running() {
 }
 
 void WaitForBackgroundWork() {
+  EndingFlag().store(true);
   RunningWork& running = Running();
   std::unique_lock lock(running.mutex);
   running.idle.wait(lock, [&] { return running.count == 0; });
 }
 
 }  // namespace
+
+const std::atomic<bool>& ProgramEnding() {
+  return EndingFlag();
+}
 
 BackgroundWorkScope::BackgroundWorkScope() {
   RunningWork& running = Running();

@@ -5,10 +5,17 @@
 // the program waits for it, just before those objects go.
 //
 // Only the end of the program waits: the window closes and Functions goes
-// away at once. The wait is bounded by the reader's own time limit.
+// away at once. A running read is stopped first (ProgramEnding), so the wait
+// is short.
 #pragma once
 
+#include <atomic>
+
 namespace store {
+
+// Turns true when the program's end begins to wait for background work: a
+// read that is still under way should stop (ReadRequest::cancelled).
+const std::atomic<bool>& ProgramEnding();
 
 // Held by a background thread for as long as it runs. Create it on the
 // starting thread, before the thread starts, and move it into the thread.

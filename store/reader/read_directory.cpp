@@ -62,6 +62,8 @@ std::string WhatHappened(const ChildRun& run, const ReadRequest& request) {
       return "the reader crashed (" + SignalName(run.signal) + ")";
     case End::Exited:
       return "the reader stopped with exit status " + std::to_string(run.exitCode);
+    case End::Cancelled:
+      return "the read was stopped before it finished";
   }
   return "the reader failed";
 }
@@ -130,7 +132,7 @@ DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
   launch.inheritedFd = file.fd();
   launch.removedVariables = {"MDBICONV", "MDB_JET3_CHARSET", "MDBOPTS", "MDBPATH"};
   const ChildLimits limits{request.limits.wallTime, request.limits.outputBytes,
-                           request.limits.stderrBytes};
+                           request.limits.stderrBytes, request.cancelled};
 
   FrameDecoder decoder(request.limits.rows);
   std::string malformed;
@@ -151,6 +153,10 @@ DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
                      std::string("the directory cannot be read: ") + e.what());
   }
 
+  if (run.end == ChildRun::End::Cancelled) {
+    throw StoreError(StoreErrorCause::Unreadable, request.filePath,
+                     "the read of the directory file was stopped before it finished");
+  }
   if (run.end == ChildRun::End::Refused) {
     FailDamaged(request, run, WhatHappened(run, request) + ": " + malformed);
   }

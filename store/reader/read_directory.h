@@ -3,6 +3,7 @@
 // damaged files), and what it sends back is decoded as untrusted input.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,9 @@ struct ReadRequest {
   std::string readerProgram;  // path of marvelan-reader
   std::string tableName = "tel";
   ReaderLimits limits;
+  // When set and it turns true, the read stops at once (the reader is
+  // killed) and fails with cause Unreadable.
+  const std::atomic<bool>* cancelled = nullptr;
 };
 
 // Size and modification time of a file, to tell when it has changed.

@@ -171,6 +171,13 @@ void KeepTail(std::string& tail, std::string_view more, std::size_t cap) {
   if (tail.size() > 2 * cap + 4096) tail.erase(0, tail.size() - cap);
 }
 
+// How often a cancellable run looks at its flag while the child is quiet.
+constexpr int kCancelCheckMs = 20;
+
+bool IsCancelled(const ChildLimits& limits) {
+  return limits.cancelled != nullptr && limits.cancelled->load(std::memory_order_relaxed);
+}
+
 int MillisecondsLeft(Clock::time_point deadline) {
   const auto left =
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -206,9 +213,10 @@ ChildRun RunChild(const ChildSpec& launch, const ChildLimits& limits,
 
   while (out.read.open() || err.read.open()) {
     pollfd fds[2] = {{out.read.get(), POLLIN, 0}, {err.read.get(), POLLIN, 0}};
-    const int timeout = MillisecondsLeft(deadline);
-    if (timeout == 0) return stop(ChildRun::End::TimedOut);
-    const int ready = poll(fds, 2, timeout);
+    if (IsCancelled(limits)) return stop(ChildRun::End::Cancelled);
+    const int left = MillisecondsLeft(deadline);
+    if (left == 0) return stop(ChildRun::End::TimedOut);
+    const int ready = poll(fds, 2, limits.cancelled ? std::min(left, kCancelCheckMs) : left);
     if (ready < 0 && errno != EINTR) return stop(ChildRun::End::TimedOut);
     for (int i = 0; i < 2 && ready > 0; ++i) {
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -234,6 +242,7 @@ ChildRun RunChild(const ChildSpec& launch, const ChildLimits& limits,
   // Both pipes are closed; the child is exiting or pretends to.
   auto pause = std::chrono::microseconds(200);
   while (!child.tryReap()) {
+    if (IsCancelled(limits)) return stop(ChildRun::End::Cancelled);
     if (MillisecondsLeft(deadline) == 0) return stop(ChildRun::End::TimedOut);
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::microseconds(20'000));

@@ -7,6 +7,7 @@
 // no signal handlers and no Qt objects.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,8 @@ struct ChildLimits {
   std::chrono::milliseconds wallTime{120'000};
   std::uint64_t outputBytes = 4ull << 30;
   std::size_t stderrBytes = 64 * 1024;
+  // Looked at every few milliseconds: true stops the child.
+  const std::atomic<bool>* cancelled = nullptr;
 };
 
 struct ChildRun {
@@ -29,6 +32,7 @@ struct ChildRun {
     TimedOut,        // killed by the watchdog
     OutputTooLarge,  // killed: more stdout than ChildLimits::outputBytes
     Refused,         // killed: the consumer of its stdout wanted no more
+    Cancelled,       // killed: ChildLimits::cancelled turned true
   };
   End end = End::Exited;
   int exitCode = 0;

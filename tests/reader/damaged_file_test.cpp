@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "store/reader/read_directory.h"
 #include "test_files.h"
@@ -167,6 +169,25 @@ TEST(MisbehavingReader, EachFailureMakesTheFileDamaged) {
     c.limit(request.limits);
     ExpectFailure(request, c.outcome, c.mode);
   }
+}
+
+// The program's end stops a read that is still under way instead of waiting
+// for the reader's time limit.
+TEST(MisbehavingReader, ACancelledReadStopsTheReaderAtOnce) {
+  TestFolder folder;
+  std::atomic<bool> cancelled = false;
+  store::ReadRequest request = readertest::RequestFor(GoodFile(folder), FAKE_READER);
+  request.tableName = "hang";
+  request.limits.wallTime = std::chrono::milliseconds(60'000);
+  request.cancelled = &cancelled;
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    cancelled = true;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  ExpectFailure(request, {StoreErrorCause::Unreadable, "stopped before it finished"}, "cancelled");
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST(MisbehavingReader, AMissingReaderIsReported) {
