@@ -10,6 +10,7 @@
 #include <string>
 
 #include "window/toolkit/parallel_work.h"
+#include "window/toolkit/sort_heads.h"
 
 namespace toolkit {
 
@@ -43,10 +44,8 @@ struct Keyed {
   std::uint32_t id;
 };
 
-std::uint64_t HeadOf(const std::uint8_t* key) {
-  std::uint64_t head = 0;
-  for (int i = 0; i < 8 && key[i] != 0; ++i) head |= std::uint64_t(key[i]) << (56 - 8 * i);
-  return head;
+std::string_view KeyText(const Keyed& keyed) {
+  return std::string_view(reinterpret_cast<const char*>(keyed.key));
 }
 
 bool Before(const Keyed& a, const Keyed& b) {
@@ -79,7 +78,7 @@ void ComputeKeys(const std::vector<std::string_view>& texts, std::size_t first, 
   }
   for (std::size_t i = first; i < last; ++i) {
     const std::uint8_t* start = arena.data() + offsets[i - first];
-    keyed[i] = Keyed{HeadOf(start), start, static_cast<std::uint32_t>(i)};
+    keyed[i] = Keyed{0, start, static_cast<std::uint32_t>(i)};
   }
 }
 
@@ -98,13 +97,10 @@ struct Plain {
 };
 
 std::vector<std::uint32_t> ByteOrder(const std::vector<std::string_view>& texts) {
+  const std::size_t shared = SharedPrefixLength(texts);
   std::vector<Plain> rows(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    std::uint64_t head = 0;
-    for (std::size_t k = 0; k < 8 && k < texts[i].size(); ++k) {
-      head |= std::uint64_t(static_cast<unsigned char>(texts[i][k])) << (56 - 8 * k);
-    }
-    rows[i] = Plain{head, static_cast<std::uint32_t>(i)};
+    rows[i] = Plain{HeadAfter(texts[i], shared), static_cast<std::uint32_t>(i)};
   }
   ParallelSort(rows, [&texts](const Plain& a, const Plain& b) {
     if (a.head != b.head) return a.head < b.head;
@@ -124,6 +120,16 @@ std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& t
   std::vector<Keyed> keyed(texts.size());
   RunInChunks(texts.size(), chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
     ComputeKeys(texts, first, last, arenas[chunk], keyed);
+  });
+  std::size_t shared = keyed.empty() ? 0 : KeyText(keyed.front()).size();
+  for (const Keyed& k : keyed) {
+    const std::string_view first = KeyText(keyed.front()).substr(0, shared);
+    const std::string_view key = KeyText(k);
+    shared = std::size_t(std::mismatch(first.begin(), first.end(), key.begin(), key.end()).first -
+                         first.begin());
+  }
+  RunInChunks(keyed.size(), chunks, [&](std::size_t, std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i) keyed[i].head = HeadAfter(KeyText(keyed[i]), shared);
   });
   ParallelSort(keyed, Before);
   std::vector<std::uint32_t> order(keyed.size());

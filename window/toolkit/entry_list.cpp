@@ -9,6 +9,7 @@
 
 #include "window/toolkit/collation_order.h"
 #include "window/toolkit/parallel_work.h"
+#include "window/toolkit/sort_heads.h"
 
 namespace toolkit {
 
@@ -166,20 +167,12 @@ void EntryList::BuildEntries(const std::vector<StringId>& order,
 
 namespace {
 
-// A folded text in the search index, found by its first eight bytes in most
+// A folded text in the search index, found by eight of its bytes in most
 // comparisons.
 struct FoldedRow {
   std::uint64_t head;
   std::uint32_t id;
 };
-
-std::uint64_t HeadOf(std::string_view text) {
-  std::uint64_t head = 0;
-  for (std::size_t i = 0; i < 8 && i < text.size(); ++i) {
-    head |= std::uint64_t(static_cast<unsigned char>(text[i])) << (56 - 8 * i);
-  }
-  return head;
-}
 
 }  // namespace
 
@@ -212,11 +205,22 @@ void EntryList::BuildFoldIndex() {
     foldArena_.append(arenas[chunk]);
     arenas[chunk] = {};
   }
-  std::vector<FoldedRow> rows(strings);
   RunInChunks(strings, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
     for (std::size_t id = first; id < last; ++id) {
       if (foldRef_[id] != kFoldsToItself) foldRef_[id] += base[chunk];
-      rows[id] = FoldedRow{HeadOf(FoldedText(StringId(id))), StringId(id)};
+    }
+  });
+  std::size_t shared = strings == 0 ? 0 : FoldedText(0).size();
+  for (StringId id = 0; id < strings && shared > 0; ++id) {
+    const std::string_view first = FoldedText(0).substr(0, shared);
+    const std::string_view text = FoldedText(id);
+    shared = std::size_t(std::mismatch(first.begin(), first.end(), text.begin(), text.end()).first -
+                         first.begin());
+  }
+  std::vector<FoldedRow> rows(strings);
+  RunInChunks(strings, chunks, [&](std::size_t, std::size_t first, std::size_t last) {
+    for (std::size_t id = first; id < last; ++id) {
+      rows[id] = FoldedRow{HeadAfter(FoldedText(StringId(id)), shared), StringId(id)};
     }
   });
   ParallelSort(rows, [this](const FoldedRow& a, const FoldedRow& b) {
