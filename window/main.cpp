@@ -6,6 +6,9 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Lets the desktop (Wayland especially) match the window to its desktop
+  // entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.marvelan.Directory"));
   const QString folder = QCoreApplication::applicationDirPath();
   store::Functions functions(
       store::StoreSetup{folder, folder + QStringLiteral("/marvelan-reader")});
