@@ -71,7 +71,7 @@ void Cursor::MoveNext() {
   ++position_;
 }
 
-QString Cursor::ReadField(std::string_view column) const {
+std::string_view Cursor::ReadFieldUtf8(std::string_view column) const {
   RequireOpen("ReadField");
   const DirectoryTable& table = snapshot_->Table();
   const std::optional<std::size_t> index = table.findColumn(column);
@@ -83,9 +83,14 @@ QString Cursor::ReadField(std::string_view column) const {
   }
   const std::optional<std::string_view> cell = table.cell(RowAt(position_), *index);
   if (!cell) Fail(StoreErrorCause::NullValue, "the column " + std::string(column) + " is NULL");
+  return *cell;
+}
+
+QString Cursor::ReadField(std::string_view column) const {
+  const std::string_view cell = ReadFieldUtf8(column);
   // Not QString(): a null QString would not be the empty text.
-  if (cell->empty()) return QStringLiteral("");
-  return QString::fromUtf8(cell->data(), static_cast<qsizetype>(cell->size()));
+  if (cell.empty()) return QStringLiteral("");
+  return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
 }
 
 }  // namespace store

@@ -41,6 +41,9 @@ class Cursor {
   // NoCurrentRow at the end, NullValue on NULL, NoSuchColumn for a column
   // the table does not have. The empty text reads as "".
   QString ReadField(std::string_view column) const;
+  // The same, as the table's own UTF-8 text (valid while the cursor stays
+  // open on its snapshot).
+  std::string_view ReadFieldUtf8(std::string_view column) const;
 
   std::size_t RowCount() const { return count_; }
 

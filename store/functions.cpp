@@ -131,6 +131,10 @@ QString Functions::ReadField(const Cursor& cursor, std::string_view column) cons
   return cursor.ReadField(column);
 }
 
+std::string_view Functions::ReadFieldUtf8(const Cursor& cursor, std::string_view column) const {
+  return cursor.ReadFieldUtf8(column);
+}
+
 std::optional<StoreError> Functions::Problem() const {
   if (!impl_->connection) return std::nullopt;
   return impl_->connection->Problem();

@@ -52,6 +52,10 @@ class Functions : public QObject {
   void MoveFirst(Cursor& cursor);
   void MoveNext(Cursor& cursor);
   QString ReadField(const Cursor& cursor, std::string_view column) const;
+  // The same field as the UTF-8 text the file holds, with the same failures;
+  // the view stays valid for as long as the cursor keeps the copy of the
+  // directory it is open on (until it is next opened or closed).
+  std::string_view ReadFieldUtf8(const Cursor& cursor, std::string_view column) const;
 
   // What is wrong with the directory file now, if anything: why
   // OpenDirectory failed, or why the latest re-read of a changed file failed

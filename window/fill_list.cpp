@@ -21,7 +21,7 @@ void SearchWindow::FillList(std::size_t box) {
     if (!RunStep([&] { atEnd = functions_.AtEnd(cursor); }) || atEnd) break;
     // A NULL cannot be read as text: that row adds no entry to this list.
     const std::optional<store::StoreErrorCause> failure =
-        FailureOf([&] { list.AddEntry(functions_.ReadField(cursor, column)); });
+        FailureOf([&] { list.AddEntryUtf8(functions_.ReadFieldUtf8(cursor, column)); });
     // Nor can a column the table does not have, on any row.
     if (failure == store::StoreErrorCause::NoSuchColumn) break;
     if (!RunStep([&] { functions_.MoveNext(cursor); })) break;

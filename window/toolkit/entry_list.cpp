@@ -1,5 +1,6 @@
 #include "window/toolkit/entry_list.h"
 
+#include <QByteArrayView>
 #include <QStringEncoder>
 #include <algorithm>
 #include <cstring>
@@ -92,6 +93,34 @@ std::string FoldForSearch(QStringView text) {
   return text.toString().toCaseFolded().toStdString();
 }
 
+namespace {
+
+// Whether well-formed UTF-8 `text` is ASCII and letters of U+0080 to U+07FF whose lead byte is
+// 0xD8 or above (Arabic, Syriac, Thaana, N'Ko): none of those but A to Z
+// has a case-folded form of its own.
+bool FoldsAsAscii(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    // Below 0xC0: ASCII, or a byte that continues a sequence begun before.
+    if (byte < 0xC0 || (byte >= 0xD8 && byte <= 0xDF)) continue;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FoldUtf8ForSearch(std::string_view text) {
+  if (!FoldsAsAscii(text)) {
+    return FoldForSearch(QString::fromUtf8(text.data(), qsizetype(text.size())));
+  }
+  std::string folded(text);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
 EntryList::EntryList() = default;
 EntryList::~EntryList() = default;
 
@@ -120,6 +149,20 @@ void EntryList::Add(QStringView text) {
   QStringEncoder toUtf8(QStringEncoder::Utf8);
   char* end = toUtf8.appendToBuffer(arena_.data() + start, text);
   arena_.resize(std::size_t(end - arena_.data()));
+  offsets_.push_back(arena_.size());
+  pending_.push_back(InternLast());
+}
+
+void EntryList::AddUtf8(std::string_view text) {
+  // What QString::fromUtf8 would change (a malformed sequence, a leading
+  // byte order mark it drops) goes the way through UTF-16.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const QByteArrayView bytes(text.data(), qsizetype(text.size()));
+  if (text.starts_with(kByteOrderMark) || !bytes.isValidUtf8()) {
+    Add(QString::fromUtf8(bytes));
+    return;
+  }
+  arena_.append(text);
   offsets_.push_back(arena_.size());
   pending_.push_back(InternLast());
 }
@@ -187,8 +230,7 @@ void EntryList::BuildFoldIndex() {
     std::string& arena = arenas[chunk];
     for (std::size_t id = first; id < last; ++id) {
       const std::string_view text = StringAt(StringId(id));
-      const std::string folded =
-          FoldForSearch(QString::fromUtf8(text.data(), qsizetype(text.size())));
+      const std::string folded = FoldUtf8ForSearch(text);
       if (folded == text) continue;
       foldRef_[id] = static_cast<std::uint32_t>(arena.size());
       const auto length = static_cast<std::uint32_t>(folded.size());

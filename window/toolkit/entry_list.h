@@ -26,6 +26,9 @@ class EntryList {
 
   // Adds an entry; it takes its sorted place at the next Sort.
   void Add(QStringView text);
+  // The same entry given as UTF-8 (as Add(QString::fromUtf8(text)) would
+  // add it), without a trip through UTF-16 for well-formed text.
+  void AddUtf8(std::string_view text);
   void Clear();
 
   // Whether entries were added since the list was last sorted.
@@ -92,5 +95,7 @@ class EntryList {
 
 // The case-folded UTF-8 form used by the list search.
 std::string FoldForSearch(QStringView text);
+// The same for well-formed UTF-8 text.
+std::string FoldUtf8ForSearch(std::string_view text);
 
 }  // namespace toolkit

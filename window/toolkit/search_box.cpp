@@ -147,6 +147,12 @@ void SearchBox::AddEntry(QStringView text) {
   ScheduleSort();
 }
 
+void SearchBox::AddEntryUtf8(std::string_view text) {
+  if (sorting_.joinable()) FinishSorting();
+  list_.AddUtf8(text);
+  ScheduleSort();
+}
+
 void SearchBox::ScheduleSort() {
   // Show the entries in the open list soon even if nothing reads them first.
   if (sortScheduled_) return;

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <string_view>
 #include <thread>
 
 #include "window/toolkit/entry_list.h"
@@ -54,6 +55,8 @@ class SearchBox : public QObject {
   // The list. Adding raises no event; entries take their sorted place before
   // the list is next read or shown.
   void AddEntry(QStringView text);
+  // The same entry given as UTF-8.
+  void AddEntryUtf8(std::string_view text);
   qsizetype EntryCount();
   QString Entry(qsizetype n);
   // The list search: the number of the first entry beginning with `text`
