@@ -75,8 +75,8 @@ std::uint32_t LittleEndian32(const char* p) {
 
 }  // namespace
 
-FrameDecoder::FrameDecoder(std::uint64_t maxRows, CellText cellText)
-    : maxRows_(maxRows), cellText_(std::move(cellText)) {}
+FrameDecoder::FrameDecoder(std::uint64_t maxRows, CellText cellText, std::uint64_t maxCells)
+    : maxRows_(maxRows), maxCells_(maxCells), cellText_(std::move(cellText)) {}
 
 void FrameDecoder::feed(std::string_view bytes) {
   if (bytes.empty()) return;
@@ -167,6 +167,11 @@ void FrameDecoder::decodeRows(std::string_view payload) {
   }
   if (rows_ + count > maxRows_) {
     Reject("more than " + std::to_string(maxRows_) + " rows, the most the window will hold");
+  }
+  // Even a NULL costs the table a few bytes, against one on the wire: a
+  // table of very many empty columns must not take the window's memory.
+  if ((rows_ + count) * columns > maxCells_) {
+    Reject("more than " + std::to_string(maxCells_) + " cells, the most the window will hold");
   }
   std::vector<std::optional<std::string_view>> row(columns);
   std::vector<std::string> converted(columns);

@@ -25,7 +25,12 @@ class FrameDecoder {
  public:
   enum class State { Reading, Finished, ReaderFailed };
 
-  explicit FrameDecoder(std::uint64_t maxRows = 100'000'000, CellText cellText = CellText());
+  // The most cells (rows × columns) a table may have: every valid directory
+  // file stays far below it, a hostile one cannot fill the window's memory.
+  static constexpr std::uint64_t kMaxCells = 500'000'000;
+
+  explicit FrameDecoder(std::uint64_t maxRows = 100'000'000, CellText cellText = CellText(),
+                        std::uint64_t maxCells = kMaxCells);
 
   // Takes the next bytes of the stream, in pieces of any size. Throws
   // MalformedOutput; after a throw the decoder must not be fed again.
@@ -51,6 +56,7 @@ class FrameDecoder {
   void decodeError(std::string_view payload);
 
   std::uint64_t maxRows_;
+  std::uint64_t maxCells_;
   CellText cellText_;
   std::string pending_;
   std::size_t consumed_ = 0;

@@ -146,7 +146,7 @@ std::vector<Malformed> MalformedStreams() {
 
   return {
       {"nothing at all", "", "no output at all"},
-      {"another program's output", "MZ\x90\x00 garbage", "bad magic"},
+      {"another program's output", std::string("MZ\x90\x00 garbage", 12), "bad magic"},
       {"a later version", std::string("MVRD\x02\x00\x00\x00", 8), "version"},
       {"an unknown frame type", Header() + "Z", "unknown frame type"},
       {"rows before columns", Header() + RowsFrame(1, Payload({0})), "before the columns"},
@@ -190,6 +190,17 @@ std::vector<Malformed> MalformedStreams() {
       {"rows beyond the cap", Start() + RowsFrame(3, Payload({0, 0, 0, 0, 0, 0, 0, 0, 0})),
        "the most the window will hold"},
   };
+}
+
+// A table of many empty columns is cheap on the wire but not in memory.
+TEST(FrameDecoder, RefusesMoreCellsThanItsCap) {
+  FrameDecoder decoder(100, CellText(), 5);
+  try {
+    decoder.feed(Start() + RowsFrame(2, Payload({0, 0, 0, 0, 0, 0})));
+    ADD_FAILURE() << "six cells accepted under a cap of five";
+  } catch (const MalformedOutput& e) {
+    EXPECT_NE(std::string(e.what()).find("more than 5 cells"), std::string::npos) << e.what();
+  }
 }
 
 TEST(FrameDecoder, RefusesMalformedStreamsWithTheirReason) {
