@@ -1,8 +1,8 @@
 #include "window/toolkit/collation_order.h"
 
 #include <unicode/ucol.h>
+#include <unicode/ustring.h>
 
-#include <QString>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -36,10 +36,11 @@ Collator ArabicCaseInsensitive() {
   return collator;
 }
 
-// A text's sort key, found by its first eight bytes in most comparisons
+// A text's sort key, found by its first sixteen bytes in most comparisons
 // without touching the rest.
 struct Keyed {
   std::uint64_t head;
+  std::uint64_t next;
   const std::uint8_t* key;  // the whole key, NUL-terminated
   std::uint32_t id;
 };
@@ -50,35 +51,61 @@ std::string_view KeyText(const Keyed& keyed) {
 
 bool Before(const Keyed& a, const Keyed& b) {
   if (a.head != b.head) return a.head < b.head;
+  if (a.next != b.next) return a.next < b.next;
   const int order =
       std::strcmp(reinterpret_cast<const char*>(a.key), reinterpret_cast<const char*>(b.key));
   return order != 0 ? order < 0 : a.id < b.id;
 }
 
-// Sort keys of texts [first, last), one after another in `arena`; `keyed`
-// gets their places in it.
+// Sort keys one after another in blocks that never move: a growing single
+// block would, while it is copied to a larger one, need twice its size.
+class KeyArena {
+ public:
+  const std::uint8_t* Append(const std::uint8_t* key, std::size_t size) {
+    if (blocks_.empty() || used_ + size > blockSize_) {
+      blockSize_ = std::max(kBlockSize, size);
+      blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(blockSize_));
+      used_ = 0;
+    }
+    std::uint8_t* place = blocks_.back().get() + used_;
+    std::memcpy(place, key, size);
+    used_ += size;
+    return place;
+  }
+
+ private:
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+  std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+  std::size_t blockSize_ = 0;
+  std::size_t used_ = 0;
+};
+
+// Sort keys of texts [first, last), kept in `arena`; `keyed` gets them.
 void ComputeKeys(const std::vector<std::string_view>& texts, std::size_t first, std::size_t last,
-                 std::basic_string<std::uint8_t>& arena, std::vector<Keyed>& keyed) {
+                 KeyArena& arena, std::vector<Keyed>& keyed) {
   const Collator collator = ArabicCaseInsensitive();
-  std::vector<std::size_t> offsets;
-  offsets.reserve(last - first);
-  std::basic_string<std::uint8_t> key(256, 0);
+  std::vector<std::uint8_t> key(256, 0);
+  std::vector<UChar> utf16(64);
   for (std::size_t i = first; i < last; ++i) {
-    const QString text = QString::fromUtf8(texts[i].data(), qsizetype(texts[i].size()));
-    const auto* utf16 = reinterpret_cast<const UChar*>(text.utf16());
-    const auto length = static_cast<std::int32_t>(text.size());
+    // The texts are well-formed UTF-8, so ICU's conversion reads them as
+    // QString would; a UTF-16 text is never longer in units than in bytes.
+    const std::string_view text = texts[i];
+    if (utf16.size() < text.size() + 1) utf16.resize(text.size() + 1);
+    std::int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(utf16.data(), std::int32_t(utf16.size()), &length, text.data(),
+                         std::int32_t(text.size()), 0xFFFD, nullptr, &status);
+    if (U_FAILURE(status))
+      throw std::runtime_error(std::string("ICU conversion: ") + u_errorName(status));
     std::int32_t size =
-        ucol_getSortKey(collator.get(), utf16, length, key.data(), int32_t(key.size()));
+        ucol_getSortKey(collator.get(), utf16.data(), length, key.data(), int32_t(key.size()));
     if (size > static_cast<std::int32_t>(key.size())) {
       key.resize(std::size_t(size));
-      size = ucol_getSortKey(collator.get(), utf16, length, key.data(), size);
+      size = ucol_getSortKey(collator.get(), utf16.data(), length, key.data(), size);
     }
-    offsets.push_back(arena.size());
-    arena.append(key.data(), std::size_t(size));  // the key ends in its NUL
-  }
-  for (std::size_t i = first; i < last; ++i) {
-    const std::uint8_t* start = arena.data() + offsets[i - first];
-    keyed[i] = Keyed{0, start, static_cast<std::uint32_t>(i)};
+    // The key ends in its NUL.
+    keyed[i] =
+        Keyed{0, 0, arena.Append(key.data(), std::size_t(size)), static_cast<std::uint32_t>(i)};
   }
 }
 
@@ -116,7 +143,7 @@ std::vector<std::uint32_t> ByteOrder(const std::vector<std::string_view>& texts)
 std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& texts) {
   if (std::all_of(texts.begin(), texts.end(), InByteOrder)) return ByteOrder(texts);
   const std::size_t chunks = ChunkCount(texts.size());
-  std::vector<std::basic_string<std::uint8_t>> arenas(chunks);
+  std::vector<KeyArena> arenas(chunks);
   std::vector<Keyed> keyed(texts.size());
   RunInChunks(texts.size(), chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
     ComputeKeys(texts, first, last, arenas[chunk], keyed);
@@ -129,7 +156,10 @@ std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& t
                          first.begin());
   }
   RunInChunks(keyed.size(), chunks, [&](std::size_t, std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i < last; ++i) keyed[i].head = HeadAfter(KeyText(keyed[i]), shared);
+    for (std::size_t i = first; i < last; ++i) {
+      keyed[i].head = HeadAfter(KeyText(keyed[i]), shared);
+      keyed[i].next = HeadAfter(KeyText(keyed[i]), shared + 8);
+    }
   });
   ParallelSort(keyed, Before);
   std::vector<std::uint32_t> order(keyed.size());

@@ -210,10 +210,11 @@ void EntryList::BuildEntries(const std::vector<StringId>& order,
 
 namespace {
 
-// A folded text in the search index, found by eight of its bytes in most
-// comparisons.
+// A folded text in the search index, found by sixteen of its bytes in most
+// comparisons (names that begin with the same given name tie on eight).
 struct FoldedRow {
   std::uint64_t head;
+  std::uint64_t next;
   std::uint32_t id;
 };
 
@@ -262,11 +263,13 @@ void EntryList::BuildFoldIndex() {
   std::vector<FoldedRow> rows(strings);
   RunInChunks(strings, chunks, [&](std::size_t, std::size_t first, std::size_t last) {
     for (std::size_t id = first; id < last; ++id) {
-      rows[id] = FoldedRow{HeadAfter(FoldedText(StringId(id)), shared), StringId(id)};
+      const std::string_view text = FoldedText(StringId(id));
+      rows[id] = FoldedRow{HeadAfter(text, shared), HeadAfter(text, shared + 8), StringId(id)};
     }
   });
   ParallelSort(rows, [this](const FoldedRow& a, const FoldedRow& b) {
     if (a.head != b.head) return a.head < b.head;
+    if (a.next != b.next) return a.next < b.next;
     return FoldedText(a.id) < FoldedText(b.id);
   });
   foldOrder_.resize(strings);
