@@ -15,7 +15,7 @@ namespace window {
 class CaptionLabel;  // window/caption_label.h: a label that sizes itself to its caption
 
 struct SearchLayout {
-  std::array<QComboBox*, 3> searchBoxes{};   // Combo1, Combo2, Combo3
+  std::array<QComboBox*, 3> searchBoxes{};     // Combo1, Combo2, Combo3
   std::array<CaptionLabel*, 5> valueLabels{};  // Label3 .. Label7
   QLabel* notice = nullptr;  // tells the user what is wrong with the directory file
 };

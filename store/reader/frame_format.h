@@ -36,13 +36,13 @@ inline constexpr std::size_t kFrameHeadBytes = 5;
 
 inline constexpr std::size_t kMaxColumns = 256;
 inline constexpr std::size_t kMaxNameBytes = 1024;
-inline constexpr std::size_t kMaxTextBytes = 64 * 1024;
+inline constexpr std::size_t kMaxTextBytes = std::size_t{64} * 1024;
 inline constexpr std::size_t kMaxNumberBytes = 64;
 inline constexpr std::size_t kMaxReasonBytes = 4096;
 // Room for one row of kMaxColumns texts of the largest size.
 inline constexpr std::size_t kMaxPayload = 4 + kMaxColumns * (5 + kMaxTextBytes);
 // The reader sends a rows frame once it holds about this much.
-inline constexpr std::size_t kRowsFlushBytes = 256 * 1024;
+inline constexpr std::size_t kRowsFlushBytes = std::size_t{256} * 1024;
 
 enum class FrameType : std::uint8_t { Columns = 'C', Rows = 'R', End = 'E', Error = 'X' };
 

@@ -3,6 +3,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 
@@ -106,8 +107,8 @@ ReaderLimits ScaledFor(const ReaderLimits& limits, std::uint64_t bytes) {
   const double gib = double(bytes) / double(1ull << 30);
   ReaderLimits scaled = limits;
   scaled.wallTime +=
-      std::chrono::milliseconds(std::uint64_t(double(limits.wallTimePerGiB.count()) * gib + 0.5));
-  scaled.cpuSeconds += std::uint64_t(double(limits.cpuSecondsPerGiB) * gib + 0.5);
+      std::chrono::milliseconds(std::llround(double(limits.wallTimePerGiB.count()) * gib));
+  scaled.cpuSeconds += std::uint64_t(std::llround(double(limits.cpuSecondsPerGiB) * gib));
   return scaled;
 }
 

@@ -27,7 +27,7 @@ struct ReaderLimits {
   std::uint64_t cpuSeconds = 10;                      // the reader's RLIMIT_CPU ...
   std::uint64_t cpuSecondsPerGiB = 120;               // ... plus this per GiB
   std::uint64_t outputBytes = 4ull << 30;             // of the reader's stdout
-  std::size_t stderrBytes = 64 * 1024;                // of its stderr, the tail
+  std::size_t stderrBytes = std::size_t{64} * 1024;   // of its stderr, the tail
   std::uint64_t rows = 100'000'000;                   // the most rows taken
 };
 

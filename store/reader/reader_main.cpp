@@ -157,7 +157,7 @@ void PutReal(std::string& out, const std::string& text) {
 // 32-bit words, the most significant word first.
 std::string DecimalText(const unsigned char* p, int scale) {
   store::jet::Uint128 magnitude = 0;
-  for (int word = 0; word < 4; ++word) {
+  for (std::size_t word = 0; word < 4; ++word) {
     magnitude = magnitude << 32 | LittleEndian(p + 1 + 4 * word, 4);
   }
   return store::jet::ScaledText(magnitude, (p[0] & 0x80) != 0, scale);

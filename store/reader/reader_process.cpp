@@ -13,8 +13,6 @@
 #include <thread>
 #include <utility>
 
-extern char** environ;
-
 namespace store {
 
 namespace {
@@ -85,6 +83,7 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& remove
 
 std::vector<char*> PointersTo(std::vector<std::string>& strings) {
   std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
   for (std::string& s : strings) pointers.push_back(s.data());
   pointers.push_back(nullptr);
   return pointers;
@@ -201,7 +200,7 @@ ChildRun RunChild(const ChildSpec& launch, const ChildLimits& limits,
   inherited.reset();
 
   ChildRun run;
-  std::vector<char> buffer(64 * 1024);
+  std::vector<char> buffer(std::size_t{64} * 1024);
   const auto stop = [&](ChildRun::End why) {
     child.killAndReap();
     run.end = why;

@@ -20,7 +20,7 @@ namespace store {
 struct ChildLimits {
   std::chrono::milliseconds wallTime{120'000};
   std::uint64_t outputBytes = 4ull << 30;
-  std::size_t stderrBytes = 64 * 1024;
+  std::size_t stderrBytes = std::size_t{64} * 1024;
   // Looked at every few milliseconds: true stops the child.
   const std::atomic<bool>* cancelled = nullptr;
 };

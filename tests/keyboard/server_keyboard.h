@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-typedef struct _XDisplay Display;
+// Xlib's own tag, so that this Display is the same type as <X11/Xlib.h>'s.
+typedef struct _XDisplay Display;  // NOLINT(bugprone-reserved-identifier)
 
 namespace keyboard_test {
 

@@ -75,7 +75,7 @@ TEST(DamagedFile, EachFaultGivesItsCause) {
        {StoreErrorCause::NotADatabase, "is empty"}},
       {"zero_pages.mdb",
        [](const TestFolder&, const std::string& p) {
-         readertest::WriteBytes(p, std::string(8 * 4096, '\0'));
+         readertest::WriteBytes(p, std::string(std::size_t{8} * 4096, '\0'));
        },
        {StoreErrorCause::NotADatabase, "not a Jet database"}},
       {"unknown_version.mdb",

@@ -226,6 +226,7 @@ TEST(ReadDirectory, ConcurrentReadsDoNotWaitForEachOther) {
     hangingReadDone = true;
   });
   std::vector<std::thread> readers;
+  readers.reserve(4);
   std::atomic<int> rowsRead = 0;
   for (int i = 0; i < 4; ++i) {
     readers.emplace_back([&] { rowsRead += int(ReadDirectoryFile(RequestFor(file)).rowCount()); });

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
   const std::string file =
       argc > 2 ? std::string(argv[2]) + "/timing.mdb" : scratch.path("timing.mdb");
   mkdb::writeMdbFromCsv(readertest::PeopleCsv(rows), file);
-  std::printf("%zu rows, file %.1f MB\n", rows, std::filesystem::file_size(file) / 1e6);
+  std::printf("%zu rows, file %.1f MB\n", rows,
+              static_cast<double>(std::filesystem::file_size(file)) / 1e6);
 
   const std::string quoted = "'" + file + "'";
   const double reader =
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   std::printf("open (check + reader + decode): %.3f s\n", open);
   std::printf("marvelan-reader > /dev/null:    %.3f s\n", reader);
   std::printf("mdb-export tel > /dev/null:     %.3f s\n", exportTime);
-  std::printf("table: %.1f MB of text, %.1f MB in all\n", text / 1e6, memory / 1e6);
+  std::printf("table: %.1f MB of text, %.1f MB in all\n", static_cast<double>(text) / 1e6,
+              static_cast<double>(memory) / 1e6);
   return 0;
 }

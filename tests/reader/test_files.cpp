@@ -16,7 +16,7 @@ std::string TestFolder::path(std::string_view name) const {
 
 std::string WriteDirectory(const TestFolder& folder, std::string_view name, std::string_view csv,
                            const mkdb::WriteOptions& options) {
-  const std::string file = folder.path(name);
+  std::string file = folder.path(name);
   mkdb::writeMdbFromCsv(csv, file, options);
   return file;
 }
@@ -27,8 +27,9 @@ std::string PeopleCsv(std::size_t rows) {
   std::string csv = "Name,Work,Place,Email,Mobile\n";
   for (std::size_t i = 0; i < rows; ++i) {
     const std::string n = std::to_string(i);
-    csv += std::string(kNames[i % 6]) + " " + n + ",مهندس " + n + "," + kPlaces[i % 4] + ",person" +
-           n + "@example.org,05" + std::to_string(10000000 + i) + "\n";
+    csv.append(kNames[i % 6]).append(" ").append(n).append(",مهندس ").append(n).append(",");
+    csv.append(kPlaces[i % 4]).append(",person").append(n).append("@example.org,05");
+    csv.append(std::to_string(10000000 + i)).append("\n");
   }
   return csv;
 }

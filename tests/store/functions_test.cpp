@@ -158,7 +158,9 @@ TEST_F(FunctionsTest, EveryOperationButStateFailsOnAClosedCursor) {
     EXPECT_EQ(store->State(*cursor), 0);
     for (const auto& [name, operation] : operations) {
       SCOPED_TRACE(name);
-      EXPECT_EQ(ErrorOf([&] { operation(*cursor); }).cause(), StoreErrorCause::ClosedCursor);
+      // Named again for the capture: clang before 16 cannot capture a structured binding.
+      EXPECT_EQ(ErrorOf([&, &operation = operation] { operation(*cursor); }).cause(),
+                StoreErrorCause::ClosedCursor);
     }
   }
 }
@@ -232,7 +234,11 @@ TEST_F(FunctionsTest, FailedLookupLeavesTheCursorClosed) {
        {std::tuple{"Name", "[unclosed", StoreErrorCause::BadPattern},
         std::tuple{"Salary", "%", StoreErrorCause::NoSuchColumn}}) {
     store->OpenWholeTable(cursor);
-    EXPECT_EQ(ErrorOf([&] { store->OpenMatches(cursor, column, pattern); }).cause(), cause);
+    // Named again for the capture: clang before 16 cannot capture a structured binding.
+    EXPECT_EQ(ErrorOf([&, &column = column, &pattern = pattern] {
+                store->OpenMatches(cursor, column, pattern);
+              }).cause(),
+              cause);
     EXPECT_EQ(store->State(cursor), 0);
   }
 }

@@ -22,7 +22,8 @@ class LaidOutWindow : public ::testing::Test {
   // The control named `name` ("Label1(3)"); fails the test when it is missing.
   template <typename Widget = QWidget>
   Widget* Control(std::string_view name) const {
-    auto* found = window_->findChild<Widget*>(QString::fromUtf8(name.data(), name.size()));
+    auto* found = window_->findChild<Widget*>(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     EXPECT_NE(found, nullptr) << "no control " << name;
     return found;
   }

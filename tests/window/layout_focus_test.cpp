@@ -42,8 +42,8 @@ TEST_F(Focus, TabCyclesTheThreeBoxesBothWays) {
 
 TEST_F(Focus, NothingButTheSearchBoxesTakesTheFocus) {
   for (QWidget* widget : window_->findChildren<QWidget*>()) {
-    bool inBox = false;
-    for (QWidget* w = widget; w && !inBox; w = w->parentWidget())
+    bool inBox = qobject_cast<QComboBox*>(widget) != nullptr;
+    for (QWidget* w = widget->parentWidget(); w && !inBox; w = w->parentWidget())
       inBox = qobject_cast<QComboBox*>(w) != nullptr;
     if (!inBox) {
       EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus) << widget->objectName().toStdString();

@@ -24,7 +24,7 @@ using windowtest::WindowOnDirectory;
 
 constexpr const char* kHeader = "Name,Work,Place,Email,Mobile\n";
 
-std::string People(std::string rows) {
+std::string People(const std::string& rows) {
   return kHeader + rows;
 }
 

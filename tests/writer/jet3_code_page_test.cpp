@@ -46,7 +46,8 @@ TEST(Jet3CodePage, RowsAcrossJumpTableBoundariesReadBack) {
   mkdb::TableData table;
   table.columns = {{"Name"}, {"Work"}, {"Notes", mkdb::ColumnType::Memo}};
   for (int length = 0; length <= 3000; length += 3) {
-    const std::string text(static_cast<std::size_t>(std::min(length, 255)), 'a' + length % 26);
+    const std::string text(static_cast<std::size_t>(std::min(length, 255)),
+                           static_cast<char>('a' + length % 26));
     std::string memo;
     for (int i = 0; i < length; ++i) memo += "م";  // one byte each in code page 1256
     table.rows.push_back({std::to_string(length), text, memo});

@@ -120,6 +120,7 @@ CommandResult runCommand(const std::vector<std::string>& arguments) {
     unsetenv("MDB_JET3_CHARSET");
     unsetenv("MDBICONV");
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(argv[0], argv.data());

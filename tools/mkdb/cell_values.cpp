@@ -89,7 +89,8 @@ double parseDate(std::string_view text) {
     return fail();
   const long days = daysFromCivil(year, month, day) - daysFromCivil(1899, 12, 30);
   const double fraction = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
-  return days >= 0 ? days + fraction : days - fraction;
+  const auto whole = static_cast<double>(days);
+  return days >= 0 ? whole + fraction : whole - fraction;
 }
 
 }  // namespace mkdb

@@ -18,7 +18,8 @@ bool DataPage::fits(std::size_t rowLength) const {
 int DataPage::add(std::span<const std::uint8_t> row) {
   rowsStart_ -= row.size();
   std::copy(row.begin(), row.end(), page_.begin() + static_cast<std::ptrdiff_t>(rowsStart_));
-  putU16(page_.data() + format_.dataHeaderSize + 2 * rowCount_, static_cast<unsigned>(rowsStart_));
+  putU16(page_.data() + format_.dataHeaderSize + 2 * static_cast<std::size_t>(rowCount_),
+         static_cast<unsigned>(rowsStart_));
   return rowCount_++;
 }
 

@@ -83,8 +83,8 @@ void writeMdbFromCsv(std::string_view csvText, const std::filesystem::path& path
   writer.commit();
 }
 
-TableWriter::TableWriter(const std::filesystem::path& path, std::vector<ColumnSpec> columns,
-                         const WriteOptions& options, std::string tableName)
+TableWriter::TableWriter(const std::filesystem::path& path, const std::vector<ColumnSpec>& columns,
+                         const WriteOptions& options, const std::string& tableName)
     : impl_(std::make_unique<Impl>(path, columns, options, tableName, 0)) {}
 
 TableWriter::~TableWriter() = default;

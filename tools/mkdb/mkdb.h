@@ -87,8 +87,8 @@ void writeMdbFromCsv(std::string_view csvText, const std::filesystem::path& path
 // after a throw from addRow() the writer can only be destroyed.
 class TableWriter {
  public:
-  TableWriter(const std::filesystem::path& path, std::vector<ColumnSpec> columns,
-              const WriteOptions& options = {}, std::string tableName = "tel");
+  TableWriter(const std::filesystem::path& path, const std::vector<ColumnSpec>& columns,
+              const WriteOptions& options = {}, const std::string& tableName = "tel");
   ~TableWriter();
   TableWriter(const TableWriter&) = delete;
   TableWriter& operator=(const TableWriter&) = delete;

@@ -155,7 +155,7 @@ void RowEncoder::assemble() {
     if (countSize == 2) {
       const std::size_t base = 2 + fixed_.size();
       const std::size_t trailer = row_.size();
-      row_.resize(trailer + 2 * (layout_.varCount + 2));
+      row_.resize(trailer + 2 * static_cast<std::size_t>(layout_.varCount + 2));
       std::uint8_t* at = row_.data() + trailer;
       putU16(at, static_cast<unsigned>(base + varData_.size()));
       for (int i = layout_.varCount - 1; i >= 0; --i)

@@ -123,7 +123,8 @@ TextEncoder::TextEncoder(JetVersion version, int codePage)
   if (version_ != JetVersion::Jet3) return;
   const std::string name = iconvNameOf(codePage);
   iconv_t handle = iconv_open(name.c_str(), "UTF-8");
-  if (handle == reinterpret_cast<iconv_t>(-1))
+  // iconv_open reports failure as (iconv_t)-1; there is no other way to test it.
+  if (handle == reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr)
     throw std::invalid_argument("code page " + std::to_string(codePage) +
                                 " is not supported (no iconv converter " + name + ")");
   iconv_ = handle;

@@ -37,7 +37,7 @@ UsageMap buildUsageMap(const JetFormat& format, std::span<const std::uint32_t> p
   map.row.assign(1 + 4 * format.type1MapEntries, 0);
   map.row[0] = 0x01;
   for (std::uint32_t entry = firstEntry; entry <= lastEntry; ++entry) {
-    putU32(map.row.data() + 1 + 4 * entry, firstMapPage + (entry - firstEntry));
+    putU32(map.row.data() + 1 + 4 * std::size_t{entry}, firstMapPage + (entry - firstEntry));
     std::vector<std::uint8_t>& page = map.pages.emplace_back(format.pageSize, 0);
     page[0] = 0x05;
     page[1] = 0x01;

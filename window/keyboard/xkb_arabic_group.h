@@ -3,7 +3,8 @@
 
 #include <optional>
 
-typedef struct _XDisplay Display;
+// Xlib's own tag, so that this Display is the same type as <X11/Xlib.h>'s.
+typedef struct _XDisplay Display;  // NOLINT(bugprone-reserved-identifier)
 
 namespace keyboard {
 
