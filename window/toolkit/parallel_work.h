@@ -36,9 +36,30 @@ void RunInChunks(std::size_t n, std::size_t chunks, Work&& work) {
   for (std::size_t chunk : left) work(chunk, bound(chunk), bound(chunk + 1));
 }
 
+// Where the first `taken` items of the stable merge of sorted [a, a + na)
+// and [b, b + nb) split between the two: that many come from a.
+template <typename Iterator, typename Less>
+std::size_t MergeSplit(Iterator a, std::size_t na, Iterator b, std::size_t nb, std::size_t taken,
+                       Less& less) {
+  std::size_t low = taken > nb ? taken - nb : 0;
+  std::size_t high = std::min(taken, na);
+  while (low < high) {
+    const std::size_t fromA = low + (high - low) / 2;
+    const std::size_t fromB = taken - fromA;
+    // a[fromA] goes before b[fromB - 1] unless b's item is the smaller.
+    if (!less(b[std::ptrdiff_t(fromB - 1)], a[std::ptrdiff_t(fromA)])) {
+      low = fromA + 1;
+    } else {
+      high = fromA;
+    }
+  }
+  return low;
+}
+
 // std::sort over several threads: pieces sorted side by side, then merged
-// pairwise. `less` must be a strict weak order; equal items come out in no
-// particular order.
+// pairwise, each merge itself cut into parts that run side by side (the
+// last merges would otherwise run on one core). `less` must be a strict
+// weak order; equal items come out in no particular order.
 template <typename T, typename Less>
 void ParallelSort(std::vector<T>& items, Less less) {
   std::size_t pieces = ChunkCount(items.size());
@@ -55,10 +76,21 @@ void ParallelSort(std::vector<T>& items, Less less) {
   std::vector<T> merged(items.size());
   while (bounds.size() > 2) {
     const std::size_t pairs = (bounds.size() - 1) / 2;
-    RunInChunks(pairs, pairs, [&](std::size_t pair, std::size_t, std::size_t) {
-      const auto at = [&](std::size_t i) { return items.begin() + std::ptrdiff_t(bounds[i]); };
-      std::merge(at(2 * pair), at(2 * pair + 1), at(2 * pair + 1), at(2 * pair + 2),
-                 merged.begin() + std::ptrdiff_t(bounds[2 * pair]), less);
+    const std::size_t parts = std::max<std::size_t>(1, pieces / pairs);
+    RunInChunks(pairs * parts, pairs * parts, [&](std::size_t task, std::size_t, std::size_t) {
+      const std::size_t pair = task / parts;
+      const std::size_t part = task % parts;
+      const auto a = items.begin() + std::ptrdiff_t(bounds[2 * pair]);
+      const auto b = items.begin() + std::ptrdiff_t(bounds[2 * pair + 1]);
+      const std::size_t na = bounds[2 * pair + 1] - bounds[2 * pair];
+      const std::size_t nb = bounds[2 * pair + 2] - bounds[2 * pair + 1];
+      const std::size_t first = (na + nb) * part / parts;
+      const std::size_t last = (na + nb) * (part + 1) / parts;
+      const std::size_t firstA = MergeSplit(a, na, b, nb, first, less);
+      const std::size_t lastA = MergeSplit(a, na, b, nb, last, less);
+      std::merge(a + std::ptrdiff_t(firstA), a + std::ptrdiff_t(lastA),
+                 b + std::ptrdiff_t(first - firstA), b + std::ptrdiff_t(last - lastA),
+                 merged.begin() + std::ptrdiff_t(bounds[2 * pair] + first), less);
     });
     // An odd last piece stays as it is.
     if ((bounds.size() - 1) % 2 == 1) {
