@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "store/functions.h"
 #include "tests/faults/file_fingerprint.h"
@@ -175,7 +176,7 @@ Make People() {
   return [](const std::string& p) { WriteDirectory(p, kPeopleCsv); };
 }
 Make PeopleThen(std::function<void(std::string&)> change) {
-  return [change](const std::string& p) {
+  return [change = std::move(change)](const std::string& p) {
     WriteDirectory(p, kPeopleCsv);
     Patch(p, change);
   };

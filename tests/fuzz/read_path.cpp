@@ -75,7 +75,7 @@ Tally& TheTally() {
 }
 
 std::string WriteInput(std::string_view bytes) {
-  const std::string path = (TheTally().folder / "dalvorin.mdb").string();
+  std::string path = (TheTally().folder / "dalvorin.mdb").string();
   std::string padded(bytes);
   padded.resize((padded.size() + kPageBytes - 1) / kPageBytes * kPageBytes, '\0');
   std::ofstream(path, std::ios::binary | std::ios::trunc) << padded;
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.readerProgram = MARVELAN_READER_PATH;
   request.limits.wallTime = std::chrono::milliseconds(2000);
   request.limits.cpuSeconds = 2;
-  request.limits.stderrBytes = 16 * 1024;
+  request.limits.stderrBytes = std::size_t{16} * 1024;
   Outcome outcome = kRead;
   try {
     UseTable(store::DirectorySnapshot::Load(request, store::IndexBuild::Now));
