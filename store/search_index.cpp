@@ -3,7 +3,10 @@
 #include <malloc.h>
 
 #include <array>
+#include <exception>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace store {
 namespace {
@@ -16,11 +19,30 @@ SearchIndex::SearchIndex(const DirectoryTable& table) {
   for (const std::string_view name : kKeyColumns) {
     if (const auto column = table.findColumn(name)) columns_.emplace_back(*column, nullptr);
   }
-  // One column after the other: side by side they would be done sooner, but
-  // each needs tens of megabytes of working memory for its sort, and the
-  // process's peak is what the memory of a large directory is judged by.
-  for (auto& [column, folded] : columns_) {
-    folded = std::make_unique<FoldedColumn>(table, column, true);
+  // Side by side, one thread per column: built one after the other they
+  // would still be building when the window's lists are ready, and the first
+  // lookup would wait for them.
+  std::vector<std::exception_ptr> failures(columns_.size());
+  const auto build = [&](std::size_t i) {
+    try {
+      columns_[i].second = std::make_unique<FoldedColumn>(table, columns_[i].first, true);
+    } catch (...) {
+      failures[i] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 1; i < columns_.size(); ++i) {
+      try {
+        threads.emplace_back(build, i);
+      } catch (const std::system_error&) {
+        build(i);  // no thread to be had: build it here
+      }
+    }
+    if (!columns_.empty()) build(0);
+  }
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
   }
 #if defined(__GLIBC__)
   // The sort's working memory, freed into this thread's malloc arena,
