@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QStringList>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "tests/window/qt_printing.h"
 
@@ -186,6 +188,42 @@ TEST(EntryList, ExactLookupFindsTheFirstEqualEntry) {
   EXPECT_EQ(list.FindExact(u"ABC", Qt::CaseSensitive), -1);
   EXPECT_EQ(list.FindExact(u"ABC", Qt::CaseInsensitive), 0);
   EXPECT_EQ(list.FindExact(u"ab", Qt::CaseInsensitive), -1);
+}
+
+// Filling from the store's UTF-8 must give the list that adding the same text
+// as QString gives: order, texts and list search alike, for malformed and
+// cut-off bytes and a leading byte-order mark too.
+TEST(EntryList, AddingUtf8GivesTheSameListAsAddingText) {
+  const std::vector<std::string> texts = {"Zaid",
+                                          "zaid",
+                                          "",
+                                          "أحمد",
+                                          "\xef\xbb\xbf"
+                                          "أحمد",  // with a byte-order mark
+                                          "ﻻ",
+                                          "Ärger",
+                                          "ärger",
+                                          "\xff"
+                                          "bad",
+                                          "cut\xd8",  // malformed, cut mid-character
+                                          "+966 50 123 4567",
+                                          "0501234567",
+                                          "Σίσυφος",
+                                          "ΣΊΣΥΦΟΣ",
+                                          "mixed أحمد Ahmed"};
+  toolkit::EntryList fromText;
+  toolkit::EntryList fromUtf8;
+  for (const std::string& t : texts) {
+    fromText.Add(QString::fromUtf8(t.data(), qsizetype(t.size())));
+    fromUtf8.AddUtf8(t);
+  }
+  fromText.Sort();
+  fromUtf8.Sort();
+  EXPECT_EQ(Entries(fromUtf8), Entries(fromText));
+  for (const QString& prefix : {QString("z"), QString("أ"), QString("ä"), QString("σί"),
+                                QString("+9"), QString("cut"), QString("\uFFFD")}) {
+    EXPECT_EQ(fromUtf8.FindPrefix(prefix), fromText.FindPrefix(prefix)) << prefix.toStdString();
+  }
 }
 
 }  // namespace
