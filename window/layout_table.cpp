@@ -45,13 +45,13 @@ const ControlSpec* FindControl(std::string_view name) {
   return found == kControls.end() ? nullptr : found;
 }
 
-QRect PixelRect(const ControlSpec& spec) {
-  return QRect(TwipsToPixels(spec.left), TwipsToPixels(spec.top), TwipsToPixels(spec.width),
-               TwipsToPixels(spec.height));
+QRect PixelRect(const ControlSpec& entry) {
+  return QRect(TwipsToPixels(entry.left), TwipsToPixels(entry.top), TwipsToPixels(entry.width),
+               TwipsToPixels(entry.height));
 }
 
-QString CaptionText(const ControlSpec& spec) {
-  return spec.caption ? QString::fromUtf8(spec.caption) : QString();
+QString CaptionText(const ControlSpec& entry) {
+  return entry.caption ? QString::fromUtf8(entry.caption) : QString();
 }
 
 }  // namespace window

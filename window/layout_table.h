@@ -47,9 +47,9 @@ std::span<const ControlSpec> LayoutTable();
 const ControlSpec* FindControl(std::string_view name);
 
 // The control's place in device-independent pixels, relative to its container.
-QRect PixelRect(const ControlSpec& spec);
+QRect PixelRect(const ControlSpec& entry);
 
 // The caption as text ("" for a control without one).
-QString CaptionText(const ControlSpec& spec);
+QString CaptionText(const ControlSpec& entry);
 
 }  // namespace window

@@ -112,16 +112,16 @@ QComboBox* MakeSearchBox(QWidget* container) {
   return box;
 }
 
-QWidget* MakeControl(const ControlSpec& spec, QWidget* container) {
-  const QRect place = PixelRect(spec);
-  switch (spec.kind) {
+QWidget* MakeControl(const ControlSpec& entry, QWidget* container) {
+  const QRect place = PixelRect(entry);
+  switch (entry.kind) {
     case ControlKind::Frame:
-      return new CaptionedFrame(CaptionText(spec), IsFlatFrame(spec.name), container);
+      return new CaptionedFrame(CaptionText(entry), IsFlatFrame(entry.name), container);
     case ControlKind::ComboBox:
       return MakeSearchBox(container);
     case ControlKind::Label:
-      if (SizesItself(spec.name)) return new CaptionLabel(CaptionText(spec), place, container);
-      auto* label = new QLabel(CaptionText(spec), container);
+      if (SizesItself(entry.name)) return new CaptionLabel(CaptionText(entry), place, container);
+      auto* label = new QLabel(CaptionText(entry), container);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(Qt::AlignCenter);
       return label;
@@ -131,13 +131,13 @@ QWidget* MakeControl(const ControlSpec& spec, QWidget* container) {
 
 Controls MakeControls(QWidget& window) {
   Controls controls{{kWindowName, &window}};
-  for (const ControlSpec& spec : LayoutTable()) {
-    QWidget* control = MakeControl(spec, controls.at(spec.container));
-    control->setObjectName(QString::fromUtf8(spec.name.data(), qsizetype(spec.name.size())));
-    if (spec.kind != ControlKind::ComboBox) control->setFocusPolicy(Qt::NoFocus);
-    if (!qobject_cast<CaptionLabel*>(control)) control->setGeometry(PixelRect(spec));
-    ApplyLook(*control, spec.name);
-    controls.emplace(spec.name, control);
+  for (const ControlSpec& entry : LayoutTable()) {
+    QWidget* control = MakeControl(entry, controls.at(entry.container));
+    control->setObjectName(QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size())));
+    if (entry.kind != ControlKind::ComboBox) control->setFocusPolicy(Qt::NoFocus);
+    if (!qobject_cast<CaptionLabel*>(control)) control->setGeometry(PixelRect(entry));
+    ApplyLook(*control, entry.name);
+    controls.emplace(entry.name, control);
   }
   return controls;
 }
@@ -145,8 +145,8 @@ Controls MakeControls(QWidget& window) {
 // The focus moves along the tab indexes of the controls that take it.
 void SetTabOrder(const Controls& controls) {
   std::vector<const ControlSpec*> order;
-  for (const ControlSpec& spec : LayoutTable())
-    if (controls.at(spec.name)->focusPolicy() != Qt::NoFocus) order.push_back(&spec);
+  for (const ControlSpec& entry : LayoutTable())
+    if (controls.at(entry.name)->focusPolicy() != Qt::NoFocus) order.push_back(&entry);
   std::ranges::sort(order, {}, &ControlSpec::tabIndex);
   for (std::size_t i = 1; i < order.size(); ++i)
     QWidget::setTabOrder(controls.at(order[i - 1]->name), controls.at(order[i]->name));

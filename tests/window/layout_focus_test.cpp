@@ -58,12 +58,12 @@ TEST_F(Focus, ClickingFramesAndLabelsLeavesTheFocusWhereItIs) {
   ShowActive();
   layout_.searchBoxes[1]->setFocus();
   ASSERT_EQ(FocusedBox(), QStringLiteral("Combo2"));
-  for (const window::ControlSpec& spec : window::LayoutTable()) {
-    if (spec.kind == window::ControlKind::ComboBox) continue;
-    QWidget* control = Control(spec.name);
+  for (const window::ControlSpec& entry : window::LayoutTable()) {
+    if (entry.kind == window::ControlKind::ComboBox) continue;
+    QWidget* control = Control(entry.name);
     for (QPoint at : {control->rect().center(), QPoint(1, 1)}) {
       QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, at);
-      EXPECT_EQ(FocusedBox(), QStringLiteral("Combo2")) << "after a click on " << spec.name;
+      EXPECT_EQ(FocusedBox(), QStringLiteral("Combo2")) << "after a click on " << entry.name;
     }
   }
   for (QWidget* other : {Control("Picture"), window_.get()}) {

@@ -45,13 +45,13 @@ TEST_F(Geometry, IconCarriesEverySizeOfTheProgramIcon) {
 // self-sizing labels keep the table's top and right edge; the rest keep
 // the whole rectangle.
 TEST_F(Geometry, EveryControlSitsInItsContainerWhereTheTablePutsIt) {
-  for (const ControlSpec& spec : window::LayoutTable()) {
-    SCOPED_TRACE(std::string(spec.name));
-    QWidget* control = Control(spec.name);
+  for (const ControlSpec& entry : window::LayoutTable()) {
+    SCOPED_TRACE(std::string(entry.name));
+    QWidget* control = Control(entry.name);
     ASSERT_NE(control, nullptr);
     ASSERT_NE(control->parentWidget(), nullptr);
-    EXPECT_EQ(control->parentWidget()->objectName().toStdString(), spec.container);
-    const QRect laidOut(spec.left / 15, spec.top / 15, spec.width / 15, spec.height / 15);
+    EXPECT_EQ(control->parentWidget()->objectName().toStdString(), entry.container);
+    const QRect laidOut(entry.left / 15, entry.top / 15, entry.width / 15, entry.height / 15);
     if (qobject_cast<window::CaptionLabel*>(control)) {
       EXPECT_EQ(control->y(), laidOut.y());
       EXPECT_EQ(control->x() + control->width(), laidOut.x() + laidOut.width());
@@ -107,10 +107,10 @@ TEST_F(Geometry, ValuesAndSearchBoxesStayBesideTheirCaptions) {
 // inside its frame, inside the frame's border. Run at QT_SCALE_FACTOR=2 too.
 TEST_F(Geometry, EveryCaptionFitsItsLabelAndEveryLabelItsFrame) {
   ShowActive();
-  for (const ControlSpec& spec : window::LayoutTable()) {
-    if (spec.kind == ControlKind::Frame || spec.name == "Label25(3)") continue;
-    SCOPED_TRACE(std::string(spec.name));
-    QWidget* control = Control(spec.name);
+  for (const ControlSpec& entry : window::LayoutTable()) {
+    if (entry.kind == ControlKind::Frame || entry.name == "Label25(3)") continue;
+    SCOPED_TRACE(std::string(entry.name));
+    QWidget* control = Control(entry.name);
     if (auto* label = qobject_cast<QLabel*>(control)) {
       const QFontMetricsF metrics(label->font());
       EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width());
