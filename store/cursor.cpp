@@ -1,5 +1,6 @@
 #include "store/cursor.h"
 
+#include <string>
 #include <utility>
 
 namespace store {
@@ -69,6 +70,25 @@ void Cursor::MoveNext() {
   RequireOpen("MoveNext");
   if (position_ >= count_) Fail(StoreErrorCause::NoCurrentRow, "MoveNext past the last row");
   ++position_;
+}
+
+std::size_t Cursor::RecordCount() const {
+  RequireOpen("RecordCount");
+  return count_;
+}
+
+std::size_t Cursor::Position() const {
+  RequireOpen("Position");
+  return position_;
+}
+
+void Cursor::MoveTo(std::size_t position) {
+  RequireOpen("MoveTo");
+  if (position >= count_) {
+    Fail(StoreErrorCause::NoCurrentRow, "MoveTo " + std::to_string(position) + " of " +
+                                            std::to_string(count_) + " rows");
+  }
+  position_ = position;
 }
 
 std::string_view Cursor::ReadFieldUtf8(std::string_view column) const {

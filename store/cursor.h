@@ -38,14 +38,17 @@ class Cursor {
   bool AtEnd() const;
   void MoveFirst();  // NoCurrentRow on an empty cursor
   void MoveNext();   // NoCurrentRow once at the end
+  // The number of rows, and the current row's place among them (0 for the
+  // first; RecordCount() at the end).
+  std::size_t RecordCount() const;
+  std::size_t Position() const;
+  void MoveTo(std::size_t position);  // NoCurrentRow unless position < RecordCount()
   // NoCurrentRow at the end, NullValue on NULL, NoSuchColumn for a column
   // the table does not have. The empty text reads as "".
   QString ReadField(std::string_view column) const;
   // The same, as the table's own UTF-8 text (valid while the cursor stays
   // open on its snapshot).
   std::string_view ReadFieldUtf8(std::string_view column) const;
-
-  std::size_t RowCount() const { return count_; }
 
  private:
   void RequireOpen(const char* operation) const;

@@ -7,13 +7,27 @@
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
-#include "store/case_fold.h"
+#include "text/case_fold.h"
 
 namespace store {
 
-FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool withSortedIndex)
-    : sorted_(withSortedIndex) {
+// The rows of a column gathered by equal text: an organisation shared by
+// ten thousand people is then sorted once, not ten thousand times.
+struct EqualTextGroups {
+  std::vector<std::uint32_t> groupOfRow;  // kNoGroup for NULL
+  std::vector<std::uint32_t> firstRow;    // of each group
+  std::vector<std::uint32_t> rowCount;    // of each group
+};
+
+namespace {
+EqualTextGroups GroupEqualTexts(const FoldedColumn& column);
+}  // namespace
+
+FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool withSortedIndex,
+                           std::optional<text::SpellingFold> spelling)
+    : sorted_(withSortedIndex), spelling_(withSortedIndex ? spelling : std::nullopt) {
   const std::size_t rows = table.rowCount();
   if (rows > std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("the directory has more rows than a lookup can index");
@@ -31,13 +45,16 @@ FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool
   for (std::size_t row = 0; row < rows; ++row) {
     const std::optional<std::string_view> cell = table.cell(row, column);
     isNull_.push_back(!cell.has_value());
-    if (cell) AppendFoldedUtf8(*cell, text_);
+    if (cell) text::AppendFoldedUtf8(*cell, text_);
     if (text_.size() > std::numeric_limits<std::uint32_t>::max()) {
       throw std::length_error("a column of the directory holds more text than a lookup can index");
     }
     starts_.push_back(static_cast<std::uint32_t>(text_.size()));
   }
-  if (sorted_) SortRowsByText();
+  if (!sorted_) return;
+  const EqualTextGroups groups = GroupEqualTexts(*this);
+  SortRowsByText(groups);
+  if (spelling_) SortRowsBySpelling(groups);
 }
 
 namespace {
@@ -55,13 +72,11 @@ std::uint64_t OrderKey(std::string_view text, std::size_t skip) {
 
 constexpr std::uint32_t kNoGroup = std::numeric_limits<std::uint32_t>::max();
 
-// The rows of a column gathered by equal text: an organisation shared by
-// ten thousand people is then sorted once, not ten thousand times.
-struct EqualTexts {
-  std::vector<std::uint32_t> groupOfRow;  // kNoGroup for NULL
-  std::vector<std::uint32_t> firstRow;    // of each group
-  std::vector<std::uint32_t> rowCount;    // of each group
-};
+}  // namespace
+
+namespace {
+
+using EqualTexts = EqualTextGroups;
 
 EqualTexts GroupEqualTexts(const FoldedColumn& column) {
   EqualTexts groups;
@@ -91,7 +106,7 @@ EqualTexts GroupEqualTexts(const FoldedColumn& column) {
 
 // Bytes every text begins with order nothing (mobile numbers all start
 // "+966 5"): the sort keys start after them.
-std::size_t CommonPrefixLength(const FoldedColumn& column, const EqualTexts& groups) {
+std::size_t CommonPrefixLength(const FoldedColumn& column, const EqualTextGroups& groups) {
   if (groups.firstRow.empty()) return 0;
   std::string_view common = column.Text(groups.firstRow.front());
   for (const std::uint32_t row : groups.firstRow) {
@@ -105,7 +120,7 @@ std::size_t CommonPrefixLength(const FoldedColumn& column, const EqualTexts& gro
 // The groups in the order of their text. Most comparisons are settled by
 // eight bytes held next to the group as one number; the texts themselves,
 // scattered in memory, are read only to settle ties.
-std::vector<std::uint32_t> GroupsByText(const FoldedColumn& column, const EqualTexts& groups) {
+std::vector<std::uint32_t> GroupsByText(const FoldedColumn& column, const EqualTextGroups& groups) {
   const std::size_t skip = CommonPrefixLength(column, groups);
   struct Entry {
     std::uint64_t key;
@@ -137,8 +152,7 @@ std::vector<std::uint32_t> GroupsByText(const FoldedColumn& column, const EqualT
 
 }  // namespace
 
-void FoldedColumn::SortRowsByText() {
-  const EqualTexts groups = GroupEqualTexts(*this);
+void FoldedColumn::SortRowsByText(const EqualTextGroups& groups) {
   // Each group's place in byText_, in text order; its rows then go in in
   // row order, so the rows of one value come out in the file's order.
   std::vector<std::uint32_t> next(groups.firstRow.size());
@@ -152,6 +166,69 @@ void FoldedColumn::SortRowsByText() {
     const std::uint32_t group = groups.groupOfRow[row];
     if (group != kNoGroup) byText_[next[group]++] = static_cast<std::uint32_t>(row);
   }
+}
+
+std::string FoldedColumn::SpelledText(std::uint32_t row) const {
+  return text::SpellingFoldedUtf8(Text(row), *spelling_);
+}
+
+namespace {
+
+// The groups' spelled texts in order, each with the number of the first
+// group of its run of equal ones: groups that spell alike share one place.
+std::vector<std::uint32_t> SharedSpellings(const std::vector<std::string>& spelled) {
+  struct Entry {
+    std::uint64_t key;
+    std::uint32_t group;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(spelled.size());
+  for (std::uint32_t group = 0; group < spelled.size(); ++group) {
+    entries.push_back({OrderKey(spelled[group], 0), group});
+  }
+  std::sort(entries.begin(), entries.end(), [&spelled](const Entry& a, const Entry& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return spelled[a.group] < spelled[b.group];
+  });
+  // Per group: the run it belongs to, numbered in spelled order.
+  std::vector<std::uint32_t> run(spelled.size());
+  std::uint32_t current = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0 && spelled[entries[i].group] != spelled[entries[i - 1].group]) ++current;
+    run[entries[i].group] = current;
+  }
+  return run;
+}
+
+}  // namespace
+
+void FoldedColumn::SortRowsBySpelling(const EqualTextGroups& groups) {
+  std::vector<std::string> spelled(groups.firstRow.size());
+  for (std::size_t group = 0; group < spelled.size(); ++group) {
+    spelled[group] = SpelledText(groups.firstRow[group]);
+  }
+  const std::vector<std::uint32_t> run = SharedSpellings(spelled);
+  spelled = {};
+  const std::size_t runs =
+      run.empty() ? 0 : static_cast<std::size_t>(*std::max_element(run.begin(), run.end())) + 1;
+  std::vector<std::uint32_t> next(runs, 0);
+  for (std::size_t group = 0; group < run.size(); ++group) next[run[group]] += groups.rowCount[group];
+  std::uint32_t place = 0;
+  for (std::uint32_t& start : next) place += std::exchange(start, place);
+  bySpelling_.resize(place);
+  for (std::size_t row = 0; row < RowCount(); ++row) {
+    const std::uint32_t group = groups.groupOfRow[row];
+    if (group != kNoGroup) bySpelling_[next[run[group]]++] = static_cast<std::uint32_t>(row);
+  }
+}
+
+std::span<const std::uint32_t> FoldedColumn::RowsSpelledAs(std::string_view spelled) const {
+  if (!spelling_) return {};
+  const auto first = std::partition_point(bySpelling_.begin(), bySpelling_.end(),
+                                          [&](std::uint32_t row) { return SpelledText(row) < spelled; });
+  const auto last = std::partition_point(
+      first, bySpelling_.end(), [&](std::uint32_t row) { return SpelledText(row) == spelled; });
+  return {first, last};
 }
 
 std::span<const std::uint32_t> FoldedColumn::RowsEqualTo(std::string_view folded) const {
@@ -194,7 +271,7 @@ std::size_t FoldedColumn::RowHolding(std::size_t offset, std::size_t fromRow) co
 
 std::size_t FoldedColumn::MemoryBytes() const {
   return text_.capacity() + starts_.capacity() * sizeof(std::uint32_t) + isNull_.capacity() / 8 +
-         byText_.capacity() * sizeof(std::uint32_t);
+         (byText_.capacity() + bySpelling_.capacity()) * sizeof(std::uint32_t);
 }
 
 }  // namespace store

@@ -7,18 +7,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/directory_table.h"
+#include "text/spelling_fold.h"
 
 namespace store {
 
+struct EqualTextGroups;  // the rows of a column by equal folded text (folded_column.cpp)
+
 class FoldedColumn {
  public:
-  FoldedColumn(const DirectoryTable& table, std::size_t column, bool withSortedIndex);
+  // With `spelling`, also the rows ordered by their spelling-folded text
+  // (text/spelling_fold.h); needs the sorted index.
+  FoldedColumn(const DirectoryTable& table, std::size_t column, bool withSortedIndex,
+               std::optional<text::SpellingFold> spelling = std::nullopt);
 
   std::size_t RowCount() const { return isNull_.size(); }
   bool IsNull(std::size_t row) const { return isNull_[row]; }
@@ -41,16 +48,26 @@ class FoldedColumn {
   // in the order of their text.
   std::span<const std::uint32_t> RowsStartingWith(std::string_view prefix) const;
 
+  // With a spelling index: the rows whose text folds to `spelled` under
+  // the column's spelling folding, in row order; empty without the index.
+  std::span<const std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
+  const std::optional<text::SpellingFold>& Spelling() const { return spelling_; }
+
   std::size_t MemoryBytes() const;
 
  private:
+  void SortRowsByText(const EqualTextGroups& groups);
+  void SortRowsBySpelling(const EqualTextGroups& groups);
+  std::string SpelledText(std::uint32_t row) const;
+
   std::string text_;
-  void SortRowsByText();
 
   std::vector<std::uint32_t> starts_;  // one more than there are rows
   std::vector<bool> isNull_;
   bool sorted_ = false;
   std::vector<std::uint32_t> byText_;  // rows with a value, by (text, row)
+  std::optional<text::SpellingFold> spelling_;
+  std::vector<std::uint32_t> bySpelling_;  // rows with a value, by (spelled text, row)
 };
 
 }  // namespace store

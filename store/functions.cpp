@@ -9,6 +9,7 @@
 #include "store/find_matches.h"
 #include "store/folded_column.h"
 #include "store/like_pattern.h"
+#include "text/case_fold.h"
 
 namespace store {
 
@@ -83,6 +84,26 @@ void Functions::OpenWholeTable(Cursor& cursor) {
   cursor.OpenOnWholeTable(DirConnection().SnapshotForOpen());
 }
 
+namespace {
+
+// A text that is a stored value (letter case aside) finds that value, even
+// when it holds "%", "_" or "[": a value picked from a list must find its
+// own rows. Any other text is a LIKE pattern; and one without wildcards that
+// matches nothing finds the values it spells, as typists write Arabic.
+std::vector<std::uint32_t> RowsMatching(const FoldedColumn& column, const QString& text) {
+  const std::string folded = text::FoldedUtf8(text);
+  if (const auto equal = column.RowsEqualTo(folded); !equal.empty()) {
+    return {equal.begin(), equal.end()};
+  }
+  const LikePattern pattern(text);
+  if (pattern.HasWildcards()) return FindMatches(column, pattern);
+  if (!column.Spelling()) return {};
+  const auto spelled = column.RowsSpelledAs(text::SpellingFolded(text, *column.Spelling()));
+  return {spelled.begin(), spelled.end()};
+}
+
+}  // namespace
+
 void Functions::OpenMatches(Cursor& cursor, std::string_view column, const QString& text) {
   cursor.Reset();
   std::shared_ptr<const DirectorySnapshot> snapshot = DirConnection().SnapshotForOpen();
@@ -92,14 +113,13 @@ void Functions::OpenMatches(Cursor& cursor, std::string_view column, const QStri
     throw StoreError(StoreErrorCause::NoSuchColumn, snapshot->FilePath(),
                      "the table has no column " + std::string(column) + " to look up");
   }
-  const LikePattern pattern(text);
   std::vector<std::uint32_t> rows;
   try {
     if (const FoldedColumn* folded = snapshot->Index().Column(*index)) {
-      rows = FindMatches(*folded, pattern);
+      rows = RowsMatching(*folded, text);
     } else {
       // Not a search box's column: fold it for this lookup only.
-      rows = FindMatches(FoldedColumn(table, *index, false), pattern);
+      rows = RowsMatching(FoldedColumn(table, *index, true), text);
     }
   } catch (const std::bad_alloc&) {
     throw StoreError(StoreErrorCause::Unreadable, snapshot->FilePath(),
@@ -125,6 +145,16 @@ void Functions::MoveFirst(Cursor& cursor) {
 }
 void Functions::MoveNext(Cursor& cursor) {
   cursor.MoveNext();
+}
+
+std::size_t Functions::RecordCount(const Cursor& cursor) const {
+  return cursor.RecordCount();
+}
+std::size_t Functions::Position(const Cursor& cursor) const {
+  return cursor.Position();
+}
+void Functions::MoveTo(Cursor& cursor, std::size_t position) {
+  cursor.MoveTo(position);
 }
 
 QString Functions::ReadField(const Cursor& cursor, std::string_view column) const {

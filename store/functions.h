@@ -42,8 +42,11 @@ class Functions : public QObject {
 
   void OpenDirectory();
   void OpenWholeTable(Cursor& cursor);
-  // Rows of `tel` whose `column` matches `text` as a LIKE pattern, in the
-  // file's order. The caller closes the cursor first if it is open.
+  // Rows of `tel` whose `column` matches `text`, in the file's order: the
+  // rows of the stored value `text` is (letter case aside), else those it
+  // matches as a LIKE pattern, else (a text without wildcards) those whose
+  // value it spells as typists write Arabic (text/spelling_fold.h). The
+  // caller closes the cursor first if it is open.
   void OpenMatches(Cursor& cursor, std::string_view column, const QString& text);
   int State(const Cursor& cursor) const;  // 0 closed, 1 open
   void Close(Cursor& cursor);
@@ -51,6 +54,11 @@ class Functions : public QObject {
   bool AtEnd(const Cursor& cursor) const;
   void MoveFirst(Cursor& cursor);
   void MoveNext(Cursor& cursor);
+  // How many rows the cursor holds, which of them is current (0 for the
+  // first, RecordCount at the end), and a move straight to one of them.
+  std::size_t RecordCount(const Cursor& cursor) const;
+  std::size_t Position(const Cursor& cursor) const;
+  void MoveTo(Cursor& cursor, std::size_t position);
   QString ReadField(const Cursor& cursor, std::string_view column) const;
   // The same field as the UTF-8 text the file holds, with the same failures;
   // the view stays valid for as long as the cursor keeps the copy of the

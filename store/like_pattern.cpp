@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "store/case_fold.h"
+#include "text/case_fold.h"
 #include "store/store_error.h"
 #include "store/text_search.h"
-#include "store/utf8.h"
+#include "text/utf8.h"
 
 namespace store {
 namespace {
@@ -24,7 +24,7 @@ std::u32string CodePointsOf(const QString& text) {
       out.push_back(QChar::surrogateToUcs4(unit, text[i + 1]));
       ++i;
     } else if (unit.isSurrogate()) {
-      out.push_back(kReplacementCharacter);
+      out.push_back(text::kReplacementCharacter);
     } else {
       out.push_back(unit.unicode());
     }
@@ -40,7 +40,7 @@ std::u32string CodePointsOf(const QString& text) {
 // Moves `pos` past the code point that starts there.
 void SkipCodePoint(std::string_view value, std::size_t& pos) {
   ++pos;
-  while (pos < value.size() && !StartsCodePoint(value[pos])) ++pos;
+  while (pos < value.size() && !text::StartsCodePoint(value[pos])) ++pos;
 }
 
 // Whether some character of [low, high] folds to `folded`: the range is
@@ -49,7 +49,7 @@ bool RangeHoldsFolded(char32_t low, char32_t high, char32_t folded) {
   const std::array<char32_t, 4> caseForms = {folded, QChar::toUpper(folded),
                                              QChar::toTitleCase(folded), QChar::toLower(folded)};
   for (const char32_t form : caseForms) {
-    if (form >= low && form <= high && FoldCodePoint(form) == folded) return true;
+    if (form >= low && form <= high && text::FoldCodePoint(form) == folded) return true;
   }
   return false;
 }
@@ -80,7 +80,7 @@ LikePattern::LikePattern(const QString& pattern) {
         }
         break;
       default:
-        AddCharacter(FoldCodePoint(chars[i]));
+        AddCharacter(text::FoldCodePoint(chars[i]));
         ++i;
     }
   }
@@ -101,7 +101,7 @@ void LikePattern::AddCharacter(char32_t folded) {
   if (part.elements.empty() || part.elements.back().kind != ElementKind::Text) {
     part.elements.push_back({ElementKind::Text, {}, 0});
   }
-  AppendUtf8(folded, part.elements.back().text);
+  text::AppendUtf8(folded, part.elements.back().text);
   ++part.characters;
 }
 
@@ -123,7 +123,7 @@ std::size_t LikePattern::ParseBrackets(const std::u32string& chars, std::size_t 
     const char32_t low = chars[i];
     const bool isRange = i + 2 < chars.size() && chars[i + 1] == U'-' && chars[i + 2] != U']';
     if (!isRange) {
-      const char32_t folded = FoldCodePoint(low);
+      const char32_t folded = text::FoldCodePoint(low);
       set.entries.push_back({folded, folded, true});
       ++i;
       continue;
@@ -195,7 +195,7 @@ bool LikePattern::MatchAt(const Part& part, std::string_view value, std::size_t&
         SkipCodePoint(value, p);
         break;
       case ElementKind::OneOf:
-        if (p >= value.size() || !InSet(element.set, DecodeUtf8At(value, p))) return false;
+        if (p >= value.size() || !InSet(element.set, text::DecodeUtf8At(value, p))) return false;
         break;
     }
   }
@@ -217,7 +217,7 @@ bool LikePattern::FindFloating(const Part& part, std::string_view value, std::si
       std::size_t stepped = 0;
       while (stepped < before && start > pos) {
         --start;
-        while (start > pos && !StartsCodePoint(value[start])) --start;
+        while (start > pos && !text::StartsCodePoint(value[start])) --start;
         ++stepped;
       }
       if (stepped < before) continue;  // too close to where the part may begin
@@ -245,7 +245,7 @@ bool LikePattern::MatchLast(const Part& part, std::string_view value, std::size_
   for (std::size_t k = 0; k < part.characters; ++k) {
     if (start <= pos) return false;
     --start;
-    while (start > pos && !StartsCodePoint(value[start])) --start;
+    while (start > pos && !text::StartsCodePoint(value[start])) --start;
   }
   return MatchAt(part, value, start) && start == value.size();
 }
@@ -261,7 +261,7 @@ bool LikePattern::MatchesFolded(std::string_view value) const {
 }
 
 bool LikePattern::Matches(const QString& value) const {
-  return MatchesFolded(FoldedUtf8(value));
+  return MatchesFolded(text::FoldedUtf8(value));
 }
 
 }  // namespace store

@@ -6,7 +6,7 @@
 // of the characters listed, "[a-z]" for any one in the range (by code point,
 // ends included), "[!abc]" and "[!a-z]" for any one character not listed.
 // Every other character, "*", "?" and "#" included, stands for itself.
-// Letters compare without regard to case (store/case_fold.h); a character
+// Letters compare without regard to case (text/case_fold.h); a character
 // outside the Basic Multilingual Plane is one character.
 //
 // Inside brackets:

@@ -11,13 +11,26 @@
 namespace store {
 namespace {
 
-constexpr std::array<std::string_view, 3> kKeyColumns = {"Name", "Place", "Mobile"};
+struct KeyColumn {
+  std::string_view name;
+  text::SpellingFold spelling;  // how a looser lookup folds its text
+};
+
+constexpr std::array kKeyColumns{
+    KeyColumn{"Name", text::SpellingFold::Words},
+    KeyColumn{"Place", text::SpellingFold::Words},
+    KeyColumn{"Mobile", text::SpellingFold::Number},
+};
 
 }  // namespace
 
 SearchIndex::SearchIndex(const DirectoryTable& table) {
-  for (const std::string_view name : kKeyColumns) {
-    if (const auto column = table.findColumn(name)) columns_.emplace_back(*column, nullptr);
+  std::vector<text::SpellingFold> spellings;
+  for (const KeyColumn& key : kKeyColumns) {
+    if (const auto column = table.findColumn(key.name)) {
+      columns_.emplace_back(*column, nullptr);
+      spellings.push_back(key.spelling);
+    }
   }
   // Side by side, one thread per column: built one after the other they
   // would still be building when the window's lists are ready, and the first
@@ -25,7 +38,7 @@ SearchIndex::SearchIndex(const DirectoryTable& table) {
   std::vector<std::exception_ptr> failures(columns_.size());
   const auto build = [&](std::size_t i) {
     try {
-      columns_[i].second = std::make_unique<FoldedColumn>(table, columns_[i].first, true);
+      columns_[i].second = std::make_unique<FoldedColumn>(table, columns_[i].first, true, spellings[i]);
     } catch (...) {
       failures[i] = std::current_exception();
     }

@@ -33,6 +33,7 @@ class CaptionLabel : public QLabel {
   // the room left is shown elided ("…"), its whole text kept in text(), the
   // accessible name and the tooltip.
   void setLeftLimit(int x);
+  int leftLimit() const { return leftLimit_; }
   int rightEdge() const { return rightEdge_; }
   // Moves the edge the label keeps to `x` (in its parent).
   void setRightEdge(int x);

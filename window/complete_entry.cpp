@@ -3,6 +3,7 @@
 // typed replaces it.
 #include <algorithm>
 
+#include "text/spelling_fold.h"
 #include "window/search_window.h"
 #include "window/toolkit/search_box.h"
 
@@ -35,14 +36,40 @@ void SearchWindow::CompleteEntry(std::size_t box, QString& key) {
   key.clear();
 
   const qsizetype found = edit.FindEntry(edit.Text());
-  if (found < 0) return;
+  if (found < 0) {
+    CompleteBySpelling(box);
+    return;
+  }
   const QString entry = edit.Entry(found);
   const int pos = edit.SelStart();
   const int tail = std::max(0, static_cast<int>(entry.size() - edit.Text().size()));
   edit.SetSelText(edit.SelText() + entry.right(tail));
   edit.SetSelStart(pos);
   edit.SetSelLength(tail);
+  edit.FollowEntry(found);
   ShowRecord(box);
+}
+
+// When no entry begins with the text as typed, one that begins with it as
+// typists spell Arabic ("احمد" for "أحمد سالم"): the box then shows the
+// entry's own text, the typed part in the entry's spelling, and the rest
+// highlighted as any completion is.
+bool SearchWindow::CompleteBySpelling(std::size_t box) {
+  toolkit::SearchBox& edit = Box(box);
+  const QString typed = edit.Text();
+  const qsizetype found = edit.FindEntryBySpelling(typed);
+  if (found < 0) return false;
+  const QString entry = edit.Entry(found);
+  const qsizetype typedPart = text::SpelledPrefixLength(entry, typed, kSearchBoxes[box].spelling);
+  if (typedPart < 0) return false;
+  edit.SetSelStart(0);
+  edit.SetSelLength(static_cast<int>(typed.size()));
+  edit.SetSelText(entry);
+  edit.SetSelStart(static_cast<int>(typedPart));
+  edit.SetSelLength(static_cast<int>(entry.size() - typedPart));
+  edit.FollowEntry(found);
+  ShowRecord(box);
+  return true;
 }
 
 }  // namespace window

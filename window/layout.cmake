@@ -9,12 +9,14 @@ add_library(marvelan_layout STATIC
   ${_layout_dir}/centre_on_screen.cpp
   ${_layout_dir}/layout_table.cpp
   ${_layout_dir}/left_to_right_text.cpp
+  ${_layout_dir}/match_stepper.cpp
   ${_layout_dir}/notice.cpp
   ${_layout_dir}/search_layout.cpp
   ${_layout_dir}/skip_taskbar.cpp
   # headers with Q_OBJECT, for moc
   ${_layout_dir}/caption_label.h
   ${_layout_dir}/captioned_frame.h
+  ${_layout_dir}/match_stepper.h
   ${_layout_dir}/notice.h)
 target_link_libraries(marvelan_layout PUBLIC Qt6::Widgets marvelan_defaults)
 set_target_properties(marvelan_layout PROPERTIES AUTOMOC ON)

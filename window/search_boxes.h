@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "store/functions.h"
+#include "text/spelling_fold.h"
 
 namespace window {
 
@@ -15,12 +16,13 @@ struct SearchBoxRow {
   std::string_view keyColumn;                    // column of `tel` it searches
   store::Cursor& (store::Functions::*cursor)();  // the box's cursor
   std::string_view captionLabel;                 // the label that says what it is for
+  text::SpellingFold spelling;                   // how its list's looser search folds
 };
 
 inline constexpr std::array<SearchBoxRow, 3> kSearchBoxes{{
-    {"Combo1", "Name", &store::Functions::NameCursor, "Label1(0)"},
-    {"Combo2", "Place", &store::Functions::PlaceCursor, "Label1(3)"},
-    {"Combo3", "Mobile", &store::Functions::MobileCursor, "Label1(6)"},
+    {"Combo1", "Name", &store::Functions::NameCursor, "Label1(0)", text::SpellingFold::Words},
+    {"Combo2", "Place", &store::Functions::PlaceCursor, "Label1(3)", text::SpellingFold::Words},
+    {"Combo3", "Mobile", &store::Functions::MobileCursor, "Label1(6)", text::SpellingFold::Number},
 }};
 
 struct ValueLabelRow {

@@ -15,6 +15,7 @@
 #include "window/captioned_frame.h"
 #include "window/layout_table.h"
 #include "window/left_to_right_text.h"
+#include "window/match_stepper.h"
 #include "window/notice.h"
 #include "window/skip_taskbar.h"
 
@@ -187,6 +188,19 @@ NoticeLabel* MakeNotice(QWidget& window, const QLabel& picture) {
   return new NoticeLabel(area, &window);
 }
 
+// In the free space at the left of the details' last row (the mobile
+// number, which is short); that value stops short of it while it shows.
+MatchStepper* MakeMatchStepper(const Controls& controls) {
+  constexpr std::string_view kBesideValue = "Label7";
+  constexpr int kWidth = 100;
+  CaptionLabel* value = Caption(controls, kBesideValue);
+  auto* stepper = new MatchStepper(*value, kValueGap);
+  const int height = value->height() + 4;
+  stepper->setGeometry(kFrameInside + 3, value->y() + (value->height() - height) / 2, kWidth,
+                       height);
+  return stepper;
+}
+
 }  // namespace
 
 SearchLayout BuildSearchLayout(QWidget& window) {
@@ -204,6 +218,7 @@ SearchLayout BuildSearchLayout(QWidget& window) {
   for (std::size_t i = 0; i < kValueLabels.size(); ++i)
     layout.valueLabels[i] = Caption(controls, kValueLabels[i].control);
   layout.notice = MakeNotice(window, *picture);
+  layout.matchStepper = MakeMatchStepper(controls);
   return layout;
 }
 

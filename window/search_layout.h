@@ -13,11 +13,13 @@ class QWidget;
 namespace window {
 
 class CaptionLabel;  // window/caption_label.h: a label that sizes itself to its caption
+class MatchStepper;  // window/match_stepper.h: "٢ من ٣٠" and a button each way
 
 struct SearchLayout {
   std::array<QComboBox*, 3> searchBoxes{};     // Combo1, Combo2, Combo3
   std::array<CaptionLabel*, 5> valueLabels{};  // Label3 .. Label7
   QLabel* notice = nullptr;  // tells the user what is wrong with the directory file
+  MatchStepper* matchStepper = nullptr;  // in the details, left of the mobile number
 };
 
 // Builds every control of the layout table inside `window` and sets up the

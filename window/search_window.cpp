@@ -8,6 +8,7 @@
 #include "window/centre_on_screen.h"
 #include "window/directory_notice.h"
 #include "window/keyboard/arabic_input.h"
+#include "window/match_stepper.h"
 #include "window/run_step.h"
 #include "window/toolkit/search_box.h"
 
@@ -29,12 +30,13 @@ Control& ControlNamed(QWidget& window, std::string_view name, Control* laidOut) 
 SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
     : QWidget(parent), functions_(functions), layout_(BuildSearchLayout(*this)) {
   for (std::size_t i = 0; i < kSearchBoxes.size(); ++i) {
-    auto* box =
-        new toolkit::SearchBox(ControlNamed(*this, kSearchBoxes[i].box, layout_.searchBoxes.at(i)));
+    auto* box = new toolkit::SearchBox(
+        ControlNamed(*this, kSearchBoxes[i].box, layout_.searchBoxes.at(i)), kSearchBoxes[i].spelling);
     box->OnGotFocus([this] { GotFocus(); });
     box->OnChange([this, i] { ShowRecord(i); });
-    box->OnClick([this, i] { ShowRecord(i); });
+    box->OnClick([this, i](qsizetype entry) { ShowPickedRecord(i, entry); });
     box->OnKeyPress([this, i](QString& key) { CompleteEntry(i, key); });
+    box->OnStepMatch([this](int direction) { StepMatch(direction); });
     boxes_[i] = box;
   }
   for (std::size_t i = 0; i < kValueLabels.size(); ++i) {
@@ -42,6 +44,7 @@ SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
   }
   connect(&functions_, &store::Functions::reloadFinished, this,
           &SearchWindow::ShowDirectoryProblem);
+  connect(layout_.matchStepper, &MatchStepper::stepped, this, &SearchWindow::StepMatch);
 }
 
 SearchWindow::~SearchWindow() {
@@ -52,6 +55,7 @@ SearchWindow::~SearchWindow() {
     box->OnChange({});
     box->OnClick({});
     box->OnKeyPress({});
+    box->OnStepMatch({});
   }
 }
 

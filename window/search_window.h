@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "window/search_boxes.h"
 #include "window/search_layout.h"
@@ -33,14 +34,25 @@ class SearchWindow : public QWidget {
   toolkit::SearchBox& Box(std::size_t box) const { return *boxes_.at(box); }
   CaptionLabel& ValueLabel(std::size_t label) const { return *layout_.valueLabels.at(label); }
   QLabel& Notice() const { return *layout_.notice; }
+  MatchStepper& Stepper() const { return *layout_.matchStepper; }
 
  private:
   // The routines; `box` is a row of kSearchBoxes.
   void Load();
   void FillList(std::size_t box);
   void ShowRecord(std::size_t box);
+  // The lookup of a pick: entry `entry` of the box's list, whose own person
+  // is shown when several entries read alike.
+  void ShowPickedRecord(std::size_t box, qsizetype entry);
+  // The next (+1) or previous (-1) match of the lookup on show.
+  void StepMatch(int direction);
   void CompleteEntry(std::size_t box, QString& key);
   void GotFocus();
+
+  void LookUp(std::size_t box);
+  void MoveToPickedRow(std::size_t box, qsizetype entry);
+  void ShowCurrentRow();
+  bool CompleteBySpelling(std::size_t box);
 
   void MoveFocusOnFrom(std::size_t box);
   void ShowDirectoryProblem();
@@ -49,6 +61,8 @@ class SearchWindow : public QWidget {
   store::Functions& functions_;
   SearchLayout layout_;
   std::array<toolkit::SearchBox*, kSearchBoxes.size()> boxes_{};
+  // The box whose lookup the details show; its cursor holds the matches.
+  std::optional<std::size_t> shownBox_;
   bool loaded_ = false;
   bool directoryRead_ = false;  // the directory was read well at least once
 };

@@ -1,7 +1,9 @@
-// The lookup: the first person whose key column matches a box's text, shown
-// in the five value labels.
+// The lookup: the people whose key column matches a box's text, the first
+// of them (or the one picked) shown in the five value labels, and which of
+// the matches that is.
 #include "store/functions.h"
 #include "window/caption_label.h"
+#include "window/match_stepper.h"
 #include "window/run_step.h"
 #include "window/search_window.h"
 #include "window/toolkit/search_box.h"
@@ -11,33 +13,94 @@ namespace window {
 namespace {
 
 // A label shows its column of the cursor's row exactly as stored. A column
-// without a value shows the no-value mark: keeping the label's old caption
-// would show a record made up of two people. With no row to read the label
-// keeps what it shows.
+// without a value shows the no-value mark, and so does every label when
+// there is no row: keeping the old captions would show a record made up of
+// two people, or a person the box's text does not match.
 void ShowColumn(const store::Functions& functions, const store::Cursor& cursor,
                 std::string_view column, CaptionLabel& label) {
   QString value;
-  const std::optional<store::StoreErrorCause> failure =
-      FailureOf([&] { value = functions.ReadField(cursor, column); });
-  if (!failure) {
+  if (RunStep([&] { value = functions.ReadField(cursor, column); })) {
     label.setCaption(value);
-  } else if (*failure == store::StoreErrorCause::NullValue) {
+  } else {
     label.setCaption(QString::fromUtf16(kNoValue.data(), qsizetype(kNoValue.size())));
   }
 }
 
 }  // namespace
 
-void SearchWindow::ShowRecord(std::size_t box) {
+void SearchWindow::LookUp(std::size_t box) {
   store::Cursor& cursor = CursorOf(box);
   const QString text = Box(box).Text();
   RunStep([&] {
     if (functions_.State(cursor) == 1) functions_.Close(cursor);
   });
   RunStep([&] { functions_.OpenMatches(cursor, kSearchBoxes[box].keyColumn, text); });
+  shownBox_ = box;
+}
+
+void SearchWindow::ShowRecord(std::size_t box) {
+  LookUp(box);
+  ShowCurrentRow();
+}
+
+void SearchWindow::ShowPickedRecord(std::size_t box, qsizetype entry) {
+  LookUp(box);
+  MoveToPickedRow(box, entry);
+  ShowCurrentRow();
+}
+
+// The list holds an entry per row, equal ones in the file's order: the k-th
+// of several equal entries is the k-th row that holds that text.
+void SearchWindow::MoveToPickedRow(std::size_t box, qsizetype entry) {
+  toolkit::SearchBox& list = Box(box);
+  qsizetype before = list.EqualEntriesBefore(entry);
+  if (before == 0) return;
+  const QByteArray picked = list.Entry(entry).toUtf8();
+  const std::string_view pickedText(picked.constData(), std::size_t(picked.size()));
+  store::Cursor& cursor = CursorOf(box);
+  const std::string_view column = kSearchBoxes[box].keyColumn;
+  RunStep([&] {
+    const std::size_t count = functions_.RecordCount(cursor);
+    for (std::size_t row = 0; row < count; ++row) {
+      functions_.MoveTo(cursor, row);
+      if (functions_.ReadFieldUtf8(cursor, column) == pickedText && before-- == 0) return;
+    }
+    // The file has changed since the list was filled: its first match.
+    functions_.MoveTo(cursor, 0);
+  });
+}
+
+void SearchWindow::ShowCurrentRow() {
+  if (!shownBox_) return;
+  const store::Cursor& cursor = CursorOf(*shownBox_);
   for (std::size_t label = 0; label < kValueLabels.size(); ++label) {
     ShowColumn(functions_, cursor, kValueLabels[label].column, ValueLabel(label));
   }
+  std::size_t count = 0;
+  std::size_t position = 0;
+  RunStep([&] {
+    count = functions_.RecordCount(cursor);
+    position = functions_.Position(cursor);
+  });
+  Stepper().ShowPosition(position, count);
+}
+
+// Past the last match comes the first again, and before the first the last.
+void SearchWindow::StepMatch(int direction) {
+  if (!shownBox_) return;
+  store::Cursor& cursor = CursorOf(*shownBox_);
+  std::size_t count = 0;
+  std::size_t position = 0;
+  if (!RunStep([&] {
+        count = functions_.RecordCount(cursor);
+        position = functions_.Position(cursor);
+      }) ||
+      count < 2) {
+    return;
+  }
+  const std::size_t next = direction > 0 ? (position + 1) % count : (position + count - 1) % count;
+  RunStep([&] { functions_.MoveTo(cursor, next); });
+  ShowCurrentRow();
 }
 
 }  // namespace window

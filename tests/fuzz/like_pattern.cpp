@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/case_fold.h"
+#include "text/case_fold.h"
 #include "store/directory_table.h"
 #include "store/find_matches.h"
 #include "store/folded_column.h"
@@ -74,7 +74,7 @@ bool ReferenceMatch(const std::u32string& pattern, const std::u32string& value) 
 std::u32string FoldedCodePoints(const std::string& utf8, bool keepWildcards) {
   std::u32string out;
   for (char32_t c : QString::fromStdString(utf8).toUcs4()) {
-    out.push_back(keepWildcards && (c == U'%' || c == U'_') ? c : store::FoldCodePoint(c));
+    out.push_back(keepWildcards && (c == U'%' || c == U'_') ? c : text::FoldCodePoint(c));
   }
   return out;
 }
@@ -85,7 +85,7 @@ std::vector<std::uint32_t> MatchingRows(const store::LikePattern& like,
   for (std::size_t row = 0; row < values.size(); ++row) {
     const Value& value = values[row];
     if (!value) continue;  // a NULL matches no pattern
-    const bool folded = like.MatchesFolded(store::FoldedUtf8(*value));
+    const bool folded = like.MatchesFolded(text::FoldedUtf8(*value));
     if (folded != like.Matches(QString::fromStdString(*value))) std::abort();
     if (folded) rows.push_back(std::uint32_t(row));
   }

@@ -1,13 +1,13 @@
 // Folding the directory's UTF-8 text: one character to one character, and
 // malformed bytes (which a damaged file can bring) read as U+FFFD, never as
 // the start of the next character.
-#include "store/case_fold.h"
+#include "text/case_fold.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace store {
+namespace text {
 namespace {
 
 TEST(CaseFoldTest, FoldsEachCharacterToOne) {
@@ -41,4 +41,4 @@ TEST(CaseFoldTest, FoldsEachCharacterToOne) {
 }
 
 }  // namespace
-}  // namespace store
+}  // namespace text

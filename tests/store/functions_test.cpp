@@ -80,12 +80,14 @@ const LookupCase kLookupCases[] = {
     {"Name", "%'%", {2}},
     {"Name", "%", {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12}},  // not the NULL
     {"Name", "", {9}},                                    // the empty text only
-    {"Name", "Sara_1", {4, 5}},
+    // A text that is a stored value finds that value, wildcards and all.
+    {"Name", "Sara_1", {4}},
+    {"Name", "sara_%", {4, 5}},
     {"Name", "Sara[_]1", {4}},
     {"Name", "100%", {3}},
     {"Name", "100[%]", {3}},
     {"Name", "[[]Brackets]", {6}},
-    {"Name", "[Brackets]", {}},
+    {"Name", "[brackets]", {6}},
     {"Name", "ahmed ali", {1, 10}},
     {"Name", "AHMED ALI", {1, 10}},
     {"Name", "Ahmed", {}},  // the start of a name is not the name
@@ -98,6 +100,14 @@ const LookupCase kLookupCases[] = {
     {"Place", "marvelan hall", {1, 4}},
     {"Place", "%HALL", {1, 4}},
     {"Place", "قاعة مارفلان", {7}},
+    // Failing all else, a text without wildcards finds the values it spells.
+    {"Name", "مُحَمَّد على", {7}},
+    {"Place", "قاعه مارفلان", {7}},
+    {"Place", "قاعه%", {}},  // a pattern is taken as written
+    {"Mobile", "٠٥٠٧", {7}},
+    {"Mobile", "05 07", {7}},
+    {"Mobile", "(050) 7", {7}},
+    {"Name", "sara 1", {}},  // a space is part of a name
     {"Mobile", "%", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
     {"Mobile", "050_", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
     {"Mobile", "0507", {7}},
@@ -331,7 +341,9 @@ TEST_F(FunctionsTest, DirectoryFileIsTheProgramFolderAndItsName) {
 
 // Lookups go through a sorted index, a prefix range or a threaded scan,
 // depending on the pattern and the table's size; whichever it is, they must
-// find exactly the rows that a plain test of every row finds, in order.
+// find exactly the rows that a plain test of every row finds, in order: the
+// rows of the value the text is, if it is one ("abco%" is), else the rows
+// the text matches as a pattern.
 TEST_F(FunctionsTest, EveryLookupPathAgreesWithTestingEachRow) {
   const char* const syllables[] = {"ab", "Ba", "co", "DE", "ع", "لي", "x_", "%", "é", "Ü"};
   std::string csv = "Id:long,Name,Place\n";
@@ -356,9 +368,16 @@ TEST_F(FunctionsTest, EveryLookupPathAgreesWithTestingEachRow) {
                            "%x_%", "_b%",    "[a-c]%", "[!a]%", "%",     "",       "%Üé%", "ab[%]%",
                            "zz%",  "abBaDE", "%bb%",   "%aab%", "%_a_%", "%[cd]e%"}) {
     SCOPED_TRACE(text);
-    const LikePattern pattern(QString::fromUtf8(text));
+    const QString typed = QString::fromUtf8(text);
+    const LikePattern pattern(typed);
     std::vector<int> expected;
     for (int row = 0; row < kRows; ++row) {
+      if (names[row] && names[row]->compare(typed, Qt::CaseInsensitive) == 0) {
+        expected.push_back(row);
+      }
+    }
+    const bool isValue = !expected.empty();
+    for (int row = 0; !isValue && row < kRows; ++row) {
       if (names[row] && pattern.Matches(*names[row])) expected.push_back(row);
     }
     store->Close(cursor);

@@ -111,16 +111,23 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
        {0, "xy", 0, 0},
        0,
        kNothingShown},
+      // The empty box matches nobody, so nobody is shown.
       {"Backspace at 0 with all highlighted deletes it",
        kAbc,
        "a{CTRL+A}{BS}",
        {0, "", 0, 0},
        0,
-       kAbdRow},
-      {"Backspace down to an empty box", kAbc, "a{BS}", {0, "", 0, 0}, 0, kAbdRow},
+       kNothingShown},
+      {"Backspace down to an empty box", kAbc, "a{BS}", {0, "", 0, 0}, 0, kNothingShown},
       // Texts that begin no entry, and typing in the middle.
       {"a text that begins no entry", kPeople, "q", {0, "q", 1, 0}, 0, kNothingShown},
-      {"completed at the caret, not at the end", kAbc, "ax{LEFT}b", {0, "abyzx", 2, 2}, 0, kAbdRow},
+      // "abyzx" is nobody's name.
+      {"completed at the caret, not at the end",
+       kAbc,
+       "ax{LEFT}b",
+       {0, "abyzx", 2, 2},
+       0,
+       kNothingShown},
       // Enter: the text stays, the focus moves on to the next box.
       {"Enter moves on to Combo2", kAbc, "a{ENTER}", {0, "abd", 3, 0}, 1, kAbdRow},
       {"Enter twice reaches Combo3", kAbc, "{ENTER}{ENTER}", {0, "", 0, 0}, 2, kNothingShown},
@@ -139,8 +146,8 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
        {2, "+966 50 123 4567", 1, 15},
        2,
        kSaraEngineer},
-      // "100%" is a pattern: the first row it matches is 1000 Club's.
-      {"an entry holding a wildcard", kPeople, "100%", {0, "100%", 4, 0}, 0, kClub},
+      // "100%" is a stored name: it finds its own person, not 1000 Club.
+      {"an entry holding a wildcard", kPeople, "100%", {0, "100%", 4, 0}, 0, kAnalyst},
       // Picks from the list raise Click; so does an arrow key in the closed box.
       {"mouse pick in the open list",
        kPeople,
@@ -155,7 +162,7 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
        {1, "شركة الأفق", 10, 0},
        1,
        kMohammed},
-      {"arrow key in the closed box", kPeople, "{DOWN}", {0, "100%", 4, 0}, 0, kClub},
+      {"arrow key in the closed box", kPeople, "{DOWN}", {0, "100%", 4, 0}, 0, kAnalyst},
       // A column without a value shows "-", not the value of the person
       // shown before.
       {"NULL shows the no-value mark", kPeople, "Sar{ENTER}Be", {1, "Beta Co", 2, 5}, 1, kAnalyst},
@@ -175,7 +182,7 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
        "ab{CTRL+A}{CTRL+C}{END}{CTRL+V}",
        {0, "abdabd", 6, 0},
        0,
-       kAbdRow},
+       kNothingShown},
   };
   for (const Scenario& s : scenarios) {
     SCOPED_TRACE(s.name);

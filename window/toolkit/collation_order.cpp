@@ -80,6 +80,27 @@ class KeyArena {
   std::size_t used_ = 0;
 };
 
+// The sort key of `text` in `key` (NUL included); returns its size.
+std::size_t SortKeyOf(const UCollator* collator, std::string_view text, std::vector<UChar>& utf16,
+                      std::vector<std::uint8_t>& key) {
+  // The texts are well-formed UTF-8, so ICU's conversion reads them as
+  // QString would; a UTF-16 text is never longer in units than in bytes.
+  if (utf16.size() < text.size() + 1) utf16.resize(text.size() + 1);
+  std::int32_t length = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  u_strFromUTF8WithSub(utf16.data(), std::int32_t(utf16.size()), &length, text.data(),
+                       std::int32_t(text.size()), 0xFFFD, nullptr, &status);
+  if (U_FAILURE(status))
+    throw std::runtime_error(std::string("ICU conversion: ") + u_errorName(status));
+  std::int32_t size =
+      ucol_getSortKey(collator, utf16.data(), length, key.data(), int32_t(key.size()));
+  if (size > static_cast<std::int32_t>(key.size())) {
+    key.resize(std::size_t(size));
+    size = ucol_getSortKey(collator, utf16.data(), length, key.data(), size);
+  }
+  return std::size_t(size);
+}
+
 // Sort keys of texts [first, last), kept in `arena`; `keyed` gets them.
 void ComputeKeys(const std::vector<std::string_view>& texts, std::size_t first, std::size_t last,
                  KeyArena& arena, std::vector<Keyed>& keyed) {
@@ -87,25 +108,9 @@ void ComputeKeys(const std::vector<std::string_view>& texts, std::size_t first, 
   std::vector<std::uint8_t> key(256, 0);
   std::vector<UChar> utf16(64);
   for (std::size_t i = first; i < last; ++i) {
-    // The texts are well-formed UTF-8, so ICU's conversion reads them as
-    // QString would; a UTF-16 text is never longer in units than in bytes.
-    const std::string_view text = texts[i];
-    if (utf16.size() < text.size() + 1) utf16.resize(text.size() + 1);
-    std::int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(utf16.data(), std::int32_t(utf16.size()), &length, text.data(),
-                         std::int32_t(text.size()), 0xFFFD, nullptr, &status);
-    if (U_FAILURE(status))
-      throw std::runtime_error(std::string("ICU conversion: ") + u_errorName(status));
-    std::int32_t size =
-        ucol_getSortKey(collator.get(), utf16.data(), length, key.data(), int32_t(key.size()));
-    if (size > static_cast<std::int32_t>(key.size())) {
-      key.resize(std::size_t(size));
-      size = ucol_getSortKey(collator.get(), utf16.data(), length, key.data(), size);
-    }
+    const std::size_t size = SortKeyOf(collator.get(), texts[i], utf16, key);
     // The key ends in its NUL.
-    keyed[i] =
-        Keyed{0, 0, arena.Append(key.data(), std::size_t(size)), static_cast<std::uint32_t>(i)};
+    keyed[i] = Keyed{0, 0, arena.Append(key.data(), size), static_cast<std::uint32_t>(i)};
   }
 }
 
@@ -139,6 +144,15 @@ std::vector<std::uint32_t> ByteOrder(const std::vector<std::string_view>& texts)
 }
 
 }  // namespace
+
+std::string CollationKey(std::string_view text) {
+  // A collator may serve one thread at a time.
+  thread_local const Collator collator = ArabicCaseInsensitive();
+  std::vector<UChar> utf16(64);
+  std::vector<std::uint8_t> key(256, 0);
+  const std::size_t size = SortKeyOf(collator.get(), text, utf16, key);
+  return std::string(reinterpret_cast<const char*>(key.data()), size - 1);  // without its NUL
+}
 
 std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& texts) {
   if (std::all_of(texts.begin(), texts.end(), InByteOrder)) return ByteOrder(texts);

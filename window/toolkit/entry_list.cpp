@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <system_error>
 
 #include "window/toolkit/collation_order.h"
 #include "window/toolkit/parallel_work.h"
@@ -121,7 +122,7 @@ std::string FoldUtf8ForSearch(std::string_view text) {
   return folded;
 }
 
-EntryList::EntryList() = default;
+EntryList::EntryList(text::SpellingFold spelling) : spelling_(spelling) {}
 EntryList::~EntryList() = default;
 
 std::string_view EntryList::StringAt(StringId id) const {
@@ -143,6 +144,7 @@ EntryList::StringId EntryList::InternLast() {
 }
 
 void EntryList::Add(QStringView text) {
+  FinishSpellingIndex();
   // Straight from UTF-16 into the arena, at most three bytes a unit.
   const std::size_t start = arena_.size();
   arena_.resize(start + 3 * std::size_t(text.size()));
@@ -154,6 +156,7 @@ void EntryList::Add(QStringView text) {
 }
 
 void EntryList::AddUtf8(std::string_view text) {
+  FinishSpellingIndex();
   // What QString::fromUtf8 would change (a malformed sequence, a leading
   // byte order mark it drops) goes the way through UTF-16.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -168,6 +171,7 @@ void EntryList::AddUtf8(std::string_view text) {
 }
 
 void EntryList::Clear() {
+  FinishSpellingIndex();
   arena_.clear();
   offsets_.assign(1, 0);
   intern_.reset();
@@ -178,10 +182,13 @@ void EntryList::Clear() {
   foldRef_.clear();
   foldOrder_.clear();
   blockEarliest_.clear();
+  spellingOrder_.clear();
+  spellingBlockEarliest_.clear();
 }
 
 void EntryList::Sort() {
   if (pending_.empty()) return;
+  FinishSpellingIndex();
   const std::size_t strings = offsets_.size() - 1;
   std::vector<std::uint32_t> counts(strings, 0);
   for (StringId id : entries_) ++counts[id];
@@ -195,6 +202,7 @@ void EntryList::Sort() {
   for (StringId id = 0; id < strings; ++id) texts[id] = StringAt(id);
   BuildEntries(CollationOrder(texts), counts);
   BuildFoldIndex();
+  StartSpellingIndex();
 }
 
 void EntryList::BuildEntries(const std::vector<StringId>& order,
@@ -276,11 +284,57 @@ void EntryList::BuildFoldIndex() {
   for (std::size_t row = 0; row < strings; ++row) foldOrder_[row] = rows[row].id;
   rows = {};
 
-  blockEarliest_.assign((strings + kBlock - 1) / kBlock, kExaminedLast);
-  for (std::size_t row = 0; row < strings; ++row) {
-    std::uint32_t& earliest = blockEarliest_[row / kBlock];
-    earliest = std::min(earliest, ExaminationPlaceOfRow(row));
+  blockEarliest_ = BlockEarliest(foldOrder_);
+}
+
+std::vector<std::uint32_t> EntryList::BlockEarliest(const std::vector<StringId>& order) const {
+  std::vector<std::uint32_t> blocks((order.size() + kBlock - 1) / kBlock, kExaminedLast);
+  for (std::size_t row = 0; row < order.size(); ++row) {
+    std::uint32_t& earliest = blocks[row / kBlock];
+    earliest = std::min(earliest, ExaminationPlace(order[row]));
   }
+  return blocks;
+}
+
+std::string EntryList::SpelledText(StringId id) const {
+  return text::SpellingFoldedUtf8(StringAt(id), spelling_);
+}
+
+void EntryList::StartSpellingIndex() {
+  try {
+    spellingBuild_ = std::jthread([this] { BuildSpellingIndex(); });
+  } catch (const std::system_error&) {
+    BuildSpellingIndex();  // no thread to be had: build it now
+  }
+}
+
+void EntryList::FinishSpellingIndex() const {
+  if (spellingBuild_.joinable()) spellingBuild_.join();
+}
+
+// Reads the list, which nothing changes meanwhile, and writes only the
+// spelling index, which nothing reads meanwhile.
+void EntryList::BuildSpellingIndex() {
+  const std::size_t strings = offsets_.size() - 1;
+  struct Spelled {
+    std::uint64_t head;
+    StringId id;
+  };
+  std::vector<std::string> spelled(strings);
+  std::vector<Spelled> rows(strings);
+  RunInChunks(strings, ChunkCount(strings), [&](std::size_t, std::size_t first, std::size_t last) {
+    for (std::size_t id = first; id < last; ++id) {
+      spelled[id] = SpelledText(StringId(id));
+      rows[id] = Spelled{HeadAfter(spelled[id], 0), StringId(id)};
+    }
+  });
+  ParallelSort(rows, [&spelled](const Spelled& a, const Spelled& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return spelled[a.id] < spelled[b.id];
+  });
+  spellingOrder_.resize(strings);
+  for (std::size_t row = 0; row < strings; ++row) spellingOrder_[row] = rows[row].id;
+  spellingBlockEarliest_ = BlockEarliest(spellingOrder_);
 }
 
 std::string_view EntryList::FoldedText(StringId id) const {
@@ -288,22 +342,23 @@ std::string_view EntryList::FoldedText(StringId id) const {
   return ref == kFoldsToItself ? StringAt(id) : CopyAt(foldArena_, ref);
 }
 
-std::uint32_t EntryList::ExaminationPlaceOfRow(std::size_t row) const {
-  const StringId id = foldOrder_[row];
+std::uint32_t EntryList::ExaminationPlace(StringId id) const {
   if (firstEntry_[id] > 0) return firstEntry_[id];
   // The string of entry 0: examined at entry 1 when listed there too.
   return entries_.size() > 1 && entries_[1] == id ? 1 : kExaminedLast;
 }
 
-std::uint32_t EntryList::EarliestExamined(std::size_t first, std::size_t last) const {
+std::uint32_t EntryList::EarliestExamined(const std::vector<StringId>& order,
+                                          const std::vector<std::uint32_t>& blocks,
+                                          std::size_t first, std::size_t last) const {
   std::uint32_t earliest = kExaminedLast;
   for (; first < last && first % kBlock != 0; ++first) {
-    earliest = std::min(earliest, ExaminationPlaceOfRow(first));
+    earliest = std::min(earliest, ExaminationPlace(order[first]));
   }
   for (; first + kBlock <= last; first += kBlock) {
-    earliest = std::min(earliest, blockEarliest_[first / kBlock]);
+    earliest = std::min(earliest, blocks[first / kBlock]);
   }
-  for (; first < last; ++first) earliest = std::min(earliest, ExaminationPlaceOfRow(first));
+  for (; first < last; ++first) earliest = std::min(earliest, ExaminationPlace(order[first]));
   return earliest;
 }
 
@@ -333,8 +388,40 @@ qsizetype EntryList::FindPrefix(QStringView text) const {
   if (text.isEmpty() || entries_.empty()) return -1;
   const auto [first, last] = FoldRange(FoldForSearch(text), false);
   if (first == last) return -1;
-  const std::uint32_t place = EarliestExamined(first, last);
+  const std::uint32_t place = EarliestExamined(foldOrder_, blockEarliest_, first, last);
   return place == kExaminedLast ? 0 : static_cast<qsizetype>(place);
+}
+
+qsizetype EntryList::FindPrefixBySpelling(QStringView text) const {
+  if (text.isEmpty() || entries_.empty()) return -1;
+  FinishSpellingIndex();
+  const std::string spelled = text::SpellingFolded(text, spelling_);
+  if (spelled.empty()) return -1;  // only marks: they begin every text
+  const auto first = std::partition_point(spellingOrder_.begin(), spellingOrder_.end(),
+                                          [&](StringId id) { return SpelledText(id) < spelled; });
+  const auto last = std::partition_point(first, spellingOrder_.end(), [&](StringId id) {
+    return SpelledText(id).starts_with(spelled);
+  });
+  if (first == last) return -1;
+  const std::uint32_t place =
+      EarliestExamined(spellingOrder_, spellingBlockEarliest_,
+                       static_cast<std::size_t>(first - spellingOrder_.begin()),
+                       static_cast<std::size_t>(last - spellingOrder_.begin()));
+  return place == kExaminedLast ? 0 : static_cast<qsizetype>(place);
+}
+
+qsizetype EntryList::EqualEntriesBefore(qsizetype n) const {
+  if (n < 0 || static_cast<std::size_t>(n) >= entries_.size()) return 0;
+  return n - static_cast<qsizetype>(firstEntry_[entries_[static_cast<std::size_t>(n)]]);
+}
+
+qsizetype EntryList::LowerBound(QStringView text) const {
+  const QByteArray utf8 = text.toUtf8();
+  const std::string key = CollationKey(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+  const auto found = std::partition_point(entries_.begin(), entries_.end(), [&](StringId id) {
+    return CollationKey(StringAt(id)) < key;
+  });
+  return static_cast<qsizetype>(found - entries_.begin());
 }
 
 qsizetype EntryList::FindExact(QStringView text, Qt::CaseSensitivity cs) const {

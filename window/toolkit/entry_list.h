@@ -13,13 +13,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
+
+#include "text/spelling_fold.h"
 
 namespace toolkit {
 
 class EntryList {
  public:
-  EntryList();
+  explicit EntryList(text::SpellingFold spelling = text::SpellingFold::Words);
   ~EntryList();
   EntryList(const EntryList&) = delete;
   EntryList& operator=(const EntryList&) = delete;
@@ -45,8 +48,21 @@ class EntryList {
   // -1 when none does or `text` is empty.
   qsizetype FindPrefix(QStringView text) const;
 
+  // The same search when that one finds nothing, by spelling: the first
+  // entry, in the same order, whose spelling-folded text begins with that
+  // of `text` (text/spelling_fold.h). Waits for the spelling index when it
+  // is still being built after a sort.
+  qsizetype FindPrefixBySpelling(QStringView text) const;
+
   // The first entry (from 0) whose text equals `text`, or -1.
   qsizetype FindExact(QStringView text, Qt::CaseSensitivity cs) const;
+
+  // How many entries before entry n hold the same text: 0 for the first of
+  // equal entries, 1 for the second ...
+  qsizetype EqualEntriesBefore(qsizetype n) const;
+  // The first entry at or after `text` in the list's order; Count() when
+  // every entry comes before it.
+  qsizetype LowerBound(QStringView text) const;
 
  private:
   using StringId = std::uint32_t;
@@ -64,8 +80,17 @@ class EntryList {
   std::string_view FoldedText(StringId id) const;
   // Where the string of fold-index row `row` comes in the list search's
   // order of examination, and the earliest over rows [first, last).
-  std::uint32_t ExaminationPlaceOfRow(std::size_t row) const;
-  std::uint32_t EarliestExamined(std::size_t first, std::size_t last) const;
+  std::uint32_t ExaminationPlace(StringId id) const;
+  std::uint32_t EarliestExamined(const std::vector<StringId>& order,
+                                 const std::vector<std::uint32_t>& blocks, std::size_t first,
+                                 std::size_t last) const;
+  std::vector<std::uint32_t> BlockEarliest(const std::vector<StringId>& order) const;
+  // The spelling index is built on a thread of its own after each sort;
+  // anything that changes the list, or reads the index, waits for it first.
+  void StartSpellingIndex();
+  void BuildSpellingIndex();
+  void FinishSpellingIndex() const;
+  std::string SpelledText(StringId id) const;
 
   // Distinct texts in UTF-8, one after another; string k is
   // arena_[offsets_[k], offsets_[k + 1]).
@@ -91,6 +116,14 @@ class EntryList {
   std::vector<StringId> foldOrder_;
   // Per block of fold-index rows: the earliest place in examination order.
   std::vector<std::uint32_t> blockEarliest_;
+
+  // The spelling index: strings ordered by their spelling-folded text, and
+  // per block the earliest place in examination order, as above. Texts are
+  // folded again when searched rather than kept folded a second time.
+  text::SpellingFold spelling_;
+  std::vector<StringId> spellingOrder_;
+  std::vector<std::uint32_t> spellingBlockEarliest_;
+  mutable std::jthread spellingBuild_;
 };
 
 // The case-folded UTF-8 form used by the list search.

@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QStringList>
 #include <QTimer>
@@ -76,6 +77,35 @@ QString TypedKey(const QKeyEvent& event) {
   return text;
 }
 
+struct StepKey {
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  int direction;
+};
+// Through the matches of the box's text.
+constexpr std::array kMatchStepKeys{
+    StepKey{Qt::Key_F3, Qt::NoModifier, +1},
+    StepKey{Qt::Key_F3, Qt::ShiftModifier, -1},
+};
+// Through the list, in the closed box, as QComboBox itself does, but from
+// the entry the list follows rather than from the last one picked.
+constexpr std::array kListStepKeys{
+    StepKey{Qt::Key_Down, Qt::NoModifier, +1},
+    StepKey{Qt::Key_PageDown, Qt::NoModifier, +1},
+    StepKey{Qt::Key_Up, Qt::NoModifier, -1},
+    StepKey{Qt::Key_PageUp, Qt::NoModifier, -1},
+};
+
+// The direction `event` steps in by `keys`, or 0.
+template <std::size_t N>
+int StepOf(const std::array<StepKey, N>& keys, const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  for (const StepKey& step : keys) {
+    if (event.key() == step.key && modifiers == step.modifiers) return step.direction;
+  }
+  return 0;
+}
+
 // The characters of a text, a surrogate pair counting as one.
 QStringList Characters(const QString& text) {
   QStringList characters;
@@ -89,17 +119,78 @@ QStringList Characters(const QString& text) {
 
 }  // namespace
 
-SearchBox::SearchBox(QComboBox& combo)
-    : QObject(&combo), combo_(combo), edit_(PrepareCombo(combo)), model_(list_, this) {
+SearchBox::SearchBox(QComboBox& combo, text::SpellingFold spelling)
+    : QObject(&combo),
+      combo_(combo),
+      edit_(PrepareCombo(combo)),
+      list_(spelling),
+      model_(list_, this) {
   combo_.setModel(&model_);
   combo_.setCurrentIndex(-1);
   combo_.installEventFilter(this);
-  connect(&combo_, &QComboBox::editTextChanged, this, [this] { Raise(change_); });
-  connect(&combo_, &QComboBox::activated, this, [this] { Raise(click_); });
+  popup_ = combo_.view()->parentWidget();
+  if (popup_) popup_->installEventFilter(this);
+  connect(&combo_, &QComboBox::editTextChanged, this, [this] {
+    if (silenced_ == 0) FollowText();
+    Raise(change_);
+  });
+  connect(&combo_, &QComboBox::activated, this, [this](int entry) {
+    followed_ = entry;
+    RaiseClick(entry);
+  });
 }
 
 void SearchBox::Raise(const std::function<void()>& handler) const {
   if (silenced_ == 0 && handler) handler();
+}
+
+void SearchBox::RaiseClick(qsizetype entry) {
+  if (silenced_ == 0 && click_) click_(entry);
+}
+
+void SearchBox::FollowText() {
+  const QString text = edit_.text();
+  if (text.isEmpty()) {
+    followed_ = -1;
+    return;
+  }
+  SortList();
+  const qsizetype count = list_.Count();
+  if (followed_ >= 0 && followed_ < count && list_.Entry(followed_) == text) return;
+  followed_ = count == 0 ? -1 : std::min(list_.LowerBound(text), count - 1);
+}
+
+void SearchBox::HighlightFollowed() {
+  QAbstractItemView& view = *combo_.view();
+  if (followed_ < 0 || followed_ >= model_.rowCount()) {
+    view.setCurrentIndex({});
+    return;
+  }
+  const QModelIndex entry = model_.index(static_cast<int>(followed_));
+  view.selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+  view.scrollTo(entry, QAbstractItemView::PositionAtCenter);
+}
+
+void SearchBox::StepList(int direction) {
+  SortList();
+  const qsizetype count = list_.Count();
+  const qsizetype next = followed_ < 0 ? (direction > 0 ? 0 : -1) : followed_ + direction;
+  if (next < 0 || next >= count) return;  // nothing before the first or after the last
+  followed_ = next;
+  combo_.setCurrentIndex(static_cast<int>(next));
+  RaiseClick(next);
+}
+
+bool SearchBox::TakeStepKey(const QKeyEvent& event) {
+  if (const int direction = StepOf(kMatchStepKeys, event)) {
+    if (stepMatch_) stepMatch_(direction);
+    return true;
+  }
+  if (const int direction = StepOf(kListStepKeys, event)) {
+    StepList(direction);
+    return true;
+  }
+  return false;
 }
 
 QString SearchBox::Text() const {
@@ -234,6 +325,16 @@ qsizetype SearchBox::FindEntry(QStringView text) {
   return list_.FindPrefix(text);
 }
 
+qsizetype SearchBox::FindEntryBySpelling(QStringView text) {
+  SortList();
+  return list_.FindPrefixBySpelling(text);
+}
+
+qsizetype SearchBox::EqualEntriesBefore(qsizetype n) {
+  SortList();
+  return list_.EqualEntriesBefore(n);
+}
+
 bool SearchBox::TakeKey(QKeyEvent& event) {
   QString key = TypedKey(event);
   if (key.isEmpty() || !keyPress_) return false;
@@ -270,10 +371,17 @@ void SearchBox::TypeEach(const QString& text) {
 }
 
 bool SearchBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == popup_ && event->type() == QEvent::Show) {
+    // The combo box has set the list's current row to its own last pick;
+    // the list shows the entry that follows the text instead.
+    HighlightFollowed();
+    return false;
+  }
   if (watched != &combo_) return false;
   switch (event->type()) {
     case QEvent::KeyPress:
-      return TakeKey(static_cast<QKeyEvent&>(*event));
+      return TakeStepKey(static_cast<QKeyEvent&>(*event)) ||
+             TakeKey(static_cast<QKeyEvent&>(*event));
     case QEvent::InputMethod:
       return TakeCommittedText(static_cast<QInputMethodEvent&>(*event));
     case QEvent::FocusIn:

@@ -22,6 +22,7 @@
 
 #include "window/toolkit/entry_list.h"
 #include "window/toolkit/entry_list_model.h"
+#include "text/spelling_fold.h"
 
 class QComboBox;
 class QLineEdit;
@@ -39,7 +40,9 @@ class SearchBox : public QObject {
 
  public:
   // Takes over `combo` (made editable if it is not) and lives as its child.
-  explicit SearchBox(QComboBox& combo);
+  // `spelling` is how the list's looser search folds texts.
+  explicit SearchBox(QComboBox& combo,
+                     text::SpellingFold spelling = text::SpellingFold::Words);
 
   QComboBox& Combo() const { return combo_; }
 
@@ -63,13 +66,33 @@ class SearchBox : public QObject {
   // without regard to letter case, entry 1 to the last examined first and
   // entry 0 last; -1 when there is none or `text` is empty.
   qsizetype FindEntry(QStringView text);
+  // The looser search, for when FindEntry finds nothing: by the spelling of
+  // the entries (EntryList::FindPrefixBySpelling); -1 when none.
+  qsizetype FindEntryBySpelling(QStringView text);
+  // How many entries before entry n hold the same text as entry n.
+  qsizetype EqualEntriesBefore(qsizetype n);
+
+  // The entry the list follows: highlighted when the list opens, and the one
+  // Up and Down in the closed box step from. It follows the text as it
+  // changes (the entry that reads exactly as the text stays followed; else
+  // the first entry at or after the text; none for the empty text), and a
+  // pick or FollowEntry sets it.
+  void FollowEntry(qsizetype n) { followed_ = n; }
+  qsizetype FollowedEntry() const { return followed_; }
 
   // Event handlers; any may be left empty. KeyPress gets the typed character
   // (kBackspaceKey and kEnterKey for those keys) and consumes it by clearing
   // it; a key left as it was goes on to the box's own editing.
   void OnGotFocus(std::function<void()> handler) { gotFocus_ = std::move(handler); }
   void OnChange(std::function<void()> handler) { change_ = std::move(handler); }
-  void OnClick(std::function<void()> handler) { click_ = std::move(handler); }
+  // Click gets the number of the entry picked (from the open list, or with
+  // Up and Down in the closed box).
+  void OnClick(std::function<void(qsizetype entry)> handler) { click_ = std::move(handler); }
+  // StepMatch: F3 (+1) or Shift+F3 (-1), for going through the matches of
+  // the box's text without leaving it; keys the combo box has no use for.
+  void OnStepMatch(std::function<void(int direction)> handler) {
+    stepMatch_ = std::move(handler);
+  }
   void OnKeyPress(std::function<void(QString& key)> handler) { keyPress_ = std::move(handler); }
 
   // Sorts entries added since the last time into the list now.
@@ -84,7 +107,12 @@ class SearchBox : public QObject {
 
  private:
   void Raise(const std::function<void()>& handler) const;
+  void RaiseClick(qsizetype entry);
   bool TakeKey(QKeyEvent& event);
+  bool TakeStepKey(const QKeyEvent& event);
+  void StepList(int direction);
+  void FollowText();
+  void HighlightFollowed();
   bool TakeCommittedText(QInputMethodEvent& event);
   void TypeEach(const QString& text);
   void ScheduleSort();
@@ -111,8 +139,11 @@ class SearchBox : public QObject {
 
   std::function<void()> gotFocus_;
   std::function<void()> change_;
-  std::function<void()> click_;
+  std::function<void(qsizetype)> click_;
   std::function<void(QString&)> keyPress_;
+  std::function<void(int)> stepMatch_;
+  qsizetype followed_ = -1;
+  QWidget* popup_ = nullptr;  // the open list's window
 };
 
 }  // namespace toolkit

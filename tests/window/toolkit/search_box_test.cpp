@@ -21,7 +21,7 @@ class SearchBoxTest : public ::testing::Test {
     other->setEditable(true);
     other->move(0, 40);
     box->OnChange([this] { changes << box->Text(); });
-    box->OnClick([this] { clicks << box->Text(); });
+    box->OnClick([this](qsizetype) { clicks << box->Text(); });
     box->OnGotFocus([this] { ++focusGains; });
     window.resize(300, 100);
     window.show();

@@ -1,11 +1,11 @@
-#include "store/case_fold.h"
+#include "text/case_fold.h"
 
 #include <QChar>
 #include <array>
 
-#include "store/utf8.h"
+#include "text/utf8.h"
 
-namespace store {
+namespace text {
 
 char32_t FoldCodePoint(char32_t codePoint) {
   if (codePoint < 0x80) {
@@ -61,4 +61,4 @@ std::string FoldedUtf8(const QString& text) {
   return FoldedUtf8(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-}  // namespace store
+}  // namespace text

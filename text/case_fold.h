@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace store {
+namespace text {
 
 char32_t FoldCodePoint(char32_t codePoint);
 
@@ -20,4 +20,4 @@ void AppendFoldedUtf8(std::string_view text, std::string& out);
 std::string FoldedUtf8(std::string_view text);
 std::string FoldedUtf8(const QString& text);
 
-}  // namespace store
+}  // namespace text

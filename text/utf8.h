@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace store {
+namespace text {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
@@ -41,4 +41,4 @@ inline bool StartsCodePoint(char byte) {
   return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
 }
 
-}  // namespace store
+}  // namespace text

@@ -1,6 +1,6 @@
-#include "store/utf8.h"
+#include "text/utf8.h"
 
-namespace store {
+namespace text {
 namespace {
 
 struct SequenceShape {
@@ -73,4 +73,4 @@ void AppendUtf8(char32_t cp, std::string& out) {
   }
 }
 
-}  // namespace store
+}  // namespace text

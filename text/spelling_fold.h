@@ -1,0 +1,40 @@
+// Spelling folding: what Arabic typists leave out or write one way or the
+// other, taken out of a text, so that "احمد" finds "أحمد" and "فاطمه" finds
+// "فاطمة". A second, looser search for when the exact one finds nothing.
+//
+// A text is folded one code point at a time: its compatibility
+// decomposition (ICU's NFKD, which also turns presentation forms and the
+// lam-alef ligatures into plain letters), then Unicode simple case folding,
+// then the table in spelling_fold.cpp (hamza forms of alef to bare alef, teh
+// marbuta to heh, alef maksura to yeh, waw and yeh with hamza to waw and yeh,
+// harakat, shadda, sukun, tanween and tatweel dropped, Arabic-Indic digits to
+// ASCII). Telephone numbers also lose their spaces, dashes, dots and
+// brackets.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <string>
+#include <string_view>
+
+namespace text {
+
+enum class SpellingFold {
+  Words,   // names and organisations
+  Number,  // telephone numbers: separators are not part of the number
+};
+
+// Appends the folded form of one code point (possibly nothing).
+void AppendSpellingFolded(char32_t codePoint, SpellingFold kind, std::string& out);
+
+// The folded form of a text as UTF-8; malformed UTF-8 reads as U+FFFD.
+std::string SpellingFoldedUtf8(std::string_view utf8, SpellingFold kind);
+std::string SpellingFolded(QStringView text, SpellingFold kind);
+
+// How much of `stored` the user's `typed` stands for: the length, in UTF-16
+// units, of the shortest start of `stored` whose folded form is the whole
+// folded form of `typed`, together with any marks and tatweel that follow it
+// (they belong to the last letter typed). -1 when `stored` does not begin so.
+qsizetype SpelledPrefixLength(QStringView stored, QStringView typed, SpellingFold kind);
+
+}  // namespace text
