@@ -137,29 +137,31 @@ qsizetype SpelledPrefixLength(QStringView stored, QStringView typed, SpellingFol
   const std::string target = SpellingFolded(typed, kind);
   std::string folded;
   qsizetype pos = 0;
-  const auto foldNext = [&] {
+  // Folds the code point at `pos` into `into` and moves past it.
+  const auto foldNext = [&](SpellingFold as, std::string& into) {
     char32_t c = stored[pos].unicode();
     ++pos;
     if (QChar::isHighSurrogate(c) && pos < stored.size() && stored[pos].isLowSurrogate()) {
       c = QChar::surrogateToUcs4(static_cast<char16_t>(c), stored[pos].unicode());
       ++pos;
     }
-    AppendSpellingFolded(c, kind, folded);
+    AppendSpellingFolded(c, as, into);
   };
   while (folded.size() < target.size()) {
     if (pos >= stored.size()) return -1;
-    foldNext();
+    foldNext(kind, folded);
     if (!std::string_view(target).starts_with(folded) &&
         !std::string_view(folded).starts_with(target)) {
       return -1;
     }
   }
-  // Marks that follow the last letter are part of it.
+  // Marks and tatweel after the last letter belong to it; the separators of
+  // a number after its last digit were not typed.
   while (pos < stored.size()) {
     const qsizetype before = pos;
-    const std::size_t length = folded.size();
-    foldNext();
-    if (folded.size() != length) {
+    std::string mark;
+    foldNext(SpellingFold::Words, mark);
+    if (!mark.empty()) {
       pos = before;
       break;
     }

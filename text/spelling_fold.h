@@ -34,7 +34,8 @@ std::string SpellingFolded(QStringView text, SpellingFold kind);
 // How much of `stored` the user's `typed` stands for: the length, in UTF-16
 // units, of the shortest start of `stored` whose folded form is the whole
 // folded form of `typed`, together with any marks and tatweel that follow it
-// (they belong to the last letter typed). -1 when `stored` does not begin so.
+// (they belong to the last letter typed; separators after a number's last
+// digit do not). -1 when `stored` does not begin so.
 qsizetype SpelledPrefixLength(QStringView stored, QStringView typed, SpellingFold kind);
 
 }  // namespace text

@@ -59,6 +59,26 @@ const Labels kLaylaRow{"ليلى", "ممرضة", "مستشفى", "layla@x.exampl
 
 const Labels kNothingShown{"-", "-", "-", "-", "-"};
 
+// Three people named خالد الحربي, three at وزارة الصحة, values holding "["
+// and "_", and spellings with hamza and teh marbuta. Names in list order:
+// أحمد سالم, خالد الحربي x3 (entries 1 to 3), سعد الحربي, فاطمة الزهراء.
+// Organisations: شركة_النور, مصنع [الشرق] للأغذية, وزارة الصحة x3
+// (entries 2 to 4), وزارة المالية. Mobiles: 0501 111 222, 0502 ... 0506.
+const char* const kCrowd =
+    "Name,Work,Place,Email,Mobile\n"
+    "أحمد سالم,طبيب,وزارة الصحة,ahmad@x.example,0501 111 222\n"
+    "فاطمة الزهراء,ممرضة,وزارة الصحة,,0502\n"
+    "خالد الحربي,محاسب,وزارة المالية,,0503\n"
+    "سعد الحربي,مهندس,مصنع [الشرق] للأغذية,,0504\n"
+    "خالد الحربي,سائق,وزارة الصحة,,0505\n"
+    "خالد الحربي,حارس,شركة_النور,,0506\n";
+const Labels kAhmad{"أحمد سالم", "طبيب", "وزارة الصحة", "ahmad@x.example", "0501 111 222"};
+const Labels kFatima{"فاطمة الزهراء", "ممرضة", "وزارة الصحة", "-", "0502"};
+const Labels kKhalidAccountant{"خالد الحربي", "محاسب", "وزارة المالية", "-", "0503"};
+const Labels kSaad{"سعد الحربي", "مهندس", "مصنع [الشرق] للأغذية", "-", "0504"};
+const Labels kKhalidDriver{"خالد الحربي", "سائق", "وزارة الصحة", "-", "0505"};
+const Labels kKhalidGuard{"خالد الحربي", "حارس", "شركة_النور", "-", "0506"};
+
 struct BoxState {
   std::size_t box;
   QString text;
@@ -73,6 +93,7 @@ struct Scenario {
   BoxState after;
   int focus;
   Labels labels;
+  QString matches = {};  // "٢ من ٣" while one of several matches shows
 };
 
 TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
@@ -88,8 +109,15 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
        "Sar",
        {0, "Sara Ali", 3, 5},
        0,
-       kSaraEngineer},
-      {"letter case in the lookup", kPeople, "sara ali", {0, "sara ali", 8, 0}, 0, kSaraEngineer},
+       kSaraEngineer,
+       "١ من ٢"},
+      {"letter case in the lookup",
+       kPeople,
+       "sara ali",
+       {0, "sara ali", 8, 0},
+       0,
+       kSaraEngineer,
+       "١ من ٢"},
       {"Arabic typing", kPeople, "مر", {0, "مريم", 2, 2}, 0, kMaryam},
       {"text an input method commits is typed a character at a time",
        kPeople,
@@ -138,7 +166,7 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
        0,
        kNothingShown},
       // Lookups by the other two columns show the first person in the file.
-      {"by organisation", kPeople, "{ENTER}Ac", {1, "Acme", 2, 2}, 1, kSaraEngineer},
+      {"by organisation", kPeople, "{ENTER}Ac", {1, "Acme", 2, 2}, 1, kSaraEngineer, "١ من ٢"},
       {"by mobile", kPeople, "{ENTER}{ENTER}051", {2, "0510", 3, 1}, 2, kSam},
       {"entry 0 of the mobiles",
        kPeople,
@@ -161,11 +189,18 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
        "{ENTER}{OPEN}{DOWN}{ENTER}",
        {1, "شركة الأفق", 10, 0},
        1,
-       kMohammed},
+       kMohammed,
+       "١ من ٢"},
       {"arrow key in the closed box", kPeople, "{DOWN}", {0, "100%", 4, 0}, 0, kAnalyst},
       // A column without a value shows "-", not the value of the person
       // shown before.
-      {"NULL shows the no-value mark", kPeople, "Sar{ENTER}Be", {1, "Beta Co", 2, 5}, 1, kAnalyst},
+      {"NULL shows the no-value mark",
+       kPeople,
+       "Sar{ENTER}Be",
+       {1, "Beta Co", 2, 5},
+       1,
+       kAnalyst,
+       "١ من ٢"},
       // Control characters are not typed; the edit field's shortcuts work,
       // and what they change is looked up.
       {"Escape inserts nothing", kAbc, "a{ESC}", {0, "abd", 1, 2}, 0, kAbdRow},
@@ -183,6 +218,138 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
        {0, "abdabd", 6, 0},
        0,
        kNothingShown},
+
+      // A lookup that finds nobody shows nobody, not the person found before.
+      {"no match after a match", kCrowd, "فx", {0, "فx", 2, 0}, 0, kNothingShown},
+      {"a bad pattern after a match", kCrowd, "ف[", {0, "ف[", 2, 0}, 0, kNothingShown},
+      // Values holding wildcards find themselves, completed and picked.
+      {"a value with [ completed",
+       kCrowd,
+       "{ENTER}مص",
+       {1, "مصنع [الشرق] للأغذية", 2, 18},
+       1,
+       kSaad},
+      {"a value with [ picked",
+       kCrowd,
+       "{ENTER}{OPEN}{PICK 1}",
+       {1, "مصنع [الشرق] للأغذية", 20, 0},
+       1,
+       kSaad},
+      {"a value with _ completed", kCrowd, "{ENTER}ش", {1, "شركة_النور", 1, 9}, 1, kKhalidGuard},
+      // Equal entries: each is its own person, in the file's order.
+      {"typing shows the first of equal names",
+       kCrowd,
+       "خ",
+       {0, "خالد الحربي", 1, 10},
+       0,
+       kKhalidAccountant,
+       "١ من ٣"},
+      {"the second of equal entries picked by mouse",
+       kCrowd,
+       "{OPEN}{PICK 2}",
+       {0, "خالد الحربي", 11, 0},
+       0,
+       kKhalidDriver,
+       "٢ من ٣"},
+      {"the last of equal entries picked by keys",
+       kCrowd,
+       "{OPEN}{DOWN}{DOWN}{DOWN}{DOWN}{ENTER}",
+       {0, "خالد الحربي", 11, 0},
+       0,
+       kKhalidGuard,
+       "٣ من ٣"},
+      {"a pick, then the next match",
+       kCrowd,
+       "{OPEN}{PICK 2}{F3}",
+       {0, "خالد الحربي", 11, 0},
+       0,
+       kKhalidGuard,
+       "٣ من ٣"},
+      // Stepping through the matches, from the box and with the mouse.
+      {"F3 shows the next match", kCrowd, "خ{F3}", {0, "خالد الحربي", 1, 10}, 0, kKhalidDriver,
+       "٢ من ٣"},
+      {"past the last match comes the first",
+       kCrowd,
+       "خ{F3}{F3}{F3}",
+       {0, "خالد الحربي", 1, 10},
+       0,
+       kKhalidAccountant,
+       "١ من ٣"},
+      {"before the first match comes the last",
+       kCrowd,
+       "خ{SHIFT+F3}",
+       {0, "خالد الحربي", 1, 10},
+       0,
+       kKhalidGuard,
+       "٣ من ٣"},
+      {"the mouse steps both ways",
+       kCrowd,
+       "خ{NEXT}{NEXT}{PREVIOUS}",
+       {0, "خالد الحربي", 1, 10},
+       0,
+       kKhalidDriver,
+       "٢ من ٣"},
+      {"a wildcard with many matches",
+       kCrowd,
+       "%الحربي{F3}",
+       {0, "%الحربي", 7, 0},
+       0,
+       kSaad,
+       "٢ من ٤"},
+      {"one match shows no count", kCrowd, "س", {0, "سعد الحربي", 1, 9}, 0, kSaad},
+      // The list follows the text: it opens at the entry completed to, and
+      // Up and Down step from there.
+      // The entries read alike, so the text and its highlight stay.
+      {"Down after a completion is the next person of that text",
+       kCrowd,
+       "{ENTER}و{DOWN}",
+       {1, "وزارة الصحة", 1, 10},
+       1,
+       kFatima,
+       "٢ من ٣"},
+      {"Up after the next person is the first again",
+       kCrowd,
+       "{ENTER}و{DOWN}{UP}",
+       {1, "وزارة الصحة", 1, 10},
+       1,
+       kAhmad,
+       "١ من ٣"},
+      {"the opened list starts at the entry completed to",
+       kCrowd,
+       "{ENTER}و{OPEN}{DOWN}{ENTER}",
+       {1, "وزارة الصحة", 1, 0},
+       1,
+       kFatima,
+       "٢ من ٣"},
+      {"a text that begins no entry opens the list at the next one",
+       kCrowd,
+       "ت{OPEN}{ENTER}",
+       {0, "خالد الحربي", 11, 0},
+       0,
+       kKhalidAccountant,
+       "١ من ٣"},
+      // Arabic as it is typed: hamza, teh marbuta, Arabic-Indic digits,
+      // the separators of telephone numbers.
+      {"a bare alef finds the hamza", kCrowd, "احمد", {0, "أحمد سالم", 4, 5}, 0, kAhmad},
+      {"heh for teh marbuta", kCrowd, "فاطمه", {0, "فاطمة الزهراء", 5, 8}, 0, kFatima},
+      {"a pasted spelling finds the person",
+       kCrowd,
+       "{PASTE فاطمه الزهراء}",
+       {0, "فاطمه الزهراء", 13, 0},
+       0,
+       kFatima},
+      {"Arabic-Indic digits in the mobile box",
+       kCrowd,
+       "{ENTER}{ENTER}٠٥٠١",
+       {2, "0501 111 222", 4, 8},
+       2,
+       kAhmad},
+      {"a number typed without its spaces",
+       kCrowd,
+       "{ENTER}{ENTER}0501111",
+       {2, "0501 111 222", 8, 4},
+       2,
+       kAhmad},
   };
   for (const Scenario& s : scenarios) {
     SCOPED_TRACE(s.name);
@@ -195,6 +362,7 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
     EXPECT_EQ(window.FocusedBox(), s.focus);
     const Labels labels = window.Labels();
     for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i], s.labels[i]) << i;
+    EXPECT_EQ(window.MatchPosition(), s.matches);
   }
 }
 

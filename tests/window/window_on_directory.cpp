@@ -15,6 +15,7 @@
 
 #include "tools/mkdb/mkdb.h"
 #include "window/caption_label.h"
+#include "window/match_stepper.h"
 #include "window/toolkit/search_box.h"
 
 namespace windowtest {
@@ -35,7 +36,8 @@ const std::map<QString, NamedKey>& NamedKeys() {
       {"DOWN", {Qt::Key_Down, Qt::NoModifier}},     {"OPEN", {Qt::Key_F4, Qt::NoModifier}},
       {"CTRL+A", {Qt::Key_A, Qt::ControlModifier}}, {"CTRL+C", {Qt::Key_C, Qt::ControlModifier}},
       {"CTRL+V", {Qt::Key_V, Qt::ControlModifier}}, {"CTRL+X", {Qt::Key_X, Qt::ControlModifier}},
-      {"CTRL+Z", {Qt::Key_Z, Qt::ControlModifier}},
+      {"CTRL+Z", {Qt::Key_Z, Qt::ControlModifier}}, {"UP", {Qt::Key_Up, Qt::NoModifier}},
+      {"F3", {Qt::Key_F3, Qt::NoModifier}},         {"SHIFT+F3", {Qt::Key_F3, Qt::ShiftModifier}},
   };
   return keys;
 }
@@ -128,6 +130,10 @@ void WindowOnDirectory::Key(const QString& name) {
     PickWithMouse(name.mid(5).toInt());
     return;
   }
+  if (name == u"NEXT" || name == u"PREVIOUS") {
+    ClickStepper(name == u"NEXT" ? QStringLiteral("NextMatch") : QStringLiteral("PreviousMatch"));
+    return;
+  }
   if (name.startsWith(u"KEY ")) {
     QTest::sendKeyEvent(QTest::Click, KeyTarget(), Qt::Key_unknown, name.mid(4), Qt::NoModifier);
     return;
@@ -164,6 +170,17 @@ void WindowOnDirectory::PickWithMouse(int entry) {
   const QPoint where = view.visualRect(index).center();
   QTest::mouseMove(view.viewport(), where);
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, where);
+}
+
+void WindowOnDirectory::ClickStepper(const QString& button) {
+  auto* target = window_->Stepper().findChild<QWidget*>(button);
+  ASSERT_NE(target, nullptr) << "no button " << button.toStdString();
+  ASSERT_TRUE(target->isVisible()) << "the match stepper is hidden";
+  QTest::mouseClick(target, Qt::LeftButton);
+}
+
+QString WindowOnDirectory::MatchPosition() const {
+  return window_->Stepper().PositionText();
 }
 
 QStringList WindowOnDirectory::Entries(std::size_t box) const {

@@ -39,7 +39,9 @@ class WindowOnDirectory {
   // list is open). Text is typed a character at a time; names in braces are
   // keys: {BS} {ENTER} {TAB} {ESC} {LEFT} {RIGHT} {HOME} {END} {DOWN}
   // {OPEN} (opens the focused box's list), {CTRL+A} {CTRL+C} {CTRL+V}
-  // {CTRL+X} {CTRL+Z}, {KEY text}: one key that types all of that text,
+  // {CTRL+X} {CTRL+Z}, {UP}, {F3} {SHIFT+F3} (the next and previous
+  // match), {NEXT} {PREVIOUS}: a mouse click on the match stepper's buttons,
+  // {KEY text}: one key that types all of that text,
   // {IME text}: text an input method commits in one
   // piece, {PASTE text}: Ctrl+V with that text on the
   // clipboard, and {PICK n}: a mouse click on entry n of the open list.
@@ -48,10 +50,13 @@ class WindowOnDirectory {
   QStringList Entries(std::size_t box) const;
   std::array<QString, 5> Labels() const;
   int FocusedBox() const;  // 0..2, or -1 when no search box has the focus
+  // "٢ من ٣" while the details show one of several matches, else empty.
+  QString MatchPosition() const;
 
  private:
   void Key(const QString& name);
   void PickWithMouse(int entry);
+  void ClickStepper(const QString& button);
 
   QTemporaryDir folder_;
   std::unique_ptr<store::Functions> functions_;
