@@ -85,8 +85,8 @@ std::size_t Cursor::Position() const {
 void Cursor::MoveTo(std::size_t position) {
   RequireOpen("MoveTo");
   if (position >= count_) {
-    Fail(StoreErrorCause::NoCurrentRow, "MoveTo " + std::to_string(position) + " of " +
-                                            std::to_string(count_) + " rows");
+    Fail(StoreErrorCause::NoCurrentRow,
+         "MoveTo " + std::to_string(position) + " of " + std::to_string(count_) + " rows");
   }
   position_ = position;
 }

@@ -212,7 +212,8 @@ void FoldedColumn::SortRowsBySpelling(const EqualTextGroups& groups) {
   const std::size_t runs =
       run.empty() ? 0 : static_cast<std::size_t>(*std::max_element(run.begin(), run.end())) + 1;
   std::vector<std::uint32_t> next(runs, 0);
-  for (std::size_t group = 0; group < run.size(); ++group) next[run[group]] += groups.rowCount[group];
+  for (std::size_t group = 0; group < run.size(); ++group)
+    next[run[group]] += groups.rowCount[group];
   std::uint32_t place = 0;
   for (std::uint32_t& start : next) place += std::exchange(start, place);
   bySpelling_.resize(place);
@@ -224,8 +225,9 @@ void FoldedColumn::SortRowsBySpelling(const EqualTextGroups& groups) {
 
 std::span<const std::uint32_t> FoldedColumn::RowsSpelledAs(std::string_view spelled) const {
   if (!spelling_) return {};
-  const auto first = std::partition_point(bySpelling_.begin(), bySpelling_.end(),
-                                          [&](std::uint32_t row) { return SpelledText(row) < spelled; });
+  const auto first =
+      std::partition_point(bySpelling_.begin(), bySpelling_.end(),
+                           [&](std::uint32_t row) { return SpelledText(row) < spelled; });
   const auto last = std::partition_point(
       first, bySpelling_.end(), [&](std::uint32_t row) { return SpelledText(row) == spelled; });
   return {first, last};

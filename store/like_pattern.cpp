@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "text/case_fold.h"
 #include "store/store_error.h"
 #include "store/text_search.h"
+#include "text/case_fold.h"
 #include "text/utf8.h"
 
 namespace store {

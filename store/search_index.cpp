@@ -38,7 +38,8 @@ SearchIndex::SearchIndex(const DirectoryTable& table) {
   std::vector<std::exception_ptr> failures(columns_.size());
   const auto build = [&](std::size_t i) {
     try {
-      columns_[i].second = std::make_unique<FoldedColumn>(table, columns_[i].first, true, spellings[i]);
+      columns_[i].second =
+          std::make_unique<FoldedColumn>(table, columns_[i].first, true, spellings[i]);
     } catch (...) {
       failures[i] = std::current_exception();
     }

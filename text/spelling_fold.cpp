@@ -39,17 +39,16 @@ constexpr std::array kWordSpellings{
     Spelling{U'ـ', U'ـ', Rule::Drop},           // tatweel
     // Tanween, harakat, shadda, sukun, and the combining madda and hamzas
     // that the decomposition of the hamza letters leaves behind.
-    Spelling{0x064B, 0x065F, Rule::Drop},
-    Spelling{0x0670, 0x0670, Rule::Drop},  // superscript alef
-    Spelling{U'٠', U'٩', Rule::Digit},     // Arabic-Indic digits
-    Spelling{U'۰', U'۹', Rule::Digit},     // Eastern Arabic-Indic digits
+    Spelling{0x064B, 0x065F, Rule::Drop}, Spelling{0x0670, 0x0670, Rule::Drop},  // superscript alef
+    Spelling{U'٠', U'٩', Rule::Digit},  // Arabic-Indic digits
+    Spelling{U'۰', U'۹', Rule::Digit},  // Eastern Arabic-Indic digits
 };
 
 // Telephone numbers are written with groups apart in many ways.
 constexpr std::array kNumberSpellings{
-    Spelling{U' ', U' ', Rule::Drop},       Spelling{U'(', U')', Rule::Drop},
-    Spelling{U'-', U'-', Rule::Drop},       Spelling{U'.', U'.', Rule::Drop},
-    Spelling{U'[', U'[', Rule::Drop},       Spelling{U']', U']', Rule::Drop},
+    Spelling{U' ', U' ', Rule::Drop},     Spelling{U'(', U')', Rule::Drop},
+    Spelling{U'-', U'-', Rule::Drop},     Spelling{U'.', U'.', Rule::Drop},
+    Spelling{U'[', U'[', Rule::Drop},     Spelling{U']', U']', Rule::Drop},
     Spelling{0x2010, 0x2015, Rule::Drop},  // hyphens and dashes
     Spelling{0x2212, 0x2212, Rule::Drop},  // minus sign
 };

@@ -18,7 +18,7 @@ class MatchStepper;  // window/match_stepper.h: "٢ من ٣٠" and a button each
 struct SearchLayout {
   std::array<QComboBox*, 3> searchBoxes{};     // Combo1, Combo2, Combo3
   std::array<CaptionLabel*, 5> valueLabels{};  // Label3 .. Label7
-  QLabel* notice = nullptr;  // tells the user what is wrong with the directory file
+  QLabel* notice = nullptr;              // tells the user what is wrong with the directory file
   MatchStepper* matchStepper = nullptr;  // in the details, left of the mobile number
 };
 

@@ -30,8 +30,9 @@ Control& ControlNamed(QWidget& window, std::string_view name, Control* laidOut) 
 SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
     : QWidget(parent), functions_(functions), layout_(BuildSearchLayout(*this)) {
   for (std::size_t i = 0; i < kSearchBoxes.size(); ++i) {
-    auto* box = new toolkit::SearchBox(
-        ControlNamed(*this, kSearchBoxes[i].box, layout_.searchBoxes.at(i)), kSearchBoxes[i].spelling);
+    auto* box =
+        new toolkit::SearchBox(ControlNamed(*this, kSearchBoxes[i].box, layout_.searchBoxes.at(i)),
+                               kSearchBoxes[i].spelling);
     box->OnGotFocus([this] { GotFocus(); });
     box->OnChange([this, i] { ShowRecord(i); });
     box->OnClick([this, i](qsizetype entry) { ShowPickedRecord(i, entry); });

@@ -22,22 +22,22 @@ std::string Folded(const char* utf8, SpellingFold kind) {
 
 TEST(SpellingFold, WhatTypistsLeaveOutFoldsAlike) {
   const Pair alike[] = {
-      {"احمد", "أحمد"},         // hamza above alef
-      {"اسلام", "إسلام"},       // hamza below alef
-      {"امنة", "آمنة"},         // madda
+      {"احمد", "أحمد"},          // hamza above alef
+      {"اسلام", "إسلام"},        // hamza below alef
+      {"امنة", "آمنة"},          // madda
       {"الله", "ٱلله"},          // alef wasla
-      {"فاطمه", "فاطمة"},       // teh marbuta
-      {"مصطفي", "مصطفى"},       // alef maksura
-      {"موتمر", "مؤتمر"},       // waw with hamza
-      {"هيية", "هيئة"},         // yeh with hamza
-      {"محمد", "مُحَمَّد"},        // damma, fatha, shadda
-      {"سعد", "سَعْد"},           // sukun
-      {"شكرا", "شكراً"},         // tanween
-      {"محمد", "محـــمد"},      // tatweel
-      {"ﻻ", "لا"},              // the lam-alef ligature key
-      {"AHMED", "ahmed"},       // letter case
-      {"0501", "٠٥٠١"},         // Arabic-Indic digits
-      {"0501", "۰۵۰۱"},         // Eastern Arabic-Indic digits
+      {"فاطمه", "فاطمة"},        // teh marbuta
+      {"مصطفي", "مصطفى"},        // alef maksura
+      {"موتمر", "مؤتمر"},        // waw with hamza
+      {"هيية", "هيئة"},          // yeh with hamza
+      {"محمد", "مُحَمَّد"},          // damma, fatha, shadda
+      {"سعد", "سَعْد"},            // sukun
+      {"شكرا", "شكراً"},          // tanween
+      {"محمد", "محـــمد"},       // tatweel
+      {"ﻻ", "لا"},               // the lam-alef ligature key
+      {"AHMED", "ahmed"},        // letter case
+      {"0501", "٠٥٠١"},          // Arabic-Indic digits
+      {"0501", "۰۵۰۱"},          // Eastern Arabic-Indic digits
       {"0501 234", "٠٥٠١ ٢٣٤"},  // digits in words keep their spaces
       {"+966501234567", "+966 50 123 4567", SpellingFold::Number},
       {"0501234567", "050-123-4567", SpellingFold::Number},
@@ -54,13 +54,13 @@ TEST(SpellingFold, WhatTypistsLeaveOutFoldsAlike) {
 
 TEST(SpellingFold, DifferentLettersStayApart) {
   const Pair apart[] = {
-      {"محمد", "محمود"},                             // another name
+      {"محمد", "محمود"},  // another name
       {"سعد", "سعيد"},
-      {"ا", "ء"},                                    // a lone hamza is a letter
+      {"ا", "ء"},  // a lone hamza is a letter
       {"ه", "ح"},
-      {"سارة علي", "سارةعلي"},                        // a space in a name counts
-      {"050 123", "050123"},                         // ... and in words
-      {"+966", "966", SpellingFold::Number},         // "+" is part of the number
+      {"سارة علي", "سارةعلي"},                // a space in a name counts
+      {"050 123", "050123"},                  // ... and in words
+      {"+966", "966", SpellingFold::Number},  // "+" is part of the number
       {"0501", "0502", SpellingFold::Number},
   };
   for (const Pair& pair : apart) {
@@ -89,9 +89,9 @@ TEST(SpellingFold, SpelledPrefixIsTheTypedPartInTheStoredSpelling) {
   const Case cases[] = {
       {"أحمد سالم", "احمد", 4},
       {"فاطمة الزهراء", "فاطمه", 5},
-      {"مُحَمَّد علي", "محم", 7},   // the shadda and fatha after the second meem
+      {"مُحَمَّد علي", "محم", 7},  // the shadda and fatha after the second meem
       {"مُحَمَّد علي", "مح", 4},
-      {"محـــمد", "محم", 6},        // the tatweel before the meem
+      {"محـــمد", "محم", 6},  // the tatweel before the meem
       {"0501 111 222", "050١", 4, SpellingFold::Number},
       {"0501 111 222", "0501111", 8, SpellingFold::Number},  // not the space after
       {"أحمد", "", 0},

@@ -266,7 +266,12 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
        kKhalidGuard,
        "٣ من ٣"},
       // Stepping through the matches, from the box and with the mouse.
-      {"F3 shows the next match", kCrowd, "خ{F3}", {0, "خالد الحربي", 1, 10}, 0, kKhalidDriver,
+      {"F3 shows the next match",
+       kCrowd,
+       "خ{F3}",
+       {0, "خالد الحربي", 1, 10},
+       0,
+       kKhalidDriver,
        "٢ من ٣"},
       {"past the last match comes the first",
        kCrowd,

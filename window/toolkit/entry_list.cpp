@@ -417,7 +417,8 @@ qsizetype EntryList::EqualEntriesBefore(qsizetype n) const {
 
 qsizetype EntryList::LowerBound(QStringView text) const {
   const QByteArray utf8 = text.toUtf8();
-  const std::string key = CollationKey(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+  const std::string key =
+      CollationKey(std::string_view(utf8.constData(), std::size_t(utf8.size())));
   const auto found = std::partition_point(entries_.begin(), entries_.end(), [&](StringId id) {
     return CollationKey(StringAt(id)) < key;
   });

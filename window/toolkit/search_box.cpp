@@ -6,9 +6,9 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QItemSelectionModel>
 #include <QListView>
 #include <QStringList>
 #include <QTimer>

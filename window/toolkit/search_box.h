@@ -20,9 +20,9 @@
 #include <string_view>
 #include <thread>
 
+#include "text/spelling_fold.h"
 #include "window/toolkit/entry_list.h"
 #include "window/toolkit/entry_list_model.h"
-#include "text/spelling_fold.h"
 
 class QComboBox;
 class QLineEdit;
@@ -41,8 +41,7 @@ class SearchBox : public QObject {
  public:
   // Takes over `combo` (made editable if it is not) and lives as its child.
   // `spelling` is how the list's looser search folds texts.
-  explicit SearchBox(QComboBox& combo,
-                     text::SpellingFold spelling = text::SpellingFold::Words);
+  explicit SearchBox(QComboBox& combo, text::SpellingFold spelling = text::SpellingFold::Words);
 
   QComboBox& Combo() const { return combo_; }
 
@@ -90,9 +89,7 @@ class SearchBox : public QObject {
   void OnClick(std::function<void(qsizetype entry)> handler) { click_ = std::move(handler); }
   // StepMatch: F3 (+1) or Shift+F3 (-1), for going through the matches of
   // the box's text without leaving it; keys the combo box has no use for.
-  void OnStepMatch(std::function<void(int direction)> handler) {
-    stepMatch_ = std::move(handler);
-  }
+  void OnStepMatch(std::function<void(int direction)> handler) { stepMatch_ = std::move(handler); }
   void OnKeyPress(std::function<void(QString& key)> handler) { keyPress_ = std::move(handler); }
 
   // Sorts entries added since the last time into the list now.
