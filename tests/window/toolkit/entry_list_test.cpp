@@ -124,6 +124,61 @@ TEST(EntryList, ListSearchAgreesWithPlainExaminationOnTrickyTexts) {
   }
 }
 
+// The looser search by spelling, the first entry at or after a text, and the
+// rank among equal entries, each against a plain reading of its rule over
+// random lists of the letters typists confuse.
+TEST(EntryList, SpellingSearchLowerBoundAndRankAgreeWithPlainReadings) {
+  const QStringList pieces = {"ا", "أ", "إ", "ٱ", "ب", "بَ", "ة", "ه", "ي", "ى",
+                              "ئ", "٠", "0", "۱", "1", "a", "A", "ـ", " ", "-"};
+  std::mt19937 random(20261219);
+  const auto pick = [&](qsizetype n) {
+    return std::uniform_int_distribution<qsizetype>(0, n - 1)(random);
+  };
+  const auto randomText = [&](int maxLength) {
+    QString text;
+    for (int i = static_cast<int>(pick(maxLength + 1)); i > 0; --i)
+      text += pieces[pick(pieces.size())];
+    return text;
+  };
+  QCollator collator(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  for (const text::SpellingFold kind : {text::SpellingFold::Words, text::SpellingFold::Number}) {
+    for (int round = 0; round < 10; ++round) {
+      toolkit::EntryList list(kind);
+      const int size = 1 + static_cast<int>(pick(200));
+      for (int i = 0; i < size; ++i) list.Add(randomText(4));
+      list.Sort();
+      const QStringList entries = Entries(list);
+      const auto spelled = [kind](const QString& t) { return text::SpellingFolded(t, kind); };
+      for (int probe = 0; probe < 200; ++probe) {
+        const QString text = randomText(3);
+        qsizetype expected = -1;
+        if (!spelled(text).empty()) {
+          for (qsizetype n = 1; n <= entries.size() && expected < 0; ++n) {
+            const qsizetype entry = n % entries.size();  // 1 .. last, then 0
+            if (std::string_view(spelled(entries[entry])).starts_with(spelled(text))) {
+              expected = entry;
+            }
+          }
+        }
+        ASSERT_EQ(list.FindPrefixBySpelling(text), expected) << text.toStdString();
+        // By sort keys: QCollator::compare puts the empty text before a
+        // text of ignorable characters (a tatweel), which its keys do not.
+        const QCollatorSortKey key = collator.sortKey(text);
+        qsizetype atOrAfter = 0;
+        while (atOrAfter < entries.size() &&
+               collator.sortKey(entries[atOrAfter]).compare(key) < 0) {
+          ++atOrAfter;
+        }
+        ASSERT_EQ(list.LowerBound(text), atOrAfter) << text.toStdString();
+      }
+      for (qsizetype n = 0; n < entries.size(); ++n) {
+        ASSERT_EQ(list.EqualEntriesBefore(n), entries.mid(0, n).count(entries[n]));
+      }
+    }
+  }
+}
+
 // A list large enough to be sorted in pieces on several threads comes out in
 // the order QCollator gives for Arabic without regard to letter case.
 TEST(EntryList, LargeListIsInArabicCaseInsensitiveOrder) {
