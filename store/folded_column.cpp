@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "text/case_fold.h"
+#include "text/sort_heads.h"
 
 namespace store {
 
@@ -58,17 +59,6 @@ FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool
 }
 
 namespace {
-
-// Eight bytes of a text from `skip` on as one number that orders like the
-// text (a shorter text is padded with zero bytes, which no longer text
-// undercuts).
-std::uint64_t OrderKey(std::string_view text, std::size_t skip) {
-  std::uint64_t key = 0;
-  for (std::size_t i = skip; i < skip + 8; ++i) {
-    key = (key << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
-  }
-  return key;
-}
 
 constexpr std::uint32_t kNoGroup = std::numeric_limits<std::uint32_t>::max();
 
@@ -133,7 +123,7 @@ std::vector<std::uint32_t> GroupsByText(const FoldedColumn& column, const EqualT
   for (std::uint32_t group = 0; group < groups.firstRow.size(); ++group) {
     const std::string_view text = column.Text(groups.firstRow[group]);
     entries.push_back(
-        {OrderKey(text, skip), text.data(), static_cast<std::uint32_t>(text.size()), group});
+        {text::HeadAfter(text, skip), text.data(), static_cast<std::uint32_t>(text.size()), group});
   }
   // Equal keys: the texts agree up to skip + 8 bytes (or one ends early with
   // what the key pads as zero bytes); the rest, then the length, decide.
@@ -184,7 +174,7 @@ std::vector<std::uint32_t> SharedSpellings(const std::vector<std::string>& spell
   std::vector<Entry> entries;
   entries.reserve(spelled.size());
   for (std::uint32_t group = 0; group < spelled.size(); ++group) {
-    entries.push_back({OrderKey(spelled[group], 0), group});
+    entries.push_back({text::HeadAfter(spelled[group], 0), group});
   }
   std::sort(entries.begin(), entries.end(), [&spelled](const Entry& a, const Entry& b) {
     if (a.key != b.key) return a.key < b.key;

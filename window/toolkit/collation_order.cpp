@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "text/sort_heads.h"
 #include "window/toolkit/parallel_work.h"
-#include "window/toolkit/sort_heads.h"
 
 namespace toolkit {
 
@@ -129,10 +129,10 @@ struct Plain {
 };
 
 std::vector<std::uint32_t> ByteOrder(const std::vector<std::string_view>& texts) {
-  const std::size_t shared = SharedPrefixLength(texts);
+  const std::size_t shared = text::SharedPrefixLength(texts);
   std::vector<Plain> rows(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    rows[i] = Plain{HeadAfter(texts[i], shared), static_cast<std::uint32_t>(i)};
+    rows[i] = Plain{text::HeadAfter(texts[i], shared), static_cast<std::uint32_t>(i)};
   }
   ParallelSort(rows, [&texts](const Plain& a, const Plain& b) {
     if (a.head != b.head) return a.head < b.head;
@@ -171,8 +171,8 @@ std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& t
   }
   RunInChunks(keyed.size(), chunks, [&](std::size_t, std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i) {
-      keyed[i].head = HeadAfter(KeyText(keyed[i]), shared);
-      keyed[i].next = HeadAfter(KeyText(keyed[i]), shared + 8);
+      keyed[i].head = text::HeadAfter(KeyText(keyed[i]), shared);
+      keyed[i].next = text::HeadAfter(KeyText(keyed[i]), shared + 8);
     }
   });
   ParallelSort(keyed, Before);

@@ -9,9 +9,10 @@
 #include <numeric>
 #include <system_error>
 
+#include "text/case_fold.h"
+#include "text/sort_heads.h"
 #include "window/toolkit/collation_order.h"
 #include "window/toolkit/parallel_work.h"
-#include "window/toolkit/sort_heads.h"
 
 namespace toolkit {
 
@@ -89,38 +90,6 @@ class EntryList::InternTable {
   std::size_t mask_ = 0;
   std::size_t used_ = 0;
 };
-
-std::string FoldForSearch(QStringView text) {
-  return text.toString().toCaseFolded().toStdString();
-}
-
-namespace {
-
-// Whether well-formed UTF-8 `text` is ASCII and letters of U+0080 to U+07FF whose lead byte is
-// 0xD8 or above (Arabic, Syriac, Thaana, N'Ko): none of those but A to Z
-// has a case-folded form of its own.
-bool FoldsAsAscii(std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    // Below 0xC0: ASCII, or a byte that continues a sequence begun before.
-    if (byte < 0xC0 || (byte >= 0xD8 && byte <= 0xDF)) continue;
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-std::string FoldUtf8ForSearch(std::string_view text) {
-  if (!FoldsAsAscii(text)) {
-    return FoldForSearch(QString::fromUtf8(text.data(), qsizetype(text.size())));
-  }
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
-}
 
 EntryList::EntryList(text::SpellingFold spelling) : spelling_(spelling) {}
 EntryList::~EntryList() = default;
@@ -239,7 +208,7 @@ void EntryList::BuildFoldIndex() {
     std::string& arena = arenas[chunk];
     for (std::size_t id = first; id < last; ++id) {
       const std::string_view text = StringAt(StringId(id));
-      const std::string folded = FoldUtf8ForSearch(text);
+      const std::string folded = text::FoldedUtf8(text);
       if (folded == text) continue;
       foldRef_[id] = static_cast<std::uint32_t>(arena.size());
       const auto length = static_cast<std::uint32_t>(folded.size());
@@ -272,7 +241,8 @@ void EntryList::BuildFoldIndex() {
   RunInChunks(strings, chunks, [&](std::size_t, std::size_t first, std::size_t last) {
     for (std::size_t id = first; id < last; ++id) {
       const std::string_view text = FoldedText(StringId(id));
-      rows[id] = FoldedRow{HeadAfter(text, shared), HeadAfter(text, shared + 8), StringId(id)};
+      rows[id] =
+          FoldedRow{text::HeadAfter(text, shared), text::HeadAfter(text, shared + 8), StringId(id)};
     }
   });
   ParallelSort(rows, [this](const FoldedRow& a, const FoldedRow& b) {
@@ -325,7 +295,7 @@ void EntryList::BuildSpellingIndex() {
   RunInChunks(strings, ChunkCount(strings), [&](std::size_t, std::size_t first, std::size_t last) {
     for (std::size_t id = first; id < last; ++id) {
       spelled[id] = SpelledText(StringId(id));
-      rows[id] = Spelled{HeadAfter(spelled[id], 0), StringId(id)};
+      rows[id] = Spelled{text::HeadAfter(spelled[id], 0), StringId(id)};
     }
   });
   ParallelSort(rows, [&spelled](const Spelled& a, const Spelled& b) {
@@ -386,7 +356,7 @@ std::pair<std::size_t, std::size_t> EntryList::FoldRange(std::string_view folded
 
 qsizetype EntryList::FindPrefix(QStringView text) const {
   if (text.isEmpty() || entries_.empty()) return -1;
-  const auto [first, last] = FoldRange(FoldForSearch(text), false);
+  const auto [first, last] = FoldRange(text::FoldedUtf8(text.toString()), false);
   if (first == last) return -1;
   const std::uint32_t place = EarliestExamined(foldOrder_, blockEarliest_, first, last);
   return place == kExaminedLast ? 0 : static_cast<qsizetype>(place);
@@ -428,7 +398,7 @@ qsizetype EntryList::LowerBound(QStringView text) const {
 qsizetype EntryList::FindExact(QStringView text, Qt::CaseSensitivity cs) const {
   const QByteArray utf8 = text.toUtf8();
   const std::string_view exact(utf8.constData(), std::size_t(utf8.size()));
-  const auto [first, last] = FoldRange(FoldForSearch(text), true);
+  const auto [first, last] = FoldRange(text::FoldedUtf8(text.toString()), true);
   qsizetype found = -1;
   for (std::size_t row = first; row < last; ++row) {
     const StringId id = foldOrder_[row];

@@ -107,6 +107,7 @@ class EntryList {
   std::vector<std::uint32_t> firstEntry_;
 
   // The list search index: strings ordered by their case-folded UTF-8 text
+  // (text/case_fold.h)
   // (code point order, under which a prefix is one contiguous run).
   // Texts that fold to something else have their folded form in foldArena_
   // (its length, then its bytes); foldRef_ tells where, per string. A
@@ -125,10 +126,5 @@ class EntryList {
   std::vector<std::uint32_t> spellingBlockEarliest_;
   mutable std::jthread spellingBuild_;
 };
-
-// The case-folded UTF-8 form used by the list search.
-std::string FoldForSearch(QStringView text);
-// The same for well-formed UTF-8 text.
-std::string FoldUtf8ForSearch(std::string_view text);
 
 }  // namespace toolkit

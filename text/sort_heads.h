@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace toolkit {
+namespace text {
 
 // How many leading bytes all of `texts` have in common.
 template <typename Texts>
@@ -38,4 +38,4 @@ inline std::uint64_t HeadAfter(std::string_view text, std::size_t skip) {
   return head;
 }
 
-}  // namespace toolkit
+}  // namespace text
