@@ -1,5 +1,6 @@
 #include "window/match_stepper.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -25,6 +26,11 @@ MatchStepper::MatchStepper(CaptionLabel& beside, int gap)
   setObjectName(QStringLiteral("MatchStepper"));
   setFocusPolicy(Qt::NoFocus);
   setLayoutDirection(Qt::RightToLeft);
+  // In the system's text colour: the dark red of the frame is the values'.
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+  palette.setColor(QPalette::ButtonText, QApplication::palette().color(QPalette::ButtonText));
+  setPalette(palette);
   position_->setObjectName(QStringLiteral("MatchPosition"));
   position_->setTextFormat(Qt::PlainText);
   position_->setAlignment(Qt::AlignCenter);
