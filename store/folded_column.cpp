@@ -261,9 +261,4 @@ std::size_t FoldedColumn::RowHolding(std::size_t offset, std::size_t fromRow) co
   return static_cast<std::size_t>(last - starts_.begin()) - 1;
 }
 
-std::size_t FoldedColumn::MemoryBytes() const {
-  return text_.capacity() + starts_.capacity() * sizeof(std::uint32_t) + isNull_.capacity() / 8 +
-         (byText_.capacity() + bySpelling_.capacity()) * sizeof(std::uint32_t);
-}
-
 }  // namespace store

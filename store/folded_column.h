@@ -53,7 +53,6 @@ class FoldedColumn {
   std::span<const std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
   const std::optional<text::SpellingFold>& Spelling() const { return spelling_; }
 
-  std::size_t MemoryBytes() const;
 
  private:
   void SortRowsByText(const EqualTextGroups& groups);

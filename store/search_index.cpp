@@ -72,10 +72,4 @@ const FoldedColumn* SearchIndex::Column(std::size_t column) const {
   return nullptr;
 }
 
-std::size_t SearchIndex::MemoryBytes() const {
-  std::size_t bytes = 0;
-  for (const auto& entry : columns_) bytes += entry.second->MemoryBytes();
-  return bytes;
-}
-
 }  // namespace store

@@ -139,22 +139,6 @@ void EntryList::AddUtf8(std::string_view text) {
   pending_.push_back(InternLast());
 }
 
-void EntryList::Clear() {
-  FinishSpellingIndex();
-  arena_.clear();
-  offsets_.assign(1, 0);
-  intern_.reset();
-  pending_.clear();
-  entries_.clear();
-  firstEntry_.clear();
-  foldArena_.clear();
-  foldRef_.clear();
-  foldOrder_.clear();
-  blockEarliest_.clear();
-  spellingOrder_.clear();
-  spellingBlockEarliest_.clear();
-}
-
 void EntryList::Sort() {
   if (pending_.empty()) return;
   FinishSpellingIndex();

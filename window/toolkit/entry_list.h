@@ -32,7 +32,6 @@ class EntryList {
   // The same entry given as UTF-8 (as Add(QString::fromUtf8(text)) would
   // add it), without a trip through UTF-16 for well-formed text.
   void AddUtf8(std::string_view text);
-  void Clear();
 
   // Whether entries were added since the list was last sorted.
   bool HasUnsorted() const { return !pending_.empty(); }
