@@ -248,6 +248,8 @@ void CaptionLabel::contextMenuEvent(QContextMenuEvent* event) {
   if (selection_.isEmpty()) selectAll();
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  // In the window's reading order, also over a value that reads left to right.
+  menu->setLayoutDirection(window()->layoutDirection());
   QAction* copyAction = AddMenuAction(*menu, "&Copy", QKeySequence::Copy);
   copyAction->setEnabled(!selection_.isEmpty());
   connect(copyAction, &QAction::triggered, this, [this] { copy(); });

@@ -165,7 +165,9 @@ bool HasLatin(const QString& text) {
 }
 
 // The menus of the three boxes' edit fields and of a value: every entry's
-// words Arabic (the shortcut after the tab may be "Ctrl+C").
+// words Arabic (the shortcut after the tab may be "Ctrl+C"), laid out right
+// to left, also over the mobile box and value, whose text reads left to
+// right.
 TEST_F(ValueCopy, RightClickMenusAreArabic) {
   const auto edit = [&](std::size_t box) -> QWidget& {
     return *directory_.window().Box(box).Combo().lineEdit();
@@ -185,6 +187,7 @@ TEST_F(ValueCopy, RightClickMenusAreArabic) {
       EXPECT_FALSE(HasLatin(words)) << words.toStdString();
     }
     EXPECT_GE(entries, 2);
+    EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft) << "an Arabic menu laid out left to right";
     menu->close();
     windowtest::Settle();
   }
