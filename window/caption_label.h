@@ -5,6 +5,10 @@
 
 #include <QLabel>
 
+#include "window/elided_selection.h"
+
+class QTextLayout;
+
 namespace window {
 
 class CaptionLabel : public QLabel {
@@ -38,17 +42,44 @@ class CaptionLabel : public QLabel {
   // Moves the edge the label keeps to `x` (in its parent).
   void setRightEdge(int x);
 
+  // Lets the user select the caption with the mouse and copy it, with
+  // Ctrl+C or the right-click menu. The label then takes the focus on a
+  // click, so that Ctrl+C reaches it, and never on Tab.
+  void setSelectable(bool selectable);
+  bool isSelectable() const { return selectable_; }
+  // The part of the whole caption that is selected; where the selection
+  // covers the "…" of an elided caption, it runs on to the caption's end.
+  QString selectedText() const { return selection_.selectedText(); }
+
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void fitToCaption();
   QString shownText() const;
+  // The shown text as one line in the label, the way it is drawn.
+  void layOut(QTextLayout& layout) const;
+  // The position in the shown text nearest to `x`.
+  int positionAt(qreal x) const;
+  void selectAll();
+  void copy() const;
+  void selectionChanged();
 
   int rightEdge_;
   int top_;
   int leftLimit_ = 0;
+  bool selectable_ = false;
+  ElidedSelection selection_;
 };
 
 }  // namespace window

@@ -1,5 +1,6 @@
 #include "window/directory_notice.h"
 
+#include <QStringList>
 #include <array>
 
 namespace window {
@@ -10,30 +11,48 @@ using store::StoreErrorCause;
 
 struct CauseText {
   StoreErrorCause cause;
-  const char16_t* text;
+  const char16_t* wrong;  // what is wrong, as the user sees it
+  const char16_t* todo;   // what the user can do about it
 };
 
-// Causes that concern the file; any other is "could not be opened".
+// Causes that concern the file; any other is kOther. The user may never
+// have heard of Jet or libmdb: those stay in the tooltip.
 constexpr std::array kCauseTexts{
-    CauseText{StoreErrorCause::NotFound, u"لم يُعثر على ملف الدليل"},
-    CauseText{StoreErrorCause::NotAFile, u"مسار ملف الدليل ليس ملفًا"},
-    CauseText{StoreErrorCause::Unreadable, u"تعذّرت قراءة ملف الدليل"},
-    CauseText{StoreErrorCause::NotADatabase, u"ملف الدليل ليس قاعدة بيانات Jet (Access)"},
-    CauseText{StoreErrorCause::Damaged, u"ملف الدليل تالف"},
-    CauseText{StoreErrorCause::NoTable, u"ملف الدليل لا يحوي الجدول tel"},
-    CauseText{StoreErrorCause::ReaderMissing, u"تعذّر تشغيل برنامج قراءة الدليل"},
+    CauseText{StoreErrorCause::NotFound, u"لم يُعثر على ملف الدليل dalvorin.mdb في مجلد البرنامج.",
+              u"ضع ملف الدليل dalvorin.mdb في مجلد البرنامج، في المكان المبيّن أعلاه."},
+    CauseText{StoreErrorCause::NotAFile, u"في مكان ملف الدليل مجلد أو شيء آخر ليس ملفًا.",
+              u"انقل ما في هذا المكان أو غيّر اسمه، وضع فيه ملف الدليل dalvorin.mdb."},
+    CauseText{StoreErrorCause::Unreadable,
+              u"لا يمكن قراءة ملف الدليل: ليس لك إذن بقراءته، أو تعذّرت قراءته من القرص.",
+              u"اطلب من مسؤول الجهاز أن يمنحك إذن قراءة هذا الملف."},
+    CauseText{StoreErrorCause::NotADatabase, u"ملف الدليل ليس قاعدة بيانات Access.",
+              u"يجب أن يكون الملف قاعدة بيانات حفظها برنامج Access، لا ملفًا آخر سُمّي "
+              u"dalvorin.mdb."},
+    CauseText{StoreErrorCause::Damaged, u"ملف الدليل تالف، فلا تمكن قراءة ما فيه.",
+              u"استرجع نسخة سليمة منه، أو افتحه في برنامج Access واحفظه من جديد."},
+    CauseText{StoreErrorCause::NoTable, u"ملف الدليل لا يحوي جدول الدليل tel.",
+              u"يجب أن يحوي الملف جدول الدليل باسم tel: تأكّد أنه ملف الدليل الصحيح."},
+    CauseText{StoreErrorCause::ReaderMissing, u"تعذّر تشغيل الجزء الذي يقرأ ملف الدليل من البرنامج.",
+              u"أعِد تثبيت البرنامج: هذا الجزء منه مفقود أو لا يعمل."},
 };
-constexpr const char16_t* kOtherCause = u"تعذّر فتح ملف الدليل";
+constexpr CauseText kOther{StoreErrorCause::NotOpen, u"تعذّر فتح ملف الدليل.",
+                           u"تأكّد أن ملف الدليل قاعدة بيانات Access سليمة في مجلد البرنامج."};
 
-QString CauseSentence(StoreErrorCause cause) {
+// What the failure means for the search, by when it happened.
+constexpr const char16_t* kAtStartAfter = u"القوائم فارغة إلى أن تُصلح ذلك وتعيد تشغيل البرنامج.";
+constexpr const char16_t* kAgainBefore = u"تعذّرت إعادة قراءة ملف الدليل بعد تغييره.";
+constexpr const char16_t* kAgainAfter =
+    u"يجري البحث في آخر نسخة قُرئت منه، ويُقرأ الملف من جديد عند البحث التالي بعد إصلاحه.";
+
+const CauseText& TextFor(StoreErrorCause cause) {
   for (const CauseText& entry : kCauseTexts) {
-    if (entry.cause == cause) return QString::fromUtf16(entry.text);
+    if (entry.cause == cause) return entry;
   }
-  return QString::fromUtf16(kOtherCause);
+  return kOther;
 }
 
-// A path reads left to right whatever surrounds it: isolate it so that the
-// Arabic sentence around it keeps its order.
+// A path reads left to right whatever surrounds it: isolated, it stays one
+// left-to-right run however many "/", "." and blanks it holds.
 QString Isolated(const std::string& path) {
   return QChar(0x2066) + QString::fromStdString(path) + QChar(0x2069);
 }
@@ -41,16 +60,14 @@ QString Isolated(const std::string& path) {
 }  // namespace
 
 QString DirectoryNotice(const store::StoreError& problem, DirectoryRead when) {
-  const QString cause = CauseSentence(problem.cause());
-  const QString file =
-      problem.path().empty() ? QString() : QStringLiteral(": ") + Isolated(problem.path());
-  if (when == DirectoryRead::Again) {
-    return QStringLiteral(
-               "تعذّرت إعادة قراءة ملف الدليل بعد تغييره (%1)%2\n"
-               "يجري البحث في آخر نسخة قُرئت منه.")
-        .arg(cause, file);
-  }
-  return QStringLiteral("%1%2\nالقوائم فارغة، ولا نتائج للبحث.").arg(cause, file);
+  const CauseText& text = TextFor(problem.cause());
+  const bool again = when == DirectoryRead::Again;
+  QStringList lines;
+  if (again) lines << QString::fromUtf16(kAgainBefore);
+  lines << QString::fromUtf16(text.wrong);
+  if (!problem.path().empty()) lines << Isolated(problem.path());
+  lines << QString::fromUtf16(text.todo) << QString::fromUtf16(again ? kAgainAfter : kAtStartAfter);
+  return lines.join(u'\n');
 }
 
 }  // namespace window

@@ -1,5 +1,6 @@
-// What the window tells the user when the directory file cannot be used: a
-// short Arabic sentence naming the cause, and the file.
+// What the window tells the user when the directory file cannot be used: in
+// plain Arabic, what is wrong, the file, and what to do about it. The
+// technical cause is for the notice's tooltip, not for this text.
 #pragma once
 
 #include <QString>
@@ -13,6 +14,9 @@ enum class DirectoryRead {
   Again,    // a changed file could not be read again: the last good copy is still searched
 };
 
+// Lines apart ("\n"): for a re-read, that it failed; what is wrong; the
+// file's path alone on its line as one left-to-right run (when the cause
+// has a path); what to do; what the search does meanwhile.
 QString DirectoryNotice(const store::StoreError& problem, DirectoryRead when);
 
 }  // namespace window

@@ -7,10 +7,12 @@ add_library(marvelan_layout STATIC
   ${_layout_dir}/caption_label.cpp
   ${_layout_dir}/captioned_frame.cpp
   ${_layout_dir}/centre_on_screen.cpp
+  ${_layout_dir}/elided_selection.cpp
   ${_layout_dir}/layout_table.cpp
   ${_layout_dir}/left_to_right_text.cpp
   ${_layout_dir}/match_stepper.cpp
   ${_layout_dir}/notice.cpp
+  ${_layout_dir}/qt_translation.cpp
   ${_layout_dir}/search_layout.cpp
   ${_layout_dir}/skip_taskbar.cpp
   # headers with Q_OBJECT, for moc

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStyledItemDelegate>
 
 namespace window {
@@ -25,12 +26,25 @@ class LeftToRightEntries : public QStyledItemDelegate {
   }
 };
 
+// Qt's menu for the edit field, in the reading order of the box rather than
+// of the number in it: its words are Arabic like the rest of the window.
+void ShowMenuInOrderOf(QLineEdit& edit, const QWidget& box) {
+  edit.setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(&edit, &QWidget::customContextMenuRequested, &edit, [&edit, &box](QPoint at) {
+    QMenu* menu = edit.createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setLayoutDirection(box.layoutDirection());
+    menu->popup(edit.mapToGlobal(at));
+  });
+}
+
 }  // namespace
 
 void ShowTextLeftToRight(QComboBox& box) {
   if (QLineEdit* edit = box.lineEdit()) {
     edit->setLayoutDirection(Qt::LeftToRight);
     edit->setAlignment(kRight);
+    ShowMenuInOrderOf(*edit, box);
   }
   box.setItemDelegate(new LeftToRightEntries(&box));
 }

@@ -177,6 +177,7 @@ void SetUpValueLabels(const Controls& controls) {
     value->setLeftToRight(ShowsLeftToRight(pair.control));
     value->setLeftLimit(kFrameInside);
     value->setRightEdge(rightEdge);
+    value->setSelectable(true);  // so that a value can be copied
   }
 }
 

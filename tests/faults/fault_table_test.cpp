@@ -146,8 +146,14 @@ void WriteLargerDirectory(const std::string& path) {
 // How the file is made; `path` is the folder's dalvorin.mdb.
 using Make = std::function<void(const std::string& path)>;
 
+// Words of the notice: what is wrong, and what to do about it.
+struct NoticeWords {
+  const char16_t* wrong;
+  const char16_t* todo;
+};
+
 struct Seen {
-  const char16_t* cause;     // words of the notice that name the cause; nullptr: no notice
+  const NoticeWords* cause;  // nullptr: no notice
   const char* detail;        // words of the notice's tooltip, the cause in detail
   Lists lists;               // the three lists once the window shows
   Labels afterLookupOfHind;  // the labels once "Hind" is looked up
@@ -161,16 +167,19 @@ struct Fault {
   bool needsNonRoot = false;  // root reads any file
 };
 
-const char16_t* const kNotFound = u"لم يُعثر على ملف الدليل";
-const char16_t* const kNotAFile = u"مسار ملف الدليل ليس ملفًا";
-const char16_t* const kUnreadable = u"تعذّرت قراءة ملف الدليل";
-const char16_t* const kNotADatabase = u"ليس قاعدة بيانات Jet";
-const char16_t* const kDamaged = u"ملف الدليل تالف";
-const char16_t* const kNoTable = u"لا يحوي الجدول tel";
+const NoticeWords kNotFound{u"لم يُعثر على ملف الدليل",
+                            u"ضع ملف الدليل dalvorin.mdb في مجلد البرنامج"};
+const NoticeWords kNotAFile{u"مجلد أو شيء آخر ليس ملفًا", u"وضع فيه ملف الدليل dalvorin.mdb"};
+const NoticeWords kUnreadable{u"لا يمكن قراءة ملف الدليل", u"يمنحك إذن قراءة هذا الملف"};
+const NoticeWords kNotADatabase{u"ليس قاعدة بيانات Access", u"قاعدة بيانات حفظها برنامج Access"};
+const NoticeWords kDamaged{u"ملف الدليل تالف",
+                           u"استرجع نسخة سليمة منه، أو افتحه في برنامج Access واحفظه من جديد"};
+const NoticeWords kNoTable{u"لا يحوي جدول الدليل tel", u"يجب أن يحوي الملف جدول الدليل باسم tel"};
 // Which read failed: the one at start-up, or the re-read of a changed file.
-const char16_t* const kListsEmpty = u"القوائم فارغة";
+const char16_t* const kListsEmpty = u"القوائم فارغة إلى أن تُصلح ذلك وتعيد تشغيل البرنامج";
 const char16_t* const kNotReadAgain = u"تعذّرت إعادة قراءة ملف الدليل بعد تغييره";
-const char16_t* const kLastCopy = u"يجري البحث في آخر نسخة قُرئت منه";
+const char16_t* const kLastCopy =
+    u"يجري البحث في آخر نسخة قُرئت منه، ويُقرأ الملف من جديد عند البحث التالي بعد إصلاحه";
 
 Make People() {
   return [](const std::string& p) { WriteDirectory(p, kPeopleCsv); };
@@ -187,39 +196,39 @@ const std::vector<Fault>& Faults() {
       {"missing",
        [](const std::string&) {},
        nullptr,
-       {kNotFound, "there is no directory file", {}, kNoLookup}},
+       {&kNotFound, "there is no directory file", {}, kNoLookup}},
       {"folder_named_dalvorin_mdb",
        [](const std::string& p) { fs::create_directory(p); },
        nullptr,
-       {kNotAFile, "is a folder", {}, kNoLookup}},
+       {&kNotAFile, "is a folder", {}, kNoLookup}},
       {"empty_file",
        [](const std::string& p) { WriteBytes(p, ""); },
        nullptr,
-       {kNotADatabase, "is empty", {}, kNoLookup}},
+       {&kNotADatabase, "is empty", {}, kNoLookup}},
       {"text_file",
        [](const std::string& p) { WriteBytes(p, kPeopleCsv); },
        nullptr,
-       {kNotADatabase, "not a Jet database", {}, kNoLookup}},
+       {&kNotADatabase, "not a Jet database", {}, kNoLookup}},
       {"truncated_at_page_boundary",
        WriteCutAtPageBoundary,
        nullptr,
-       {kDamaged, "the directory file is damaged", {}, kNoLookup}},
+       {&kDamaged, "the directory file is damaged", {}, kNoLookup}},
       {"truncated_mid_page",
        [](const std::string& p) {
          WriteDirectory(p, kPeopleCsv);
          fs::resize_file(p, 3 * kPage + 1000);
        },
        nullptr,
-       {kNotADatabase, "not a whole number of 4096-byte pages", {}, kNoLookup}},
+       {&kNotADatabase, "not a whole number of 4096-byte pages", {}, kNoLookup}},
       {"catalog_bytes_flipped",
        PeopleThen(FlipCatalogRows),
        nullptr,
-       {kDamaged, "lists no table at all", {}, kNoLookup}},
+       {&kDamaged, "lists no table at all", {}, kNoLookup}},
       // libmdb 1.0.0 dereferences NULL on this one: the reader crashes.
       {"usage_map_of_length_zero",
        PeopleThen(ZeroLengthUsageMap),
        nullptr,
-       {kDamaged, "crashed", {}, kNoLookup}},
+       {&kDamaged, "crashed", {}, kNoLookup}},
       {"tel_without_email_column",
        [](const std::string& p) {
          WriteDirectory(p,
@@ -235,21 +244,21 @@ const std::vector<Fault>& Faults() {
       {"no_table_tel",
        [](const std::string& p) { WriteDirectory(p, kPeopleCsv, "people"); },
        nullptr,
-       {kNoTable, "has no table tel", {}, kNoLookup}},
+       {&kNoTable, "has no table tel", {}, kNoLookup}},
       {"sparse_1_GiB_of_zeros",
        [](const std::string& p) {
          WriteBytes(p, "");
          fs::resize_file(p, 1ull << 30);
        },
        nullptr,
-       {kNotADatabase, "not a Jet database", {}, kNoLookup}},
+       {&kNotADatabase, "not a Jet database", {}, kNoLookup}},
       {"no_read_permission",
        [](const std::string& p) {
          WriteDirectory(p, kPeopleCsv);
          fs::permissions(p, fs::perms::none);
        },
        nullptr,
-       {kUnreadable, "no permission", {}, kNoLookup},
+       {&kUnreadable, "no permission", {}, kNoLookup},
        /*needsNonRoot=*/true},
       {"symlink_loop",
        [](const std::string& p) {
@@ -258,19 +267,19 @@ const std::vector<Fault>& Faults() {
          fs::create_symlink(p, other);
        },
        nullptr,
-       {kNotFound, "symlink loop", {}, kNoLookup}},
+       {&kNotFound, "symlink loop", {}, kNoLookup}},
       {"replaced_by_a_text_file_while_open",
        People(),
        [](const std::string& p) {
          WriteBytes(p + ".new", "Name,Work\nSomeone,Else\n");
          fs::rename(p + ".new", p);
        },
-       {kNotADatabase, "could not be re-read", kPeopleLists, kHind}},
+       {&kNotADatabase, "could not be re-read", kPeopleLists, kHind}},
       // Cut before tel's definition page: the catalog still names tel.
       {"truncated_while_open",
        People(),
        [](const std::string& p) { fs::resize_file(p, 4 * kPage); },
-       {kDamaged, "definition (page 4) cannot be read", kPeopleLists, kHind}},
+       {&kDamaged, "definition (page 4) cannot be read", kPeopleLists, kHind}},
       // The control: a sound new file is taken in once it has arrived whole.
       {"replaced_by_a_larger_directory_while_open",
        People(),
@@ -279,7 +288,7 @@ const std::vector<Fault>& Faults() {
       {"deleted_while_open",
        People(),
        [](const std::string& p) { fs::remove(p); },
-       {kNotFound, "could not be re-read", kPeopleLists, kHind}},
+       {&kNotFound, "could not be re-read", kPeopleLists, kHind}},
   };
   return faults;
 }
@@ -348,8 +357,12 @@ void CheckNotice(const window::SearchWindow& window, const Fault& fault, const s
     return;
   }
   EXPECT_TRUE(window.Notice().isVisible());
-  EXPECT_TRUE(notice.contains(QString::fromUtf16(fault.seen.cause))) << notice.toStdString();
-  EXPECT_TRUE(notice.contains(QString::fromStdString(path))) << notice.toStdString();
+  for (const char16_t* words : {fault.seen.cause->wrong, fault.seen.cause->todo}) {
+    EXPECT_TRUE(notice.contains(QString::fromUtf16(words))) << notice.toStdString();
+  }
+  // The path alone on its line, isolated as one left-to-right run.
+  const QString isolatedPath = QChar(0x2066) + QString::fromStdString(path) + QChar(0x2069);
+  EXPECT_TRUE(notice.split(u'\n').contains(isolatedPath)) << notice.toStdString();
   const bool again = fault.whileOpen != nullptr;
   for (const char16_t* which : {kNotReadAgain, kLastCopy}) {
     EXPECT_EQ(notice.contains(QString::fromUtf16(which)), again) << notice.toStdString();

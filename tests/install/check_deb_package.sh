@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the .deb with cpack into a scratch folder, checks its control fields
-# (Depends worked out by dpkg-shlibdeps, Recommends an Arabic font) and its
-# file list, unpacks it with dpkg -x into a scratch root (nothing is installed
-# into the system) and checks the unpacked tree like an installed one, with
-# the sample directory placed at /opt/marvelan/dalvorin.mdb.
+# (Depends worked out by dpkg-shlibdeps, Recommends an Arabic font and Qt's
+# Arabic translation) and its file list, unpacks it with dpkg -x into a
+# scratch root (nothing is installed into the system) and checks the
+# unpacked tree like an installed one, with the sample directory placed at
+# /opt/marvelan/dalvorin.mdb.
 #
 # usage: check_deb_package.sh BUILD_DIR SAMPLE_MDB [PROGRAM...]
 set -uo pipefail
@@ -31,8 +32,8 @@ echo "package: $(basename "$deb") ($(stat -c %s "$deb") bytes)"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == marvelan ]] || fault "Package: $(field Package)"
-[[ $(field Recommends) == 'fonts-noto-core | fonts-dejavu-core' ]] \
-  || fault "Recommends: '$(field Recommends)', want an Arabic font"
+[[ $(field Recommends) == 'fonts-noto-core | fonts-dejavu-core, qt6-translations-l10n' ]] \
+  || fault "Recommends: '$(field Recommends)', want an Arabic font and Qt's Arabic translation"
 
 # Depends must name, with a version, the package of every shared library the
 # programs load: what dpkg-shlibdeps writes, found here the other way round

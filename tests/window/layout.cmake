@@ -16,11 +16,16 @@ add_executable(layout_test
   ${_layout_tests}/layout_text_test.cpp
   ${_layout_tests}/layout_notice_test.cpp)
 target_link_libraries(layout_test PRIVATE marvelan_layout Qt6::Test GTest::gtest)
+# The notices as the window words them.
+if(TARGET marvelan_window)
+  target_sources(layout_test PRIVATE ${_layout_tests}/notice_cut_off_test.cpp)
+  target_link_libraries(layout_test PRIVATE marvelan_window)
+endif()
 gtest_discover_tests(layout_test
   DISCOVERY_TIMEOUT 30
   PROPERTIES LABELS window ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 60)
 
-add_test(NAME layout_at_scale_2 COMMAND layout_test --gtest_filter=Geometry.*:Text.*:Notice.*:Screenshot.*)
+add_test(NAME layout_at_scale_2 COMMAND layout_test --gtest_filter=Geometry.*:Text.*:Notice.*:NoticeCutOff.*:Screenshot.*)
 set_tests_properties(layout_at_scale_2 PROPERTIES
   LABELS window ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" TIMEOUT 60)
 unset(_layout_tests)

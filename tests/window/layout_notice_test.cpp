@@ -11,13 +11,14 @@
 namespace layout_test {
 namespace {
 
-const QString kNotice = QString::fromUtf16(
-    u"\u062A\u0639\u0630\u0651\u0631 \u0641\u062A\u062D \u062F\u0644\u064A\u0644 "
-    u"\u0627\u0644\u0647\u0627\u062A\u0641: \u0627\u0644\u0645\u0644\u0641 "
-    u"\u063A\u064A\u0631 \u0645\u0648\u062C\u0648\u062F ");
-// A path longer than a line, with nowhere to break it at a blank.
-const QString kLongPath =
-    QStringLiteral("/home/someone/a-folder-with-a-rather-long-name/another/dalvorin.mdb");
+// Shaped as the window's notices are: what is wrong, then what to do.
+const QString kNotice = QString::fromUtf8(
+    "لم يُعثر على ملف الدليل dalvorin.mdb في مجلد البرنامج.\n"
+    "ضع ملف الدليل dalvorin.mdb في مجلد البرنامج، في المكان المبيّن أعلاه.");
+// A path longer than a line, with nowhere to break it at a blank, on a
+// line of its own as one left-to-right run.
+const QString kLongPath = QStringLiteral(
+    "\n\u2066/home/someone/a-folder-with-a-rather-long-name/another/dalvorin.mdb\u2069");
 
 class Notice : public LaidOutWindow {
  protected:
@@ -43,7 +44,7 @@ TEST_F(Notice, NoticeSitsOverThePictureAndFitsItsText) {
   EXPECT_FALSE(box.intersects(InWindow(*Control("Frame1")))) << "covers the panel";
   EXPECT_GT(box.bottom(), 300 - 20) << "not at the bottom of the picture";
   const QFontMetrics metrics(notice()->font());
-  EXPECT_GE(box.height(), 2 * metrics.height()) << "the long path was not wrapped";
+  EXPECT_GE(box.height(), 4 * metrics.height()) << "the long path was not wrapped";
   EXPECT_LT(box.height(), notice()->height()) << "the text does not fit";
   EXPECT_GE(notice()->font().pixelSize(), 11);
 

@@ -108,7 +108,7 @@ TEST(StartUp, ListsAndNoticeForEachDirectoryFile) {
       {"no_table_tel",
        DirectoryFile{People("Omar,Clerk,Acme,o@a.example,0501\n"), "people", {}},
        {},
-       "لا يحوي الجدول tel"},
+       "لا يحوي جدول الدليل tel"},
   };
   for (const StartUpCase& c : cases) {
     SCOPED_TRACE(c.name);
