@@ -60,7 +60,17 @@ std::shared_ptr<const DirectorySnapshot> Connection::SnapshotForOpen() {
 void Connection::StartRereadIfChanged() {
   if (reread_) return;  // one re-read at a time
   const FileStamp stamp = StampOf(current_->FilePath());
-  if (stamp == current_->Stamp() || stamp == failedStamp_) return;
+  if (stamp == current_->Stamp()) {
+    // The file in use is back in its place after a failed re-read of
+    // another one: nothing is wrong any more, and the window should know.
+    if (rereadFailure_) {
+      rereadFailure_.reset();
+      failedStamp_.reset();
+      if (notice_) notice_();
+    }
+    return;
+  }
+  if (stamp == failedStamp_) return;
   try {
     reread_ = BackgroundReread::Start(RequestFor(), stamp, notice_);
     rereadStamp_ = stamp;

@@ -106,6 +106,25 @@ TEST_F(RereadTest, DamagedReplacementKeepsTheLastGoodCopy) {
   EXPECT_FALSE(store_->Problem().has_value());
 }
 
+// The file in use moved aside, a damaged one in its place, then the first
+// moved back: it is the copy in use again, and the problem is gone.
+TEST_F(RereadTest, ProblemEndsWhenTheFileInUseIsPutBack) {
+  QSignalSpy finished(store_.get(), &Functions::reloadFinished);
+  const std::filesystem::path file = folder_.FilePath();
+  const std::filesystem::path aside = file.string() + ".aside";
+  std::filesystem::rename(file, aside);
+  folder_.WriteBytes("Name\nthis is not a database\n");
+  Names();
+  ASSERT_TRUE(finished.wait(kReloadWaitMs));
+  ASSERT_TRUE(store_->Problem().has_value());
+
+  std::filesystem::rename(aside, file);
+  EXPECT_EQ(Names(), (Values{QString("Alpha")}));
+  ASSERT_TRUE(finished.wait(kReloadWaitMs));
+  EXPECT_FALSE(store_->Problem().has_value());
+  EXPECT_EQ(ReaderRuns(), 1);  // the file put back is not read again
+}
+
 TEST_F(RereadTest, RemovedFileKeepsTheLastGoodCopy) {
   QSignalSpy finished(store_.get(), &Functions::reloadFinished);
   std::filesystem::remove(folder_.FilePath());
