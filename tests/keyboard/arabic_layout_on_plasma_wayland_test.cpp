@@ -50,7 +50,7 @@ class ProgramOnPlasmaWayland : public testing::Test {
     environment.insert("QT_QPA_PLATFORM", "wayland");
     program_ = std::make_unique<ChildProcess>(MARVELAN_PROGRAM, QStringList{}, environment,
                                               log_.path() + "/marvelan.log");
-    ASSERT_TRUE(kwin_->WaitForActiveWindowOf(program_->Pid(), kWindowPatience))
+    ASSERT_TRUE(kwin_->WaitForActiveWindowOf(*program_, kWindowPatience))
         << "the program's window never became active; the program said:\n"
         << program_->Log().toStdString() << "\nKWin said:\n"
         << kwin_->Log();

@@ -226,8 +226,10 @@ std::optional<qint64> HeadlessKWin::ActiveWindowPid() const {
   return pid;
 }
 
-bool HeadlessKWin::WaitForActiveWindowOf(qint64 pid, milliseconds patience) const {
-  return PollUntil([&] { return ActiveWindowPid() == pid; }, patience);
+bool HeadlessKWin::WaitForActiveWindowOf(const ChildProcess& program, milliseconds patience) const {
+  return PollUntil([&] { return !program.Running() || ActiveWindowPid() == program.Pid(); },
+                   patience) &&
+         program.Running();
 }
 
 std::string HeadlessKWin::Log() const {

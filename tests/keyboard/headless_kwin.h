@@ -50,9 +50,9 @@ class HeadlessKWin {
   // Polls until `index` is the selected layout; returns whether it got there.
   bool WaitForSelectedLayout(unsigned index, std::chrono::milliseconds patience) const;
 
-  // Polls KWin (through a script) until the active window belongs to the
-  // process `pid`; returns whether it did.
-  bool WaitForActiveWindowOf(qint64 pid, std::chrono::milliseconds patience) const;
+  // Polls KWin (through a script) until the active window belongs to
+  // `program`; returns whether it did before the program ended.
+  bool WaitForActiveWindowOf(const ChildProcess& program, std::chrono::milliseconds patience) const;
 
   std::string Log() const;  // what KWin wrote
 

@@ -38,8 +38,9 @@ bool IsArabic(const PlasmaLayout& layout) {
 // The layouts in a getLayoutsList reply, in the service's order; empty when
 // the reply is not an a(sss).
 std::vector<PlasmaLayout> LayoutsIn(const QDBusMessage& reply) {
-  if (reply.arguments().size() != 1) return {};
-  const QVariant& value = reply.arguments().front();
+  const QVariantList arguments = reply.arguments();
+  if (arguments.size() != 1) return {};
+  const QVariant& value = arguments.front();
   if (value.metaType() != QMetaType::fromType<QDBusArgument>()) return {};
   const auto list = value.value<QDBusArgument>();
   if (list.currentSignature() != QLatin1String("a(sss)")) return {};
@@ -57,8 +58,9 @@ std::vector<PlasmaLayout> LayoutsIn(const QDBusMessage& reply) {
 }
 
 std::optional<uint> IndexIn(const QDBusMessage& reply) {
-  if (reply.arguments().size() != 1) return std::nullopt;
-  const QVariant& value = reply.arguments().front();
+  const QVariantList arguments = reply.arguments();
+  if (arguments.size() != 1) return std::nullopt;
+  const QVariant& value = arguments.front();
   if (value.metaType() != QMetaType::fromType<uint>()) return std::nullopt;
   return value.toUInt();
 }
