@@ -1,9 +1,9 @@
-// The program on KDE Plasma under Wayland, against a real (headless) KWin:
-// the X11 lock cannot reach KWin's keyboard, so without the Plasma switch the
-// keyboard stays Latin. The program selects the user's Arabic layout through
-// KWin's keyboard-layout service when it opens and whenever a search box
-// gains the focus, keeps an Arabic layout already selected, and leaves the
-// layouts alone when none of them is Arabic.
+// The program on KDE Plasma under Wayland, against a real (headless) KWin,
+// natively and as an X program through KWin's Xwayland: KWin owns the
+// keyboard either way, so without the Plasma switch the keyboard stays Latin. The program selects
+// the user's Arabic layout through KWin's keyboard-layout service when it opens and whenever a
+// search box gains the focus, keeps an Arabic layout already selected, and leaves the layouts alone
+// when none of them is Arabic.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
@@ -33,10 +33,12 @@ constexpr auto kQuietAfterOpening = 1s;
 class ProgramOnPlasmaWayland : public testing::Test {
  protected:
   // KWin with `layouts`, `selected` selected, and the program opened on it
-  // with the Wayland platform, its window active.
-  void Open(const std::string& layouts, unsigned selected) {
+  // with the Qt platform `platform` ("wayland", or "xcb" on Xwayland), its
+  // window active.
+  void Open(const std::string& layouts, unsigned selected, const QString& platform = "wayland") {
     try {
-      kwin_ = std::make_unique<HeadlessKWin>(layouts);
+      kwin_ = std::make_unique<HeadlessKWin>(
+          layouts, platform == "xcb" ? WithXwayland::Yes : WithXwayland::No);
     } catch (const KWinCannotRun& e) {
       GTEST_SKIP() << "no headless KWin on this machine: " << e.what();
     }
@@ -47,7 +49,7 @@ class ProgramOnPlasmaWayland : public testing::Test {
     }
 
     QProcessEnvironment environment = kwin_->ClientEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "wayland");
+    environment.insert("QT_QPA_PLATFORM", platform);
     program_ = std::make_unique<ChildProcess>(MARVELAN_PROGRAM, QStringList{}, environment,
                                               log_.path() + "/marvelan.log");
     ASSERT_TRUE(kwin_->WaitForActiveWindowOf(*program_, kWindowPatience))
@@ -69,10 +71,11 @@ struct LayoutCase {
   const char* layouts;  // the kxkbrc LayoutList
   unsigned selectedBefore;
   unsigned selectedAfter;
+  const char* platform = "wayland";
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) {
-  *os << c.layouts << " at " << c.selectedBefore;
+  *os << c.layouts << " at " << c.selectedBefore << " on " << c.platform;
 }
 
 class OpeningOnPlasmaWayland : public ProgramOnPlasmaWayland,
@@ -80,7 +83,7 @@ class OpeningOnPlasmaWayland : public ProgramOnPlasmaWayland,
 
 TEST_P(OpeningOnPlasmaWayland, SelectsTheArabicLayoutOrNone) {
   const LayoutCase& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Open(c.layouts, c.selectedBefore));
+  ASSERT_NO_FATAL_FAILURE(Open(c.layouts, c.selectedBefore, c.platform));
   if (IsSkipped()) return;
   EXPECT_TRUE(WaitForLayout(c.selectedAfter)) << "selected: " << *kwin_->SelectedLayout();
   std::this_thread::sleep_for(kQuietAfterOpening);
@@ -88,15 +91,17 @@ TEST_P(OpeningOnPlasmaWayland, SelectsTheArabicLayoutOrNone) {
   EXPECT_TRUE(program_->Running()) << program_->Log().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, OpeningOnPlasmaWayland,
-                         testing::Values(LayoutCase{"us,ara", 0, 1},     // the usual pair
-                                         LayoutCase{"ara,us", 1, 0},     // Arabic first
-                                         LayoutCase{"fr,us,ara", 1, 2},  // never reordered
-                                         LayoutCase{"us,sy", 0, 1},      // "Arabic (Syria)"
-                                         LayoutCase{"us,ara,sy", 2,
-                                                    2},              // the user's own Arabic stays
-                                         LayoutCase{"us,de", 1, 1},  // nothing to switch to
-                                         LayoutCase{"us,de", 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, OpeningOnPlasmaWayland,
+    testing::Values(LayoutCase{"us,ara", 0, 1},     // the usual pair
+                    LayoutCase{"ara,us", 1, 0},     // Arabic first
+                    LayoutCase{"fr,us,ara", 1, 2},  // never reordered
+                    LayoutCase{"us,sy", 0, 1},      // "Arabic (Syria)"
+                    LayoutCase{"us,ara,sy", 2, 2},  // the user's own Arabic stays
+                    LayoutCase{"us,de", 1, 1},      // nothing to switch to
+                    LayoutCase{"us,de", 0, 0},
+                    // An X program: Xwayland's keyboard is KWin's too.
+                    LayoutCase{"us,ara", 0, 1, "xcb"}, LayoutCase{"us,de", 1, 1, "xcb"}));
 
 // The user switches to us while a box has the focus: nothing switches back
 // behind the user's back, but the next box to get the focus does.

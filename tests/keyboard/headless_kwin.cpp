@@ -102,9 +102,23 @@ QString PlainCopyOfKWin(const QString& folder) {
   return copy;
 }
 
+// KWin starts the programs named after its options once Xwayland is up,
+// with the X display in their environment: this one hands it to the test.
+QByteArray XwaylandReporter(const QString& reportPath) {
+  return "#!/bin/sh\nprintf 'DISPLAY=%s\\nXAUTHORITY=%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > " +
+         reportPath.toUtf8() + ".part && mv " + reportPath.toUtf8() + ".part " +
+         reportPath.toUtf8() + "\n";
+}
+
+QStringList ReportedVariables(const QString& reportPath) {
+  QFile report(reportPath);
+  if (!report.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(report.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
 }  // namespace
 
-HeadlessKWin::HeadlessKWin(const std::string& layouts) {
+HeadlessKWin::HeadlessKWin(const std::string& layouts, WithXwayland xwayland) {
   static std::atomic<int> sessions{0};
   busName_ = QStringLiteral("headless-kwin-%1").arg(++sessions);
   if (!folder_.isValid()) throw std::runtime_error("cannot make a temporary folder");
@@ -130,11 +144,25 @@ HeadlessKWin::HeadlessKWin(const std::string& layouts) {
   QProcessEnvironment kwinEnvironment = environment;
   kwinEnvironment.insert("KWIN_COMPOSE", "Q");                       // software drawing, no GPU
   kwinEnvironment.insert("KWIN_WAYLAND_NO_PERMISSION_CHECKS", "1");  // fake input for the test
-  kwin_ = std::make_unique<ChildProcess>(
-      PlainCopyOfKWin(folder),
-      QStringList{"--virtual", "--width", "1280", "--height", "1024", "--socket", kSocketName,
-                  "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities"},
-      kwinEnvironment, folder + "/kwin.log");
+  QStringList arguments{"--virtual",
+                        "--width",
+                        "1280",
+                        "--height",
+                        "1024",
+                        "--socket",
+                        kSocketName,
+                        "--no-lockscreen",
+                        "--no-global-shortcuts",
+                        "--no-kactivities"};
+  const QString reportPath = folder + "/xwayland-environment";
+  if (xwayland == WithXwayland::Yes) {
+    const QString reporter = folder + "/report-xwayland.sh";
+    WriteFile(reporter, XwaylandReporter(reportPath));
+    QFile::setPermissions(reporter, QFile::ReadOwner | QFile::ExeOwner);
+    arguments << "--xwayland" << reporter;
+  }
+  kwin_ = std::make_unique<ChildProcess>(PlainCopyOfKWin(folder), arguments, kwinEnvironment,
+                                         folder + "/kwin.log");
 
   const bool severalLayouts = layouts.find(',') != std::string::npos;
   const bool up = PollUntil(
@@ -142,11 +170,13 @@ HeadlessKWin::HeadlessKWin(const std::string& layouts) {
         return !kwin_->Running() ||
                (QFile::exists(QString::fromStdString(SocketPath())) &&
                 NameHasOwner(Bus(), QStringLiteral("org.kde.KWin")) &&
-                (!severalLayouts || NameHasOwner(Bus(), QStringLiteral("org.kde.keyboard"))));
+                (!severalLayouts || NameHasOwner(Bus(), QStringLiteral("org.kde.keyboard"))) &&
+                (xwayland == WithXwayland::No || QFile::exists(reportPath)));
       },
       kStartPatience);
   if (!kwin_->Running()) throw KWinCannotRun("kwin_wayland exited at start:\n" + Log());
   if (!up) throw std::runtime_error("KWin did not come up within 20 s:\n" + Log());
+  xwaylandVariables_ = ReportedVariables(reportPath);
 }
 
 HeadlessKWin::~HeadlessKWin() {
@@ -162,6 +192,11 @@ QDBusConnection HeadlessKWin::Bus() const {
 QProcessEnvironment HeadlessKWin::ClientEnvironment() const {
   QProcessEnvironment environment = PrivateEnvironment(folder_.path());
   environment.insert("WAYLAND_DISPLAY", kSocketName);
+  for (const QString& variable : xwaylandVariables_) {
+    const qsizetype equals = variable.indexOf('=');
+    if (equals + 1 < variable.size())
+      environment.insert(variable.left(equals), variable.mid(equals + 1));
+  }
   return environment;
 }
 

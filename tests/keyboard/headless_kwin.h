@@ -24,19 +24,23 @@ class KWinCannotRun : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Whether the session also runs X programs, through KWin's own Xwayland.
+enum class WithXwayland : bool { No, Yes };
+
 class HeadlessKWin {
  public:
   // Starts a bus and KWin with `layouts` ("us,ara") configured, and waits
   // until both are up (and, with two layouts or more, the keyboard-layout
-  // service). Throws KWinCannotRun, or std::runtime_error for any other
-  // failure to start.
-  explicit HeadlessKWin(const std::string& layouts);
+  // service; with Xwayland, its X display). Throws KWinCannotRun, or
+  // std::runtime_error for any other failure to start.
+  explicit HeadlessKWin(const std::string& layouts, WithXwayland xwayland = WithXwayland::No);
   ~HeadlessKWin();
   HeadlessKWin(const HeadlessKWin&) = delete;
   HeadlessKWin& operator=(const HeadlessKWin&) = delete;
 
   // The environment of a program in this session: its bus, runtime folder
-  // and Wayland socket, no X display. The Qt platform is the caller's.
+  // and Wayland socket, and Xwayland's display when there is one. The Qt
+  // platform is the caller's.
   QProcessEnvironment ClientEnvironment() const;
   std::string SocketPath() const;  // the compositor's Wayland socket
   std::string BusAddress() const;
@@ -60,7 +64,8 @@ class HeadlessKWin {
   QTemporaryDir folder_;
   std::unique_ptr<ChildProcess> bus_;
   std::unique_ptr<ChildProcess> kwin_;
-  QString busName_;  // our connection's name in Qt's registry
+  QString busName_;                // our connection's name in Qt's registry
+  QStringList xwaylandVariables_;  // DISPLAY=… and XAUTHORITY=…, as KWin gives its programs
   QDBusConnection Bus() const;
   std::optional<qint64> ActiveWindowPid() const;
 };
