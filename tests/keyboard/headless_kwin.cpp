@@ -95,7 +95,7 @@ QString PlainCopyOfKWin(const QString& folder) {
   const QString installed = QStandardPaths::findExecutable(QStringLiteral("kwin_wayland"));
   if (installed.isEmpty())
     throw KWinCannotRun("kwin_wayland is not installed (Debian package kwin-wayland)");
-  const QString copy = folder + "/kwin_wayland";
+  QString copy = folder + "/kwin_wayland";
   if (!QFile::copy(installed, copy))
     throw std::runtime_error("cannot copy " + installed.toStdString() + " to " +
                              copy.toStdString());
