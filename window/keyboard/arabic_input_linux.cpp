@@ -37,6 +37,18 @@ bool OnADesktop() {
   return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
 }
 
+bool PlasmaOffersItsLayouts() {
+  return OnADesktop() && PlasmaLayoutsOffered(QDBusConnection::sessionBus());
+}
+
+bool OnX11() {
+  return QtX11Display() != nullptr;
+}
+
+bool Always() {
+  return true;
+}
+
 // Each returns whether Arabic input is active or on its way.
 using Switch = bool (*)();
 
@@ -53,18 +65,20 @@ bool NoSwitch() {
   return false;
 }
 
-// The backend for this run, from what the session offers, first match wins.
+struct Backend {
+  bool (*offered)();
+  Switch activate;
+};
+
+// In order of preference; the first one the session offers serves the whole
+// run.
+constexpr Backend kBackends[] = {
+    {PlasmaOffersItsLayouts, SelectThroughPlasma},  // Plasma: Wayland, X11, Xwayland
+    {OnX11, LockTheX11Group},                       // any other X11 desktop
+    {Always, NoSwitch},                             // GNOME and others on Wayland, offscreen
+};
+
 Switch ChooseSwitch() {
-  struct Backend {
-    bool (*offered)();
-    Switch activate;
-  };
-  static constexpr Backend kBackends[] = {
-      {[] { return OnADesktop() && PlasmaLayoutsOffered(QDBusConnection::sessionBus()); },
-       SelectThroughPlasma},
-      {[] { return QtX11Display() != nullptr; }, LockTheX11Group},
-      {[] { return true; }, NoSwitch},
-  };
   for (const Backend& backend : kBackends)
     if (backend.offered()) return backend.activate;
   return NoSwitch;
