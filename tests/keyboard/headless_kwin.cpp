@@ -128,6 +128,7 @@ HeadlessKWin::HeadlessKWin(const std::string& layouts, WithXwayland xwayland) {
   WriteFile(folder + "/bus.conf", BusConfiguration(folder + "/bus"));
   WriteFile(folder + "/config/kxkbrc", KeyboardConfiguration(layouts));
 
+  const QString kwin = PlainCopyOfKWin(folder);
   const QProcessEnvironment environment = PrivateEnvironment(folder);
   bus_ = std::make_unique<ChildProcess>(
       QStringLiteral("dbus-daemon"),
@@ -161,8 +162,7 @@ HeadlessKWin::HeadlessKWin(const std::string& layouts, WithXwayland xwayland) {
     QFile::setPermissions(reporter, QFile::ReadOwner | QFile::ExeOwner);
     arguments << "--xwayland" << reporter;
   }
-  kwin_ = std::make_unique<ChildProcess>(PlainCopyOfKWin(folder), arguments, kwinEnvironment,
-                                         folder + "/kwin.log");
+  kwin_ = std::make_unique<ChildProcess>(kwin, arguments, kwinEnvironment, folder + "/kwin.log");
 
   const bool severalLayouts = layouts.find(',') != std::string::npos;
   const bool up = PollUntil(
