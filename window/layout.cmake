@@ -30,7 +30,7 @@ endif()
 
 # The skip-taskbar hint is written with Xlib on the xcb platform.
 if(X11_FOUND AND NOT WIN32)
-  target_link_libraries(marvelan_layout PRIVATE X11::X11)
+  target_link_libraries(marvelan_layout PRIVATE marvelan_x11 X11::X11)
   target_compile_definitions(marvelan_layout PRIVATE MARVELAN_LAYOUT_X11)
 endif()
 unset(_layout_dir)

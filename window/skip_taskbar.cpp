@@ -6,13 +6,7 @@
 #include <QWidget>
 
 #ifdef MARVELAN_LAYOUT_X11
-#include <QtGui/qguiapplication_platform.h>
-#if !QT_CONFIG(xcb)
-#undef MARVELAN_LAYOUT_X11  // a Qt without its X11 platform: nothing to mark
-#endif
-#endif
-
-#ifdef MARVELAN_LAYOUT_X11
+#include "window/x11/qt_x11_display.h"
 // Xlib last: its macros (Bool, Status) break Qt headers included after it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,12 +16,6 @@ namespace window {
 namespace {
 
 #ifdef MARVELAN_LAYOUT_X11
-Display* QtDisplay() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->display() : nullptr;
-}
-
 bool HasAtom(Display* display, ::Window xwindow, Atom property, Atom wanted) {
   Atom type = None;
   int format = 0;
@@ -50,7 +38,7 @@ bool HasAtom(Display* display, ::Window xwindow, Atom property, Atom wanted) {
 // it when the window is mapped. Qt's own xcb code keeps states it finds
 // there when it adds its own before mapping.
 void MarkSkipTaskbar(QWidget& window) {
-  Display* display = QtDisplay();
+  Display* display = x11::QtX11Display();
   if (!display) return;
   const auto xwindow = static_cast<::Window>(window.winId());
   const Atom state = XInternAtom(display, "_NET_WM_STATE", False);

@@ -11,24 +11,12 @@
 #include "window/keyboard/arabic_input.h"
 #include "window/keyboard/plasma_arabic_layout.h"
 #include "window/keyboard/xkb_arabic_group.h"
-
-#if QT_CONFIG(xcb)
-#include <QtGui/qguiapplication_platform.h>
-#endif
+#include "window/x11/qt_x11_display.h"
 
 namespace keyboard {
 namespace {
 
-// Qt's own Xlib display, or nullptr when the program does not run on X11.
-Display* QtX11Display() {
-#if QT_CONFIG(xcb)
-  if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->display() : nullptr;
-#else
-  return nullptr;
-#endif
-}
+using window::x11::QtX11Display;
 
 // A window on a desktop the user sees, where switching the desktop's
 // keyboard means something ("wayland", "wayland-egl", "xcb").
