@@ -72,7 +72,7 @@ QString TypedKey(const QKeyEvent& event) {
   for (const SpecialKey& special : kSpecialKeys) {
     if (event.key() == special.key) return QString(QChar(special.code));
   }
-  const QString text = event.text();
+  QString text = event.text();
   if (text.isEmpty() || HasControlCharacter(text)) return {};
   return text;
 }

@@ -253,13 +253,11 @@ TEST(EntryList, AddingUtf8GivesTheSameListAsAddingText) {
                                           "zaid",
                                           "",
                                           "أحمد",
-                                          "\xef\xbb\xbf"
-                                          "أحمد",  // with a byte-order mark
+                                          std::string("\xef\xbb\xbf") + "أحمد",  // byte-order mark
                                           "ﻻ",
                                           "Ärger",
                                           "ärger",
-                                          "\xff"
-                                          "bad",
+                                          std::string("\xff") + "bad",
                                           "cut\xd8",  // malformed, cut mid-character
                                           "+966 50 123 4567",
                                           "0501234567",
