@@ -22,6 +22,9 @@ constexpr std::array kCauseTexts{
     CauseText{StoreErrorCause::Damaged, u"ملف الدليل تالف"},
     CauseText{StoreErrorCause::NoTable, u"ملف الدليل لا يحوي الجدول tel"},
     CauseText{StoreErrorCause::ReaderMissing, u"تعذّر تشغيل برنامج قراءة الدليل"},
+    CauseText{StoreErrorCause::PasswordProtected,
+              u"ملف الدليل محميّ بكلمة مرور، ويجب حفظه دون كلمة مرور"},
+    CauseText{StoreErrorCause::Encrypted, u"ملف الدليل مشفّر بكلمة مرور، ويجب حفظه دون كلمة مرور"},
 };
 constexpr const char16_t* kOtherCause = u"تعذّر فتح ملف الدليل";
 

@@ -90,6 +90,10 @@ std::string WhatHappened(const ChildRun& run, const ReadRequest& request) {
       {ReaderFailure::ColumnsUnreadable, StoreErrorCause::Damaged, "the directory file is damaged"},
       {ReaderFailure::RowsMissing, StoreErrorCause::Damaged, "the directory file is damaged"},
       {ReaderFailure::OutOfMemory, StoreErrorCause::Damaged, "the directory file is damaged"},
+      {ReaderFailure::PasswordProtected, StoreErrorCause::PasswordProtected,
+       "the directory file has a password"},
+      {ReaderFailure::Encrypted, StoreErrorCause::Encrypted,
+       "the directory file is encrypted with a password"},
       {ReaderFailure::BadArguments, StoreErrorCause::ReaderMissing,
        "marvelan-reader refused to run"},
   };
