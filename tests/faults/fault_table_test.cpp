@@ -214,12 +214,12 @@ const std::vector<Fault>& Faults() {
       {"catalog_bytes_flipped",
        PeopleThen(FlipCatalogRows),
        nullptr,
-       {kDamaged, "lists no table at all", {}, kNoLookup}},
-      // libmdb 1.0.0 dereferences NULL on this one: the reader crashes.
+       {kDamaged, "catalog of tables cannot be read", {}, kNoLookup}},
+      // A usage map row of no bytes (libmdb 1.0.0 dereferenced NULL on it).
       {"usage_map_of_length_zero",
        PeopleThen(ZeroLengthUsageMap),
        nullptr,
-       {kDamaged, "crashed", {}, kNoLookup}},
+       {kDamaged, "a usage map is empty", {}, kNoLookup}},
       {"tel_without_email_column",
        [](const std::string& p) {
          WriteDirectory(p,
@@ -270,7 +270,7 @@ const std::vector<Fault>& Faults() {
       {"truncated_while_open",
        People(),
        [](const std::string& p) { fs::resize_file(p, 4 * kPage); },
-       {kDamaged, "definition (page 4) cannot be read", kPeopleLists, kHind}},
+       {kDamaged, "table definition on page 4 lies past the end", kPeopleLists, kHind}},
       // The control: a sound new file is taken in once it has arrived whole.
       {"replaced_by_a_larger_directory_while_open",
        People(),
