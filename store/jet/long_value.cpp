@@ -1,6 +1,7 @@
 #include "store/jet/long_value.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "store/jet/data_page.h"
 
@@ -45,7 +46,9 @@ bool ReadLongValue(Bytes field, const PageFile& file, PageBuffer& buffer, std::s
     Take(*row, wanted, out);
     return true;
   }
+  std::unordered_set<std::uint32_t> seen;
   for (std::size_t rows = 0; out.size() < wanted && rows < kMaxLongValueRows; ++rows) {
+    if (!seen.insert(at.pointer()).second) return false;  // the chain runs in a circle
     const auto row = LongValueRow(at, file, buffer);
     if (!row || row->size() < 4) return false;
     Take(row->subspan(4), wanted, out);

@@ -2,7 +2,8 @@
 // where the data is: right after the header, in one row of a long-value
 // page, or in a chain of such rows, each starting with the pointer to the
 // next. At most maxBytes are gathered, and a chain is followed for at most
-// kMaxLongValueRows rows, so a damaged chain cannot loop or grow.
+// kMaxLongValueRows rows and never through a row twice, so a damaged chain
+// cannot loop or grow.
 #pragma once
 
 #include <cstdint>

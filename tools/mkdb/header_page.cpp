@@ -16,9 +16,10 @@ constexpr std::array<std::uint8_t, 4> kRegionKey = {0xC7, 0xDA, 0x39, 0x6B};
 constexpr unsigned kGeneralSortOrder = 0x0409;
 constexpr std::size_t kPasswordAt = 0x42;
 constexpr std::size_t kMaxPasswordChars = 20;
-// A file with a password gets a creation date (2024-03-15 10:00), whose
-// whole days Jet 4 masks the password with.
-constexpr double kPasswordFileDate = 45366.41666;
+// Every Jet 4 file gets the same creation date (2024-03-15 10:00), as
+// Access gives each file its own: its whole days mask the password field,
+// so even a file without a password holds the mask there.
+constexpr double kCreationDate = 45366.41666;
 
 }  // namespace
 
@@ -43,7 +44,7 @@ void putPassword(const JetFormat& format, const std::string& password, std::uint
     std::memcpy(at + kPasswordAt, password.data(), password.size());
     return;
   }
-  const double date = password.empty() ? 0.0 : kPasswordFileDate;
+  const double date = kCreationDate;
   putF64(at + 0x72, date);
   const auto days = static_cast<std::uint32_t>(static_cast<std::int32_t>(date));
   for (std::size_t i = 0; i < 2 * kMaxPasswordChars; ++i) {
