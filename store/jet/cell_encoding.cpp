@@ -175,14 +175,17 @@ void CellEncoder::put(const Column& column, const Field& field, std::string& out
   }
 }
 
+// Written straight into the frame, its length filled in after.
 void CellEncoder::putText(Bytes stored, std::string& out) {
-  text_.clear();
+  const std::size_t lengthAt = out.size() + 1;
+  out.append({char(CellTag::Text), 0, 0, 0, 0});
   if (file_.format().engine == Engine::Jet3) {
-    codePage_.append(stored, text_, kMaxTextBytes);
+    codePage_.append(stored, out, kMaxTextBytes);
   } else {
-    AppendUcs2Text(stored, text_, kMaxTextBytes);
+    AppendUcs2Text(stored, out, kMaxTextBytes);
   }
-  PutText(out, text_);
+  const auto length = std::uint32_t(out.size() - lengthAt - 4);
+  for (std::size_t i = 0; i < 4; ++i) out[lengthAt + i] = char(length >> (8 * i));
 }
 
 void CellEncoder::putMemo(Bytes stored, std::string& out) {

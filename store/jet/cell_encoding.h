@@ -34,7 +34,6 @@ class CellEncoder {
   CodePageText codePage_;
   PageBuffer longValuePage_;
   std::vector<std::uint8_t> longValue_;
-  std::string text_;
 };
 
 }  // namespace store::jet

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace store::jet {
 
@@ -10,111 +11,152 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Appends the UTF-8 of `c` unless it would take the text past maxBytes.
-bool AppendUtf8(char32_t c, std::string& out, std::size_t maxBytes) {
-  char bytes[4];
-  std::size_t n = 0;
+char* WriteUtf8(char32_t c, char* dst) {
   if (c < 0x80) {
-    bytes[n++] = char(c);
+    *dst++ = char(c);
   } else if (c < 0x800) {
-    bytes[n++] = char(0xC0 | c >> 6);
-    bytes[n++] = char(0x80 | (c & 0x3F));
+    *dst++ = char(0xC0 | c >> 6);
+    *dst++ = char(0x80 | (c & 0x3F));
   } else if (c < 0x10000) {
-    bytes[n++] = char(0xE0 | c >> 12);
-    bytes[n++] = char(0x80 | (c >> 6 & 0x3F));
-    bytes[n++] = char(0x80 | (c & 0x3F));
+    *dst++ = char(0xE0 | c >> 12);
+    *dst++ = char(0x80 | (c >> 6 & 0x3F));
+    *dst++ = char(0x80 | (c & 0x3F));
   } else {
-    bytes[n++] = char(0xF0 | c >> 18);
-    bytes[n++] = char(0x80 | (c >> 12 & 0x3F));
-    bytes[n++] = char(0x80 | (c >> 6 & 0x3F));
-    bytes[n++] = char(0x80 | (c & 0x3F));
+    *dst++ = char(0xF0 | c >> 18);
+    *dst++ = char(0x80 | (c >> 12 & 0x3F));
+    *dst++ = char(0x80 | (c >> 6 & 0x3F));
+    *dst++ = char(0x80 | (c & 0x3F));
   }
-  if (out.size() + n > maxBytes) return false;
-  out.append(bytes, n);
-  return true;
+  return dst;
 }
 
-// UTF-16 units to UTF-8, pairing surrogates across the units it is given.
-class Utf16Sink {
+// UTF-16 units to UTF-8, pairing surrogates; a lone one becomes U+FFFD.
+// The destination has room for 3 bytes a unit.
+class Utf16Writer {
  public:
-  Utf16Sink(std::string& out, std::size_t maxBytes) : out_(out), maxBytes_(maxBytes) {}
-  ~Utf16Sink() { finish(); }
-  Utf16Sink(const Utf16Sink&) = delete;
-  Utf16Sink& operator=(const Utf16Sink&) = delete;
+  explicit Utf16Writer(char* dst) : dst_(dst) {}
 
-  bool full() const { return full_; }
-
-  void unit(char16_t u) {
-    if (full_) return;
+  void unit(char32_t u) {
     if (high_ != 0) {
       if (u >= 0xDC00 && u <= 0xDFFF) {
-        emit(0x10000 + ((char32_t(high_) - 0xD800) << 10) + (u - 0xDC00));
+        dst_ = WriteUtf8(0x10000 + ((high_ - 0xD800) << 10) + (u - 0xDC00), dst_);
         high_ = 0;
         return;
       }
       high_ = 0;
-      emit(kReplacement);
+      dst_ = WriteUtf8(kReplacement, dst_);
     }
     if (u >= 0xD800 && u <= 0xDBFF) {
       high_ = u;
     } else {
-      emit(u >= 0xDC00 && u <= 0xDFFF ? kReplacement : char32_t(u));
+      dst_ = WriteUtf8(u >= 0xDC00 && u <= 0xDFFF ? kReplacement : u, dst_);
     }
   }
 
-  void finish() {
-    if (high_ != 0) emit(kReplacement);
+  // ASCII needs no pairing: the common case, written as it comes.
+  void ascii(char c) {
+    if (high_ != 0)
+      unit(c);
+    else
+      *dst_++ = c;
+  }
+
+  char* finish() {
+    if (high_ != 0) dst_ = WriteUtf8(kReplacement, dst_);
     high_ = 0;
+    return dst_;
   }
 
  private:
-  void emit(char32_t c) {
-    if (!full_ && !AppendUtf8(c, out_, maxBytes_)) full_ = true;
-  }
-
-  std::string& out_;
-  std::size_t maxBytes_;
-  char16_t high_ = 0;
-  bool full_ = false;
+  char* dst_;
+  char32_t high_ = 0;
 };
 
-void AppendCompressed(Bytes stored, Utf16Sink& sink) {
+// Jet's compressed form: after FF FE, one byte a character whose high byte
+// is 0, or two; each 00 byte switches between them.
+char* WriteCompressed(Bytes stored, char* dst) {
+  Utf16Writer writer(dst);
   bool oneByte = true;
   std::size_t i = 2;
-  while (i < stored.size() && !sink.full()) {
-    if (stored[i] == 0) {
+  while (i < stored.size()) {
+    const std::uint8_t b = stored[i];
+    if (b == 0) {
       oneByte = !oneByte;
       ++i;
     } else if (oneByte) {
-      sink.unit(stored[i++]);
+      if (b < 0x80) {
+        writer.ascii(char(b));
+      } else {
+        writer.unit(b);
+      }
+      ++i;
     } else if (i + 1 < stored.size()) {
-      sink.unit(char16_t(stored[i] | stored[i + 1] << 8));
+      writer.unit(char32_t(b | stored[i + 1] << 8));
       i += 2;
     } else {
       break;
     }
   }
+  return writer.finish();
+}
+
+// Plain UCS-2 straight into `dst`: the bulk of every directory, so ASCII
+// goes four units at a time and the rest of the BMP without a call.
+char* WriteUcs2(const std::uint8_t* p, std::size_t units, char* dst) {
+  std::size_t i = 0;
+  while (i < units) {
+    std::uint64_t four = 0;
+    if (i + 4 <= units) std::memcpy(&four, p + 2 * i, sizeof four);
+    if (i + 4 <= units && (four & 0xFF80FF80FF80FF80ull) == 0) {
+      for (int k = 0; k < 4; ++k) dst[k] = char(four >> (16 * k));
+      dst += 4;
+      i += 4;
+      continue;
+    }
+    const char32_t u = char32_t(p[2 * i] | p[2 * i + 1] << 8);
+    ++i;
+    if (u < 0x80) {
+      *dst++ = char(u);
+    } else if (u < 0x800) {
+      dst[0] = char(0xC0 | u >> 6);
+      dst[1] = char(0x80 | (u & 0x3F));
+      dst += 2;
+    } else if (u < 0xD800 || u > 0xDFFF) {
+      dst[0] = char(0xE0 | u >> 12);
+      dst[1] = char(0x80 | (u >> 6 & 0x3F));
+      dst[2] = char(0x80 | (u & 0x3F));
+      dst += 3;
+    } else {
+      const char32_t low = i < units ? char32_t(p[2 * i] | p[2 * i + 1] << 8) : 0;
+      const bool paired = u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF;
+      dst = WriteUtf8(paired ? 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00) : kReplacement, dst);
+      i += paired ? 1 : 0;
+    }
+  }
+  return dst;
+}
+
+// Cuts `out` back to at most maxBytes past `start`, at a character's start.
+void Limit(std::string& out, std::size_t start, std::size_t maxBytes) {
+  if (out.size() - start <= maxBytes) return;
+  std::size_t end = start + maxBytes;
+  while (end > start && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) --end;
+  out.resize(end);
 }
 
 }  // namespace
 
 void AppendUcs2Text(Bytes stored, std::string& out, std::size_t maxBytes) {
-  Utf16Sink sink(out, maxBytes);
-  if (stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE) {
-    AppendCompressed(stored, sink);
-    return;
-  }
-  // The common case, ASCII text, without the surrogate machinery.
-  std::size_t i = 0;
-  for (; i + 1 < stored.size(); i += 2) {
-    const char16_t u = char16_t(stored[i] | stored[i + 1] << 8);
-    if (u >= 0x80) break;
-    if (out.size() >= maxBytes) return;
-    out.push_back(char(u));
-  }
-  for (; i + 1 < stored.size() && !sink.full(); i += 2) {
-    sink.unit(char16_t(stored[i] | stored[i + 1] << 8));
-  }
+  const std::size_t start = out.size();
+  // At most 3 bytes of UTF-8 for each stored byte of compressed text, and
+  // for each stored unit of plain UCS-2.
+  const bool compressed = stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE;
+  out.resize(start + 3 * (compressed ? stored.size() : stored.size() / 2));
+  char* const dst = out.data() + start;
+  char* const end =
+      compressed ? WriteCompressed(stored, dst) : WriteUcs2(stored.data(), stored.size() / 2, dst);
+  out.resize(start + std::size_t(end - dst));
+  Limit(out, start, maxBytes);
 }
 
 namespace {
@@ -179,8 +221,9 @@ CodePageText::CodePageText(int codePage) : codePage_(codePage) {
     // Bytes a code page leaves undefined: Windows maps 0x80..0x9F to the C1
     // controls of the same number, and anything else to U+FFFD.
     if (utf8.empty()) {
-      utf8.clear();
-      AppendUtf8(b >= 0x80 && b <= 0x9F ? char32_t(b) : kReplacement, utf8, 4);
+      char bytes[4];
+      char* end = WriteUtf8(b >= 0x80 && b <= 0x9F ? char32_t(b) : kReplacement, bytes);
+      utf8.assign(bytes, std::size_t(end - bytes));
     }
     table_[b] = std::move(utf8);
   }
@@ -196,10 +239,11 @@ CodePageText::~CodePageText() {
 }
 
 void CodePageText::append(Bytes stored, std::string& out, std::size_t maxBytes) const {
+  const std::size_t limit = out.size() + maxBytes;
   if (!doubleByte_) {
     for (std::uint8_t b : stored) {
       const std::string& utf8 = table_[b];
-      if (out.size() + utf8.size() > maxBytes) return;
+      if (out.size() + utf8.size() > limit) return;
       out += utf8;
     }
     return;
@@ -218,7 +262,7 @@ void CodePageText::append(Bytes stored, std::string& out, std::size_t maxBytes) 
       used = 1;
       utf8 = stored[i] < 0x80 ? std::string(1, char(stored[i])) : table_[stored[i]];
     }
-    if (out.size() + utf8.size() > maxBytes) return;
+    if (out.size() + utf8.size() > limit) return;
     out += utf8;
     i += used;
   }

@@ -13,8 +13,8 @@
 
 namespace store::jet {
 
-// Appends at most maxBytes of UTF-8; a character that would cross the limit
-// ends the text. Lone surrogates become U+FFFD.
+// Appends at most maxBytes of UTF-8 to `out`; a character that would cross
+// the limit ends the text. Lone surrogates become U+FFFD.
 void AppendUcs2Text(Bytes stored, std::string& out, std::size_t maxBytes);
 
 // A Windows code page's bytes to UTF-8, from a table built once with iconv.
@@ -29,6 +29,8 @@ class CodePageText {
   CodePageText& operator=(const CodePageText&) = delete;
 
   int codePage() const { return codePage_; }
+  // Appends at most maxBytes of UTF-8, ending before a character that
+  // would cross the limit.
   void append(Bytes stored, std::string& out, std::size_t maxBytes) const;
 
  private:
