@@ -31,7 +31,7 @@ class StoreError : public std::runtime_error {
 
   StoreErrorCause cause() const { return cause_; }
   const std::string& path() const { return path_; }      // may be empty
-  const std::string& detail() const { return detail_; }  // e.g. libmdb's reason
+  const std::string& detail() const { return detail_; }  // e.g. the reader's reason
 
  private:
   StoreErrorCause cause_;

@@ -19,8 +19,8 @@ using frames::ReaderFailure;
 
 const std::string kDamaged = "the directory file is damaged";
 
-// libmdb's own words are the best hint at what is wrong; its last line or
-// two is enough for a notice.
+// A reader's last words on stderr are the best hint at what went wrong
+// when it ended without a reason; a line or two is enough for a notice.
 std::string LastWords(const std::string& stderrTail) {
   constexpr std::size_t kShown = 300;
   std::string_view text = stderrTail;

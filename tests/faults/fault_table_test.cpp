@@ -65,10 +65,10 @@ const Labels kNoLookup = {"-", "-", "-", "-", "-"};
 const Labels kHind = {"Hind", "Nurse", "Clinic", "h@clinic.example", "0502"};
 
 void WriteDirectory(const std::string& path, const std::string& csv,
-                    const std::string& table = "tel") {
+                    const std::string& table = "tel", const mkdb::WriteOptions& options = {}) {
   mkdb::TableData data = mkdb::parseCsv(csv);
   data.name = table;
-  mkdb::writeMdb(data, path);
+  mkdb::writeMdb(data, path, options);
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -167,6 +167,7 @@ const char16_t* const kUnreadable = u"تعذّرت قراءة ملف الدلي�
 const char16_t* const kNotADatabase = u"ليس قاعدة بيانات Jet";
 const char16_t* const kDamaged = u"ملف الدليل تالف";
 const char16_t* const kNoTable = u"لا يحوي الجدول tel";
+const char16_t* const kPassword = u"محميّ بكلمة مرور، ويجب حفظه دون كلمة مرور";
 // Which read failed: the one at start-up, or the re-read of a changed file.
 const char16_t* const kListsEmpty = u"القوائم فارغة";
 const char16_t* const kNotReadAgain = u"تعذّرت إعادة قراءة ملف الدليل بعد تغييره";
@@ -211,6 +212,14 @@ const std::vector<Fault>& Faults() {
        },
        nullptr,
        {kNotADatabase, "not a whole number of 4096-byte pages", {}, kNoLookup}},
+      {"database_password",
+       [](const std::string& p) {
+         mkdb::WriteOptions options;
+         options.password = "hidden";
+         WriteDirectory(p, kPeopleCsv, "tel", options);
+       },
+       nullptr,
+       {kPassword, "has a password", {}, kNoLookup}},
       {"catalog_bytes_flipped",
        PeopleThen(FlipCatalogRows),
        nullptr,

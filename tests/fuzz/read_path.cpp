@@ -2,12 +2,12 @@
 // real marvelan-reader process. Every input must end in one of: the table
 // read (then the store's side walks every cell and runs lookups on it), a
 // clean StoreError naming its cause, the reader crashed, or the reader timed
-// out. The window's side never crashes, whatever libmdb does in the reader.
+// out. The window's side never crashes, whatever happens in the reader.
 //
 // The input is written as the file, padded with zeros to whole 4096-byte
 // pages: a file of another size never reaches the reader, and the mutations
-// are wanted inside libmdb. The per-input wall limit is kept short so that
-// files on which libmdb hangs cost little.
+// are wanted inside the Jet reader. The per-input wall limit is kept short
+// so that a file that made the reader hang would cost little.
 //
 // At exit the harness prints how the inputs ended. With
 // MARVELAN_FUZZ_KEEP=<folder> set, the files that crashed the reader or made
