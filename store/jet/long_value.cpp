@@ -23,7 +23,7 @@ std::optional<Bytes> LongValueRow(RowAddress at, const PageFile& file, PageBuffe
 
 void Take(Bytes part, std::size_t wanted, std::vector<std::uint8_t>& out) {
   const std::size_t n = std::min(part.size(), wanted - std::min(wanted, out.size()));
-  out.insert(out.end(), part.begin(), part.begin() + n);
+  out.insert(out.end(), part.begin(), part.begin() + std::ptrdiff_t(n));
 }
 
 }  // namespace

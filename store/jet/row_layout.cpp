@@ -31,7 +31,7 @@ bool ShapeJet4(Bytes row, bool hasVariable, RowShape& s) {
   if (s.variableCount > 256 || 2 * (std::size_t(s.variableCount) + 1) + 4 > s.maskAt) return false;
   const std::size_t tableAt = s.maskAt - 2 - 2 * (std::size_t(s.variableCount) + 1);
   for (std::uint32_t i = 0; i <= s.variableCount; ++i) {
-    s.offsets[i] = std::uint16_t(U16(row, s.maskAt - 4 - 2 * i));
+    s.offsets[i] = std::uint16_t(U16(row, s.maskAt - 4 - 2 * std::size_t(i)));
     if (s.offsets[i] < 2 || s.offsets[i] > tableAt) return false;
   }
   s.fixedEnd = s.offsets[0];

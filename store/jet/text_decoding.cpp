@@ -162,22 +162,22 @@ void AppendUcs2Text(Bytes stored, std::string& out, std::size_t maxBytes) {
 namespace {
 
 struct CodePageName {
-  int codePage;
   const char* iconvName;
+  int codePage;
   bool doubleByte;
 };
 // Windows code pages and the names glibc's iconv knows them by.
 constexpr CodePageName kCodePages[] = {
-    {437, "CP437", false},   {737, "CP737", false},   {775, "CP775", false},
-    {850, "CP850", false},   {852, "CP852", false},   {855, "CP855", false},
-    {857, "CP857", false},   {860, "CP860", false},   {861, "CP861", false},
-    {862, "CP862", false},   {863, "CP863", false},   {864, "CP864", false},
-    {865, "CP865", false},   {866, "CP866", false},   {869, "CP869", false},
-    {874, "CP874", false},   {932, "CP932", true},    {936, "CP936", true},
-    {949, "CP949", true},    {950, "BIG5", true},     {1250, "CP1250", false},
-    {1251, "CP1251", false}, {1252, "CP1252", false}, {1253, "CP1253", false},
-    {1254, "CP1254", false}, {1255, "CP1255", false}, {1256, "CP1256", false},
-    {1257, "CP1257", false}, {1258, "CP1258", false},
+    {"CP437", 437, false},   {"CP737", 737, false},   {"CP775", 775, false},
+    {"CP850", 850, false},   {"CP852", 852, false},   {"CP855", 855, false},
+    {"CP857", 857, false},   {"CP860", 860, false},   {"CP861", 861, false},
+    {"CP862", 862, false},   {"CP863", 863, false},   {"CP864", 864, false},
+    {"CP865", 865, false},   {"CP866", 866, false},   {"CP869", 869, false},
+    {"CP874", 874, false},   {"CP932", 932, true},    {"CP936", 936, true},
+    {"CP949", 949, true},    {"BIG5", 950, true},     {"CP1250", 1250, false},
+    {"CP1251", 1251, false}, {"CP1252", 1252, false}, {"CP1253", 1253, false},
+    {"CP1254", 1254, false}, {"CP1255", 1255, false}, {"CP1256", 1256, false},
+    {"CP1257", 1257, false}, {"CP1258", 1258, false},
 };
 
 const CodePageName* NameOf(int codePage) {
@@ -209,7 +209,8 @@ CodePageText::CodePageText(int codePage) : codePage_(codePage) {
   }
   doubleByte_ = name->doubleByte;
   iconv_t cd = iconv_open("UTF-8", name->iconvName);
-  if (cd == iconv_t(-1)) {
+  // iconv_open reports failure as (iconv_t)-1; there is no other way to test it.
+  if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
     // No converter: ASCII as it is, the rest as U+FFFD.
     for (int b = 0; b < 256; ++b) table_[b] = b < 0x80 ? std::string(1, char(b)) : "\xEF\xBF\xBD";
     doubleByte_ = false;

@@ -1,11 +1,13 @@
 #include "tests/jet/header_fixtures.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "tools/mkdb/rc4.h"
@@ -48,7 +50,8 @@ void PutU32(std::uint8_t* at, std::uint32_t v) {
 void MakeEncryptedAceHeader(const std::string& path) {
   std::vector<std::uint8_t> file = Load(path);
   EditHeader(file, [](std::uint8_t* page) {
-    std::memcpy(page + 4, "Standard ACE DB", 15);
+    constexpr std::string_view kAce = "Standard ACE DB";
+    std::copy(kAce.begin(), kAce.end(), page + 4);
     page[0x14] = 0x03;
     PutU32(page + 0x3E, 0x6B39DAC7);
   });

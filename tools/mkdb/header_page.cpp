@@ -1,5 +1,6 @@
 #include "tools/mkdb/header_page.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -41,7 +42,7 @@ namespace {
 // repeated), so a file without a password holds the mask itself.
 void putPassword(const JetFormat& format, const std::string& password, std::uint8_t* at) {
   if (format.version == JetVersion::Jet3) {
-    std::memcpy(at + kPasswordAt, password.data(), password.size());
+    std::copy(password.begin(), password.end(), at + kPasswordAt);
     return;
   }
   const double date = kCreationDate;
