@@ -1,17 +1,24 @@
 // Our reader against libmdb, cell by cell, NULL apart from "": on files of
 // our writer (where libmdb reads right, apart from its one defect below;
-// memos stay under libmdb's 16,384 bytes a value)
-// and on every table of the Access-written files in ../shared (where each
-// difference must be one of libmdb's known defects, listed here).
+// memos stay under libmdb's 16,384 bytes a value), on every table of the
+// Access-written files in ../shared (where each difference must be one of
+// libmdb's known defects, listed here), and on our writer's files with bytes
+// changed at random (the same changes each run): ours never crashes or
+// hangs, and where both read a changed file, they agree.
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <regex>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/directory_table.h"
@@ -25,21 +32,6 @@ namespace {
 using jettest::Value;
 using store::ColumnKind;
 
-// libmdb turns each half of a surrogate pair into "?".
-std::string WithNonBmpAsQuestionMarks(const std::string& utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead >= 0xF0) {
-      out += "??";
-      i += 4;
-    } else {
-      out += utf8[i++];
-    }
-  }
-  return out;
-}
-
 bool SameNumber(const std::string& a, const std::string& b, double tolerance) {
   char* endA = nullptr;
   char* endB = nullptr;
@@ -47,6 +39,38 @@ bool SameNumber(const std::string& a, const std::string& b, double tolerance) {
   const double y = std::strtod(b.c_str(), &endB);
   if (*endA != '\0' || *endB != '\0') return false;
   return std::fabs(x - y) <= tolerance * std::max(1.0, std::fabs(y));
+}
+
+// {8-4-4-4-12} in upper-case hexadecimal digits.
+bool IsGuidText(const std::string& text) {
+  constexpr std::string_view kShape = "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
+  if (text.size() != kShape.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    if (kShape[i] == 'x' ? !hex : c != kShape[i]) return false;
+  }
+  return true;
+}
+
+// libmdb turns each UTF-16 unit it cannot convert into "?": both halves of
+// a surrogate pair, and a lone surrogate (which we send as U+FFFD).
+bool SameButUnconvertible(const std::string& ours, const std::string& theirs) {
+  static const std::string kReplacement = "\xEF\xBF\xBD";
+  std::string folded;
+  for (std::size_t i = 0; i < ours.size();) {
+    const auto lead = static_cast<unsigned char>(ours[i]);
+    if (lead >= 0xF0) {
+      folded += "??";
+      i += 4;
+    } else if (ours.compare(i, 3, kReplacement) == 0) {
+      folded += '?';
+      i += 3;
+    } else {
+      folded += ours[i++];
+    }
+  }
+  return folded == theirs;
 }
 
 // One known defect of libmdb 1.0.0: true when it explains why libmdb read
@@ -57,17 +81,14 @@ struct Defect {
 };
 
 const std::vector<Defect> kLibmdbDefects = {
-    {"characters beyond U+FFFF become ?? ",
+    {"characters beyond U+FFFF become ??, a lone surrogate ?",
      [](ColumnKind, const Value& o, const Value& t) {
-       return o && t && WithNonBmpAsQuestionMarks(*o) == *t;
+       return o && t && SameButUnconvertible(*o, *t);
      }},
     {"binary, OLE, attachment and multi-value data, which we send as NULL",
      [](ColumnKind kind, const Value& o, const Value&) { return kind == ColumnKind::Other && !o; }},
     {"GUIDs without their last dash, or as raw bytes",
-     [](ColumnKind, const Value& o, const Value&) {
-       static const std::regex guid("\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}");
-       return o && std::regex_match(*o, guid);
-     }},
+     [](ColumnKind, const Value& o, const Value&) { return o && IsGuidText(*o); }},
     {"Windows-1252's undefined bytes as ?",
      [](ColumnKind, const Value& o, const Value& t) {
        if (!o || !t || o->size() <= t->size()) return false;
@@ -249,6 +270,93 @@ TEST(LibmdbDifferences, OnAccessWrittenFilesOnlyTheKnownDefects) {
   }
   EXPECT_GT(tables, 100u);
   EXPECT_GT(cells, 1000u);
+}
+
+// What mdb-json makes of a file, in a process of its own: libmdb may hang
+// on a damaged file. NULL and "" are both left out of its objects.
+struct LibmdbJson {
+  bool read = false;
+  std::vector<QJsonObject> rows;
+};
+
+LibmdbJson ReadWithMdbJson(const std::string& file) {
+  QProcess process;
+  process.start(MDB_JSON_PATH, {QString::fromStdString(file), "tel"});
+  LibmdbJson result;
+  if (!process.waitForFinished(5000)) {
+    process.kill();
+    process.waitForFinished();
+    return result;
+  }
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return result;
+  for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+    if (line.trimmed().isEmpty()) continue;
+    const QJsonDocument doc = QJsonDocument::fromJson(line);
+    if (!doc.isObject()) return result;  // libmdb wrote bytes that are no JSON
+    result.rows.push_back(doc.object());
+  }
+  result.read = true;
+  return result;
+}
+
+// Text and whole numbers, where both readers have a value.
+std::vector<std::string> Disagreements(const jettest::ReaderOutput& ours,
+                                       const LibmdbJson& theirs) {
+  std::vector<std::string> found;
+  for (std::size_t r = 0; r < ours.rows.size(); ++r) {
+    for (std::size_t c = 0; c < ours.names.size(); ++c) {
+      const Value& o = ours.rows[r][c];
+      const QJsonValue t = theirs.rows[r].value(QString::fromStdString(ours.names[c]));
+      if (!o || o->empty() || t.isUndefined()) continue;
+      const auto kind = ColumnKind(ours.kinds[c]);
+      const std::string shown = kind == ColumnKind::Text      ? t.toString().toStdString()
+                                : kind == ColumnKind::Integer ? std::to_string(t.toInteger())
+                                                              : *o;
+      if (shown != *o && !SameButUnconvertible(*o, shown)) {
+        found.push_back("row " + std::to_string(r) + " " + ours.names[c] + ": ours " + Shown(o) +
+                        ", libmdb " + Shown(shown));
+      }
+    }
+  }
+  return found;
+}
+
+TEST(LibmdbDifferences, OnChangedFilesOursNeverCrashesAndAgreesWhereBothRead) {
+  readertest::TestFolder folder;
+  mkdb::WriteOptions compressed;
+  compressed.compressText = true;
+  std::string typed = "Name,Age:long,Notes:memo\n";
+  for (int i = 1; i <= 60; ++i) {
+    typed += "n" + std::to_string(i) + "," + std::to_string(i * 7) + ",\"notes " +
+             std::string(std::size_t(i) * 60, 'z') + "\"\n";
+  }
+  const std::vector<std::string> seeds = {
+      readertest::WriteDirectory(folder, "plain.mdb", readertest::PeopleCsv(300)),
+      readertest::WriteDirectory(folder, "compressed.mdb", readertest::PeopleCsv(300), compressed),
+      readertest::WriteDirectory(folder, "typed.mdb", typed)};
+  std::mt19937 random(20261219);
+  const std::string path = folder.path("changed.mdb");
+  int bothRead = 0;
+  for (int round = 0; round < 150; ++round) {
+    std::string bytes = readertest::ReadBytes(seeds[std::size_t(round) % seeds.size()]);
+    const std::size_t pages = bytes.size() / 4096;
+    const int changes = 1 + int(random() % 3);
+    for (int k = 0; k < changes; ++k) {
+      const std::size_t at = 4096 * (1 + random() % (pages - 1)) + random() % 4096;
+      bytes[at] = char(random() % 256);
+    }
+    readertest::WriteBytes(path, bytes);
+    const jettest::ReaderOutput ours = jettest::RunReader(path);
+    ASSERT_TRUE(ours.exitCode == 0 || ours.exitCode == 1)
+        << "round " << round << ": the reader ended with " << ours.exitCode;
+    if (ours.failure != 0) continue;
+    const LibmdbJson theirs = ReadWithMdbJson(path);
+    if (!theirs.read || theirs.rows.size() != ours.rows.size()) continue;
+    ++bothRead;
+    const std::vector<std::string> found = Disagreements(ours, theirs);
+    EXPECT_TRUE(found.empty()) << "round " << round << Joined(found);
+  }
+  EXPECT_GT(bothRead, 50);
 }
 
 }  // namespace
