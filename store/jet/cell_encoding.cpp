@@ -89,17 +89,14 @@ void PutDateTimeExtended(Bytes b, std::string& out) {
   constexpr std::int64_t kDaysFrom0001ToJetEpoch = 693593;  // 0001-01-01 .. 1899-12-30
   const auto days = Digits(b, 0, 19);
   const auto seconds = Digits(b, 20, 12);
-  if (!days || !seconds || b[19] != ':' || *days > 3652059 || *seconds >= 86400) {
+  constexpr std::uint64_t kLastDay = 3652058;  // 9999-12-31
+  if (!days || !seconds || b[19] != ':' || *days > kLastDay || *seconds >= 86400) {
     return PutNull(out);
   }
   const double jetDays = double(std::int64_t(*days) - kDaysFrom0001ToJetEpoch);
-  DateTimeFields fields;
-  if (const auto date = DateFromDays(jetDays))
-    fields = *date;
-  else {
-    // Before the year 100, which a date/time cell cannot carry.
-    return PutNull(out);
-  }
+  std::optional<DateTimeFields> date = DateFromDays(jetDays);
+  if (!date) return PutNull(out);  // before the year 100, which a date cell cannot carry
+  DateTimeFields fields = *date;
   fields.hour = int(*seconds / 3600);
   fields.minute = int(*seconds / 60 % 60);
   fields.second = int(*seconds % 60);

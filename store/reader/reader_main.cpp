@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "store/directory_table.h"
 #include "store/jet/catalog.h"
 #include "store/jet/cell_encoding.h"
 #include "store/jet/jet_error.h"
@@ -31,7 +30,6 @@
 
 namespace {
 
-using store::ColumnKind;
 using namespace store::frames;
 
 enum ExitCode { kOk = 0, kReported = 1, kCannotWrite = 3 };
@@ -204,6 +202,15 @@ void SendTable(const std::string& path, const std::string& tableName) {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// In the sanitizer build: a failure ends the reader with std::exit once its
+// error frame is out, leaving what the read held to the kernel; that must
+// not count as a leak and change how the reader ended.
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0";
+}
+#endif
 
 int main(int argc, char** argv) {
   const Arguments args = ParseArguments(argc, argv);
