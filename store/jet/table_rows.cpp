@@ -23,13 +23,7 @@ std::optional<RowAddress> OverflowTarget(Bytes bytes) {
 TableRows::TableRows(const PageFile& file, const TableDefinition& table, Fault fault)
     : file_(file), table_(table) {
   PageBuffer mapPage;
-  const std::vector<std::uint32_t> listed =
-      PagesOfUsageMap(UsageMapRow(file, table, mapPage, fault), file, fault);
-  // Pages of other tables, or of no table, are skipped as Jet skips them.
-  for (std::uint32_t page : listed) {
-    const auto bytes = file_.load(page, page_);
-    if (bytes && IsDataPageOf(*bytes, table.page)) pages_.push_back(page);
-  }
+  pages_ = PagesOfUsageMap(UsageMapRow(file, table, mapPage, fault), file, fault);
 }
 
 bool TableRows::readRow(RowAddress at, Bytes bytes, RowState state, std::string& lostRow) {
@@ -61,6 +55,8 @@ bool TableRows::forEach(const Take& take, std::string& lostRow) {
       lostRow = "page " + std::to_string(page);
       return false;
     }
+    // Pages of other tables, or of no table, are skipped as Jet skips them.
+    if (!IsDataPageOf(*bytes, table_.page)) continue;
     const std::uint32_t count = RowCount(*bytes, file_.format());
     for (std::uint32_t row = 0; row < count; ++row) {
       const RowAddress at{page, row};

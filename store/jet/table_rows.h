@@ -28,14 +28,12 @@ class TableRows {
   using Take = std::function<bool(const std::vector<Field>&)>;
   bool forEach(const Take& take, std::string& lostRow);
 
-  std::size_t dataPages() const { return pages_.size(); }
-
  private:
   bool readRow(RowAddress at, Bytes bytes, RowState state, std::string& lostRow);
 
   const PageFile& file_;
   const TableDefinition& table_;
-  std::vector<std::uint32_t> pages_;
+  std::vector<std::uint32_t> pages_;  // as the usage map lists them
   PageBuffer page_;
   PageBuffer overflowPage_;
   std::vector<Field> fields_;
