@@ -65,6 +65,13 @@ std::vector<SeedFile> SeedFiles() {
        header + "علي,سائق,بلدية حلب,a@example.org,0504\n",
        "tel",
        {mkdb::JetVersion::Jet3, 1256}},
+      {"compressed_text",
+       header + "Omar,Clerk,Acme,o@example.org,0501\n"
+                "زيد,سائق ÄÖ,شركة النقل,z@example.org,a😀a\n",
+       "tel",
+       {.compressText = true}},
+      {"database_password", header + "Omar,Clerk,Acme,o@example.org,0501\n", "tel",
+       {.password = "secret"}},
   };
 }
 
