@@ -17,22 +17,34 @@ constexpr int kRereadNiceness = 10;
 
 }  // namespace
 
-std::shared_ptr<BackgroundReread> BackgroundReread::Start(ReadRequest request, FileStamp stamp,
+std::shared_ptr<BackgroundReread> BackgroundReread::Start(ReadRequest request, Known known,
                                                           std::function<void()> finished) {
   auto job = std::make_shared<BackgroundReread>();
   job->notify_ = std::move(finished);
   request.cancelled = &ProgramEnding();
-  std::thread([job, request = std::move(request), stamp, work = BackgroundWorkScope()]() mutable {
-    // Declared first, so let go of last: the program's end waits for it.
-    const BackgroundWorkScope held = std::move(work);
+  // The program's end does not wait for the look at the file, which may
+  // never return; only for the read after it.
+  std::thread([job, request = std::move(request), known]() mutable {
     const std::shared_ptr<BackgroundReread> self = std::move(job);
     const ReadRequest ownRequest = std::move(request);
-    self->Run(ownRequest, stamp);
+    self->Run(ownRequest, known);
   }).detach();
   return job;
 }
 
-void BackgroundReread::Run(const ReadRequest& request, const FileStamp& stamp) {
+void BackgroundReread::Run(const ReadRequest& request, const Known& known) {
+  const FileStamp stamp = StampOf(request.filePath);
+  {
+    const std::lock_guard lock(mutex_);
+    stamp_ = stamp;
+  }
+  if (stamp == known.inUse || stamp == known.failed) {
+    // Nothing to read. The copy in use back in its place ends a failure.
+    Finish(false, stamp == known.inUse && known.failing);
+    return;
+  }
+  const std::optional<BackgroundWorkScope> work = BackgroundWorkScope::UnlessEnding();
+  if (!work) return;  // the program is ending: it must not find this read under way
 #if defined(__linux__)
   // Below the UI thread: the window must not wait for a read it does not
   // need yet. The reader process started from here inherits the priority.
@@ -49,12 +61,30 @@ void BackgroundReread::Run(const ReadRequest& request, const FileStamp& stamp) {
   } catch (const std::exception& e) {
     failure = StoreError(StoreErrorCause::Unreadable, request.filePath, e.what());
   }
+  {
+    const std::lock_guard lock(mutex_);
+    snapshot_ = std::move(snapshot);
+    failure_ = std::move(failure);
+  }
+  Finish(true, true);
+}
+
+void BackgroundReread::Finish(bool read, bool news) {
   const std::lock_guard lock(mutex_);
-  snapshot_ = std::move(snapshot);
-  failure_ = std::move(failure);
+  read_ = read;
   finished_ = true;
   // Under the lock: Abandon cannot slip in between the test and the call.
-  if (!abandoned_ && notify_) notify_();
+  if (news && !abandoned_ && notify_) notify_();
+}
+
+bool BackgroundReread::WasRead() const {
+  const std::lock_guard lock(mutex_);
+  return read_;
+}
+
+FileStamp BackgroundReread::Stamp() const {
+  const std::lock_guard lock(mutex_);
+  return stamp_;
 }
 
 bool BackgroundReread::IsFinished() const {

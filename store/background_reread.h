@@ -1,5 +1,7 @@
-// A read of the changed directory file on a thread of its own, so that the
-// window goes on with the copy it has until the new one has arrived whole.
+// A look at the directory file on a thread of its own, and a read of it
+// when it has changed, so that the window never waits on the file system
+// (a network folder that stops answering blocks even a stat) and goes on
+// with the copy it has until a new one has arrived whole.
 //
 // The thread is detached and shares this object with its owner: an owner
 // that goes away (the program ending mid-read) neither waits for the reader
@@ -18,14 +20,26 @@ namespace store {
 
 class BackgroundReread {
  public:
-  // Starts the read. `finished` runs on the reading thread once the result
-  // is in (unless Abandon came first); it should only post a call to the
-  // owner's thread. Throws std::system_error when no thread can be started.
-  // `stamp` is the file's stamp that made the read necessary.
-  static std::shared_ptr<BackgroundReread> Start(ReadRequest request, FileStamp stamp,
+  // What the owner knows: the stamp of the copy in use, and that of a file
+  // whose read failed (not to be read again until it changes).
+  struct Known {
+    FileStamp inUse;
+    std::optional<FileStamp> failed;
+    bool failing = false;  // the owner reports the failed read as its problem
+  };
+
+  // Starts the look, and the read when the file's stamp is neither known
+  // one. `finished` runs on the reading thread once there is news for the
+  // owner (a read done, or the copy in use back in place while `failing`),
+  // unless Abandon came first; it should only post a call to the owner's
+  // thread. Throws std::system_error when no thread can be started.
+  static std::shared_ptr<BackgroundReread> Start(ReadRequest request, Known known,
                                                  std::function<void()> finished);
 
   bool IsFinished() const;
+  // Once finished: whether the file was read, and its stamp as looked at.
+  bool WasRead() const;
+  FileStamp Stamp() const;
   // Once finished: the new copy, or else why it could not be read.
   std::shared_ptr<const DirectorySnapshot> TakeSnapshot();
   std::optional<StoreError> Failure() const;
@@ -34,10 +48,13 @@ class BackgroundReread {
   void Abandon();
 
  private:
-  void Run(const ReadRequest& request, const FileStamp& stamp);
+  void Run(const ReadRequest& request, const Known& known);
+  void Finish(bool read, bool news);
 
   mutable std::mutex mutex_;
   bool finished_ = false;
+  bool read_ = false;
+  FileStamp stamp_;
   bool abandoned_ = false;
   std::shared_ptr<const DirectorySnapshot> snapshot_;
   std::optional<StoreError> failure_;

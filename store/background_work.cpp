@@ -33,9 +33,11 @@ RunningWork& Running() {
 }
 
 void WaitForBackgroundWork() {
-  EndingFlag().store(true);
   RunningWork& running = Running();
   std::unique_lock lock(running.mutex);
+  // Under the lock, so that UnlessEnding sees either the flag or a count
+  // this wait includes.
+  EndingFlag().store(true);
   running.idle.wait(lock, [&] { return running.count == 0; });
 }
 
@@ -49,6 +51,14 @@ BackgroundWorkScope::BackgroundWorkScope() {
   RunningWork& running = Running();
   const std::lock_guard lock(running.mutex);
   ++running.count;
+}
+
+std::optional<BackgroundWorkScope> BackgroundWorkScope::UnlessEnding() {
+  RunningWork& running = Running();
+  const std::lock_guard lock(running.mutex);
+  if (EndingFlag().load()) return std::nullopt;
+  ++running.count;
+  return BackgroundWorkScope(Counted{});
 }
 
 BackgroundWorkScope::BackgroundWorkScope(BackgroundWorkScope&& other) noexcept {

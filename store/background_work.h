@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 
 namespace store {
 
@@ -22,6 +23,11 @@ const std::atomic<bool>& ProgramEnding();
 class BackgroundWorkScope {
  public:
   BackgroundWorkScope();
+  // For a thread that first waits on something the program's end must not
+  // wait for (a stat of a file on a network folder that has stopped
+  // answering): a scope taken on that thread afterwards, or none once the
+  // program's end has begun (the thread must then stop).
+  static std::optional<BackgroundWorkScope> UnlessEnding();
   ~BackgroundWorkScope();
   BackgroundWorkScope(BackgroundWorkScope&& other) noexcept;
   BackgroundWorkScope(const BackgroundWorkScope&) = delete;
@@ -29,6 +35,8 @@ class BackgroundWorkScope {
   BackgroundWorkScope& operator=(BackgroundWorkScope&&) = delete;
 
  private:
+  struct Counted {};
+  explicit BackgroundWorkScope(Counted) {}
   bool held_ = true;
 };
 

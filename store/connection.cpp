@@ -57,31 +57,29 @@ std::shared_ptr<const DirectorySnapshot> Connection::SnapshotForOpen() {
   return current_;
 }
 
+// Only a thread of its own looks at the file: on a network folder that has
+// stopped answering, even a stat would hold up the window.
 void Connection::StartRereadIfChanged() {
-  if (reread_) return;  // one re-read at a time
-  const FileStamp stamp = StampOf(current_->FilePath());
-  if (stamp == current_->Stamp()) {
-    // The file in use is back in its place after a failed re-read of
-    // another one: nothing is wrong any more, and the window should know.
-    if (rereadFailure_) {
-      rereadFailure_.reset();
-      failedStamp_.reset();
-      if (notice_) notice_();
-    }
-    return;
-  }
-  if (stamp == failedStamp_) return;
+  if (reread_) return;  // one look at a time
+  const BackgroundReread::Known known{current_->Stamp(), failedStamp_, rereadFailure_.has_value()};
   try {
-    reread_ = BackgroundReread::Start(RequestFor(), stamp, notice_);
-    rereadStamp_ = stamp;
+    reread_ = BackgroundReread::Start(RequestFor(), known, notice_);
   } catch (const std::system_error&) {
-    // No thread to be had: go on with the copy in use and try at a later open.
+    // No thread to be had: go on with the copy in use and look at a later open.
   }
 }
 
 bool Connection::TakeFinishedReread() {
   if (!reread_ || !reread_->IsFinished()) return false;
   const std::shared_ptr<BackgroundReread> finished = std::move(reread_);
+  if (!finished->WasRead()) {
+    // The copy in use is back in its place: nothing is wrong any more.
+    if (finished->Stamp() == current_->Stamp()) {
+      rereadFailure_.reset();
+      failedStamp_.reset();
+    }
+    return false;
+  }
   if (auto fresh = finished->TakeSnapshot()) {
     ReleaseSnapshot(current_);
     current_ = std::move(fresh);
@@ -96,7 +94,7 @@ bool Connection::TakeFinishedReread() {
                  "the changed directory file could not be re-read, so the copy read "
                  "before is in use (" +
                      reason + ")");
-  failedStamp_ = rereadStamp_;
+  failedStamp_ = finished->Stamp();
   return true;
 }
 

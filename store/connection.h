@@ -34,11 +34,13 @@ class Connection {
   void Open();
 
   // The copy a cursor open works on. Takes in a finished re-read, and starts
-  // one when the file has changed since the copy in use was read. Throws
+  // a look at the file on another thread, which reads it again when it has
+  // changed since the copy in use was read. Never touches the file. Throws
   // StoreError (NotOpen, with the reason the open failed) when closed.
   std::shared_ptr<const DirectorySnapshot> SnapshotForOpen();
 
-  // Takes in a finished re-read, if there is one; true when there was.
+  // Takes in a finished look at the file, if there is one; true when it
+  // read the file (well or not).
   bool TakeFinishedReread();
 
   // Why the open failed, or why the latest re-read failed.
@@ -57,9 +59,8 @@ class Connection {
   std::shared_ptr<const DirectorySnapshot> current_;
   std::optional<StoreError> openFailure_;
   std::optional<StoreError> rereadFailure_;
-  std::optional<FileStamp> failedStamp_;  // the file as it was when a re-read failed
-  std::shared_ptr<BackgroundReread> reread_;
-  FileStamp rereadStamp_;
+  std::optional<FileStamp> failedStamp_;      // the file as it was when a re-read failed
+  std::shared_ptr<BackgroundReread> reread_;  // a look at the file, and its read
   std::function<void()> notice_;
 };
 

@@ -1,0 +1,87 @@
+// The directory file on a folder whose server has stopped answering: every
+// stat, open and read of it waits. Lookups must not: the window's thread
+// never touches the file, and goes on with the copy it has; once the folder
+// answers again, a changed file is read as usual.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+
+#include "directory_folder.h"
+#include "store/functions.h"
+#include "tests/store/stalling_file_system.h"
+
+namespace store::testing {
+namespace {
+
+constexpr int kReloadWaitMs = 60'000;
+// Tells waiting from not waiting: a stalled call would wait for ever.
+constexpr qint64 kNoWaitMs = 2'000;
+
+class StalledFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backing_.Write("Name\nAlpha\n");
+    ASSERT_TRUE(mountPoint_.isValid());
+    folder_ = std::make_unique<StallingFileSystem>(backing_.FilePath().parent_path(),
+                                                   mountPoint_.path().toStdString());
+    if (!folder_->IsMounted()) GTEST_SKIP() << "no FUSE file system here: " << folder_->WhyNot();
+    store_ = std::make_unique<Functions>(StoreSetup{mountPoint_.path(), RealReaderProgram()});
+    store_->OpenDirectory();
+  }
+
+  void TearDown() override {
+    if (folder_) folder_->Answer();
+    store_.reset();
+  }
+
+  std::vector<std::optional<QString>> Names() {
+    Cursor& cursor = store_->NameCursor();
+    if (store_->State(cursor) == 1) store_->Close(cursor);
+    store_->OpenMatches(cursor, "Name", "%");
+    return ReadToEnd(*store_, cursor, "Name");
+  }
+
+  DirectoryFolder backing_;  // where the file really is
+  QTemporaryDir mountPoint_;
+  std::unique_ptr<StallingFileSystem> folder_;
+  std::unique_ptr<Functions> store_;
+};
+
+TEST_F(StalledFolderTest, LookupsGoOnWithTheCopyTheyHave) {
+  EXPECT_EQ(Names(), (std::vector<std::optional<QString>>{QString("Alpha")}));
+  folder_->Stall();
+  // Until a look at the file is stuck in the folder.
+  QElapsedTimer stuck;
+  stuck.start();
+  while (folder_->StalledCalls() == 0 && stuck.elapsed() < kReloadWaitMs) {
+    Names();
+    QTest::qWait(10);
+  }
+  ASSERT_GE(folder_->StalledCalls(), 1) << "nothing looked at the file while it was stalled";
+  QElapsedTimer timer;
+  timer.start();
+  for (int lookup = 0; lookup < 20; ++lookup) {
+    EXPECT_EQ(Names(), (std::vector<std::optional<QString>>{QString("Alpha")}));
+  }
+  EXPECT_LT(timer.elapsed(), kNoWaitMs);
+  EXPECT_FALSE(store_->Problem().has_value());
+}
+
+TEST_F(StalledFolderTest, AChangeIsReadOnceTheFolderAnswersAgain) {
+  QSignalSpy finished(store_.get(), &Functions::reloadFinished);
+  folder_->Stall();
+  backing_.Write("Name\nBeta\n");
+  Names();  // the look at the file waits in the background
+  folder_->Answer();
+  Names();
+  ASSERT_TRUE(finished.wait(kReloadWaitMs));
+  EXPECT_EQ(Names(), (std::vector<std::optional<QString>>{QString("Beta")}));
+  EXPECT_FALSE(store_->Problem().has_value());
+}
+
+}  // namespace
+}  // namespace store::testing
