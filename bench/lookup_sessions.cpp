@@ -22,9 +22,8 @@ struct Respelling {
   char16_t typed;
 };
 constexpr std::array kWordRespellings{
-    Respelling{u'أ', u'ا'}, Respelling{u'إ', u'ا'}, Respelling{u'آ', u'ا'},
-    Respelling{u'ٱ', u'ا'}, Respelling{u'ة', u'ه'}, Respelling{u'ى', u'ي'},
-    Respelling{u'ئ', u'ي'}, Respelling{u'ؤ', u'و'},
+    Respelling{u'أ', u'ا'}, Respelling{u'إ', u'ا'}, Respelling{u'آ', u'ا'}, Respelling{u'ٱ', u'ا'},
+    Respelling{u'ة', u'ه'}, Respelling{u'ى', u'ي'}, Respelling{u'ئ', u'ي'}, Respelling{u'ؤ', u'و'},
 };
 constexpr char16_t kArabicIndicZero = u'٠';
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "bench/timings.h"
+#include "window/toolkit/entry_list.h"
 
 namespace bench {
 namespace {
@@ -43,6 +44,20 @@ ScanTimes ScanBySpelling(const std::vector<std::string>& entries, const QString&
     times.spelledAlike += SpelledAs(entry, spelled, kind) ? 1 : 0;
   }
   times.allMs = clock.milliseconds();
+  return times;
+}
+
+IndexAfterSort SpellingIndexAfterSort(const std::vector<std::string>& entries, const QString& typed,
+                                      text::SpellingFold kind) {
+  toolkit::EntryList list(kind);
+  for (const std::string& entry : entries) list.AddUtf8(entry);
+  list.Sort();
+  IndexAfterSort times;
+  const Stopwatch clock;
+  times.found = list.FindPrefixBySpelling(typed);
+  times.searchMs = clock.milliseconds();
+  list.Add(u"");  // waits for the index
+  times.readyMs = clock.milliseconds();
   return times;
 }
 

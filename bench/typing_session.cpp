@@ -64,7 +64,6 @@ QString TextBeforeCompletion(const QComboBox& box, const ScriptedKey& key) {
   return {};
 }
 
-
 bool PopupShown(QComboBox& box) {
   QAbstractItemView* view = box.view();
   const QWindow* handle = view->window()->windowHandle();
@@ -100,8 +99,7 @@ KeyFigure FigureOf(KeyKind kind) {
 
 }  // namespace
 
-void AddWord(std::vector<ScriptedKey>& keys, const QString& word, qsizetype typed,
-             int wordNumber) {
+void AddWord(std::vector<ScriptedKey>& keys, const QString& word, qsizetype typed, int wordNumber) {
   typed = std::min(typed, word.size());
   if (typed < 2) return;
   for (qsizetype i = 0; i < typed; ++i) AddCharacter(keys, word[i]);
@@ -146,6 +144,14 @@ bool TakesSpellingSearch(QComboBox& box, const QString& typed) {
   auto* search = box.findChild<toolkit::SearchBox*>();
   return search && !typed.isEmpty() && search->FindEntry(typed) < 0 &&
          search->FindEntryBySpelling(typed) >= 0;
+}
+
+double SpellingSearchMs(QComboBox& box, const QString& typed) {
+  auto* search = box.findChild<toolkit::SearchBox*>();
+  if (!search) return 0;
+  const Stopwatch clock;
+  search->FindEntryBySpelling(typed);
+  return clock.milliseconds();
 }
 
 void StartWith(QComboBox& box, const QString& text) {

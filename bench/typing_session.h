@@ -37,8 +37,7 @@ qsizetype SharedStart(const QComboBox& box);
 // The typed words of a session: as many characters as given, a mistyped
 // letter taken back every third word, two Backspaces and the last two
 // characters again, then Enter.
-void AddWord(std::vector<ScriptedKey>& keys, const QString& word, qsizetype typed,
-             int wordNumber);
+void AddWord(std::vector<ScriptedKey>& keys, const QString& word, qsizetype typed, int wordNumber);
 
 // What a key's time counts towards.
 enum class KeyFigure {
@@ -71,6 +70,9 @@ KeyTimes PlaySession(QComboBox& box, const std::vector<ScriptedKey>& session);
 // Whether the list search finds no entry beginning with `typed` and the
 // spelling search finds one (waiting for its index if need be).
 bool TakesSpellingSearch(QComboBox& box, const QString& typed);
+
+// The time of the box's spelling search for `typed` alone, in ms.
+double SpellingSearchMs(QComboBox& box, const QString& typed);
 
 // Gives the box its text as a user leaves it before the next key: focused,
 // the caret at the end (not timed).

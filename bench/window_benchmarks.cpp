@@ -179,15 +179,18 @@ void Keystroke(benchmark::State& state, int boxIndex) {
   state.counters["target_worst_ms"] = 16;
 }
 
-// A fallback key right after start-up, while the list's spelling index may
-// still be building (the key waits for it): that key, the same key once the
-// index is ready, and a plain scan of the entries for the same text.
+// A key for the spelling search right after start-up, while the list's
+// spelling index may still be building: the key itself (its lookup also
+// waits for the store's index when it is the first), the list's spelling
+// search on its own, and the same key again once everything is ready. Then,
+// in a list of the same entries just sorted: how long the index still takes
+// (what waiting for it costs) against a plain scan of the entries.
 void FallbackAtStartUp(benchmark::State& state, int boxIndex) {
   const auto rows = static_cast<std::size_t>(state.range(0));
   const text::SpellingFold spelling =
       window::kSearchBoxes[static_cast<std::size_t>(boxIndex)].spelling;
   bench::DirectoryFile(rows);
-  std::vector<double> early, ready, waits, scansToHit, scansAll;
+  std::vector<double> early, listSearch, ready, waits, scansToHit, scansAll;
   std::vector<std::string> entries;
   for (auto _ : state) {
     bench::WindowFixture window(bench::DirectoryFolder(rows));
@@ -198,8 +201,9 @@ void FallbackAtStartUp(benchmark::State& state, int boxIndex) {
       state.SkipWithError("no entry reads otherwise respelled");
       return;
     }
-    const bench::ScriptedKey key{bench::KeyKind::Character, fallback->key};
     const QString typed = fallback->before + fallback->key;
+    listSearch.push_back(bench::SpellingSearchMs(box, typed));
+    const bench::ScriptedKey key(bench::KeyKind::Character, fallback->key);
     const auto timedKey = [&] {
       bench::StartWith(box, fallback->before);
       const bench::Stopwatch clock;
@@ -209,21 +213,25 @@ void FallbackAtStartUp(benchmark::State& state, int boxIndex) {
     early.push_back(timedKey());
     if (!bench::TakesSpellingSearch(box, typed)) state.SkipWithError("the key found no entry");
     ready.push_back(timedKey());
-    waits.push_back(std::max(0.0, early.back() - ready.back()));
     if (entries.empty()) entries = bench::EntriesUtf8(box);
     const bench::ScanTimes scan = bench::ScanBySpelling(entries, typed, spelling);
-    if (scan.found < 0) state.SkipWithError("the scan found no entry");
+    const bench::IndexAfterSort index = bench::SpellingIndexAfterSort(entries, typed, spelling);
+    if (scan.found < 0 || scan.found != index.found) {
+      state.SkipWithError("the scan and the index disagree");
+    }
+    waits.push_back(index.readyMs);
     scansToHit.push_back(scan.toFirstHitMs);
     scansAll.push_back(scan.allMs);
   }
+  const double wait = bench::Summarise(waits).median;
+  const double scan = bench::Summarise(scansToHit).median;
   state.counters["key_ms"] = bench::Summarise(early).median;
+  state.counters["list_search_ms"] = bench::Summarise(listSearch).median;
   state.counters["key_ready_ms"] = bench::Summarise(ready).median;
-  state.counters["wait_ms"] = bench::Summarise(waits).median;
-  state.counters["scan_ms"] = bench::Summarise(scansToHit).median;
+  state.counters["index_wait_ms"] = wait;
+  state.counters["scan_ms"] = scan;
   state.counters["scan_all_ms"] = bench::Summarise(scansAll).median;
-  state.SetLabel(bench::Summarise(waits).median <= bench::Summarise(scansToHit).median
-                     ? "waiting is faster"
-                     : "the scan is faster");
+  state.SetLabel(wait <= scan ? "waiting is faster" : "the scan is faster");
 }
 
 // Gaps between the ticks of a 1 ms timer: how long the event loop was away.

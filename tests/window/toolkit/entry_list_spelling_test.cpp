@@ -30,7 +30,8 @@ qsizetype ExaminePlainly(const toolkit::EntryList& list, const QString& text) {
 
 TEST(EntryListSpelling, AnswersAlikeWhileItsIndexIsBuildingAndAfter) {
   toolkit::EntryList list;
-  for (int i = 0; i < kFillers; ++i) list.Add(QStringLiteral("filler %1").arg(i, 6, 10, QChar(u'0')));
+  for (int i = 0; i < kFillers; ++i)
+    list.Add(QStringLiteral("filler %1").arg(i, 6, 10, QChar(u'0')));
   // Entries 0 and 1 hold the same text; "آمنة" sorts late and is listed once.
   for (const char16_t* text : {u"0000", u"0000", u"أحمد سالم", u"أحمد سالم", u"إبراهيم", u"فاطمة",
                                u"مؤمن", u"آمنة", u"يحيى"}) {
@@ -38,8 +39,8 @@ TEST(EntryListSpelling, AnswersAlikeWhileItsIndexIsBuildingAndAfter) {
   }
   list.Sort();
   const QStringList typed = {
-      u"احمد"_qs,   u"ابراهيم"_qs, u"فاطمه"_qs, u"مومن"_qs,      u"امنه"_qs,   u"يحيي"_qs,
-      u"٠٠٠٠"_qs,   u"FILLER 09"_qs, u"فَاطِمَة"_qs, u"filler x"_qs, u"احمد سالم خالد"_qs,
+      u"احمد"_qs, u"ابراهيم"_qs,   u"فاطمه"_qs, u"مومن"_qs,     u"امنه"_qs,           u"يحيي"_qs,
+      u"٠٠٠٠"_qs, u"FILLER 09"_qs, u"فَاطِمَة"_qs, u"filler x"_qs, u"احمد سالم خالد"_qs,
   };
   QList<qsizetype> whileBuilding, expected;
   for (const QString& text : typed) whileBuilding << list.FindPrefixBySpelling(text);
