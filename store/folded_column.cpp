@@ -4,8 +4,10 @@
 #include <bit>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -52,9 +54,23 @@ FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool
     starts_.push_back(static_cast<std::uint32_t>(text_.size()));
   }
   if (!sorted_) return;
-  const EqualTextGroups groups = GroupEqualTexts(*this);
-  SortRowsByText(groups);
-  if (spelling_) SortRowsBySpelling(groups);
+  const auto groups = std::make_shared<const EqualTextGroups>(GroupEqualTexts(*this));
+  // Side by side: each writes an order of its own and reads the rest.
+  if (spelling_) StartSortingRowsBySpelling(groups);
+  SortRowsByText(*groups);
+}
+
+void FoldedColumn::StartSortingRowsBySpelling(std::shared_ptr<const EqualTextGroups> all) {
+  try {
+    spellingSorted_ =
+        std::async(std::launch::async, [this, all] { SortRowsBySpelling(*all); }).share();
+  } catch (const std::system_error&) {
+    SortRowsBySpelling(*all);  // no thread to be had: sort now
+  }
+}
+
+void FoldedColumn::FinishSortingRowsBySpelling() const {
+  if (spellingSorted_.valid()) spellingSorted_.get();  // a failure to sort is thrown here
 }
 
 namespace {
@@ -225,6 +241,7 @@ void FoldedColumn::SortRowsBySpelling(const EqualTextGroups& groups) {
 
 std::span<const std::uint32_t> FoldedColumn::RowsSpelledAs(std::string_view spelled) const {
   if (!spelling_) return {};
+  FinishSortingRowsBySpelling();
   const auto first =
       std::partition_point(bySpelling_.begin(), bySpelling_.end(),
                            [&](std::uint32_t row) { return SpelledText(row) < spelled; });
@@ -272,6 +289,7 @@ std::size_t FoldedColumn::RowHolding(std::size_t offset, std::size_t fromRow) co
 }
 
 std::size_t FoldedColumn::MemoryBytes() const {
+  FinishSortingRowsBySpelling();
   return text_.capacity() + starts_.capacity() * sizeof(std::uint32_t) + isNull_.capacity() / 8 +
          (byText_.capacity() + bySpelling_.capacity()) * sizeof(std::uint32_t);
 }

@@ -129,8 +129,9 @@ class EntryList {
   text::SpellingFold spelling_;
   std::vector<StringId> spellingOrder_;
   std::vector<std::uint32_t> spellingBlockEarliest_;
-  mutable std::jthread spellingBuild_;
   std::atomic<bool> spellingReady_{true};  // the index is complete
+  // Last: destroying it waits for the build, which uses the members above.
+  mutable std::jthread spellingBuild_;
 };
 
 // The case-folded UTF-8 form used by the list search.
