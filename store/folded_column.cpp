@@ -1,5 +1,7 @@
 #include "store/folded_column.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <bit>
 #include <functional>
@@ -61,9 +63,17 @@ FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool
 }
 
 void FoldedColumn::StartSortingRowsBySpelling(std::shared_ptr<const EqualTextGroups> all) {
+  // The groups and the sort's working memory go as soon as it is done: the
+  // task itself is kept as long as the column is.
+  auto sort = [this, all]() mutable {
+    SortRowsBySpelling(*all);
+    all.reset();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  };
   try {
-    spellingSorted_ =
-        std::async(std::launch::async, [this, all] { SortRowsBySpelling(*all); }).share();
+    spellingSorted_ = std::async(std::launch::async, std::move(sort)).share();
   } catch (const std::system_error&) {
     SortRowsBySpelling(*all);  // no thread to be had: sort now
   }
