@@ -102,6 +102,46 @@ std::optional<Cell> Keystroke(const Results& r, int rows, const char* box) {
               *median <= 1.0 && *worst <= 16.0};
 }
 
+// One kind of key of the typing sessions (counters `kind`_median_ms and
+// `kind`_worst_ms), the box with the largest figure for each.
+std::optional<Cell> KeysOfKind(const Results& r, int rows, const QString& kind) {
+  const QByteArray median = (kind + "_median_ms").toUtf8();
+  const QByteArray worst = (kind + "_worst_ms").toUtf8();
+  const auto slowMedian = WorstOf(r, "Keystroke/", rows, median.constData());
+  const auto slowWorst = WorstOf(r, "Keystroke/", rows, worst.constData());
+  if (!slowMedian || !slowWorst) return std::nullopt;
+  return Cell{QString("%1 / %2 ms").arg(Number(*slowMedian), Number(*slowWorst)),
+              *slowMedian <= 1.0 && *slowWorst <= 16.0};
+}
+
+// The box whose spelling index takes longest after a sort: that wait beside
+// a plain scan to the entry typed and through every entry; which of waiting
+// and scanning is faster; and what the key right after start-up cost, and
+// the list's spelling search within it.
+std::optional<Cell> FallbackAtStartUp(const Results& r, int rows) {
+  std::optional<QString> slowest;
+  double longest = -1;
+  for (const char* box : kBoxes) {
+    const QString name = QString("FallbackAtStartUp/%1/%2").arg(box).arg(rows);
+    const auto wait = Counter(r, name, "index_wait_ms");
+    if (wait && *wait > longest) {
+      longest = *wait;
+      slowest = name;
+    }
+  }
+  if (!slowest) return std::nullopt;
+  const auto scan = Counter(r, *slowest, "scan_ms");
+  const auto scanAll = Counter(r, *slowest, "scan_all_ms");
+  const auto search = WorstOf(r, "FallbackAtStartUp/", rows, "list_search_ms");
+  const auto key = WorstOf(r, "FallbackAtStartUp/", rows, "key_ms");
+  if (!scan || !scanAll || !search || !key) return std::nullopt;
+  return Cell{QString("wait %1 ms vs scan %2 ms (all entries %3 ms): %4 faster; the key %5 ms, "
+                      "its spelling search %6 ms")
+                  .arg(Number(longest), Number(*scan), Number(*scanAll),
+                       longest <= *scan ? "waiting" : "scanning", Number(*key), Number(*search)),
+              *search <= std::min(longest, *scanAll)};
+}
+
 // The slowest column and pattern by their median; the slowest single run
 // beside it (other work on the machine shows there first).
 std::optional<Cell> Wildcard(const Results& r, int rows) {
@@ -191,6 +231,17 @@ std::vector<Figure> Figures() {
     figures.push_back({QString("Keystroke in %1, median / worst").arg(box), "≤ 1 / ≤ 16 ms",
                        [box](const Results& r, int rows) { return Keystroke(r, rows, box); }});
   }
+  const std::vector<Figure> lookups = {
+      {"Keystroke the spelling search completes (other spelling), worst box: median / worst",
+       "≤ 1 / ≤ 16 ms", [](const Results& r, int rows) { return KeysOfKind(r, rows, "fallback"); }},
+      {"Pick of the k-th of equal entries from the open list, worst box: median / worst",
+       "≤ 1 / ≤ 16 ms", [](const Results& r, int rows) { return KeysOfKind(r, rows, "pick"); }},
+      {"F3 / Shift+F3 to the next / previous match, worst box: median / worst", "≤ 1 / ≤ 16 ms",
+       [](const Results& r, int rows) { return KeysOfKind(r, rows, "step"); }},
+      {"Spelling-search key right after start-up: waiting for the index vs a plain scan",
+       "the faster of the two", FallbackAtStartUp},
+  };
+  figures.insert(figures.end(), lookups.begin(), lookups.end());
   const std::vector<Figure> rest = {
       {"Wildcard lookup matching nothing, median of the slowest column and pattern", "≤ 16 ms",
        Wildcard},

@@ -8,8 +8,9 @@
 #   bench/run_benchmarks.sh 1000 100000      # only these sizes
 #
 # Needs the packages of scripts/packages.txt (Xvfb for the process start-up;
-# without it that row of the table stays empty). Takes about ten minutes for
-# the three sizes, most of it at 1,000,000 rows.
+# without it that row of the table stays empty). Takes about a quarter of an
+# hour for the three sizes, most of it at 1,000,000 rows (the window is
+# started again for each box's spelling-search key right after start-up).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${MARVELAN_BENCH_BUILD:-$top/build-bench}

@@ -3,7 +3,11 @@
 //   on the same file plus the same window's start-up on an empty directory;
 // - opening each box's list, the first time and again (target 100 ms);
 // - the full cost of each key of a scripted typing session in each box,
-//   median and worst (targets 1 ms and 16 ms);
+//   median and worst (targets 1 ms and 16 ms), and apart from it the keys
+//   the list's spelling search completes, picks of equal entries and steps
+//   through the matches (the same targets);
+// - a key for the spelling search right after start-up, which waits for
+//   the spelling index if it is still being built, against a plain scan;
 // - the longest event-loop stall while a changed file is re-read (16 ms);
 // - peak resident memory against 2 × the table's UTF-8 text + 100 MB
 //   (measured in a process of its own: marvelan-bench-memory).
@@ -27,16 +31,21 @@
 #include "bench/bench_directory.h"
 #include "bench/child_program.h"
 #include "bench/directory_generator.h"
+#include "bench/lookup_sessions.h"
 #include "bench/reread_directory.h"
+#include "bench/spelling_scan.h"
 #include "bench/timings.h"
 #include "bench/typing_session.h"
 #include "bench/window_fixture.h"
+#include "window/search_boxes.h"
 
 namespace {
 
 constexpr std::array<std::size_t, 3> kSizes = {1'000, 100'000, 1'000'000};
 constexpr std::array<const char*, 3> kBoxNames = {"Combo1", "Combo2", "Combo3"};
 constexpr int kWordsPerSession = 30;  // about 330 keys
+constexpr int kRespelledWords = 20;
+constexpr int kDuplicateRuns = 4;  // 3 picks and 5 steps each
 
 int Entries(std::size_t rows) {
   return static_cast<int>(rows);
@@ -76,6 +85,7 @@ bench::WindowFixture& ShownWindow(std::size_t rows) {
   static std::size_t shownRows = 0;
   if (!shownWindow || shownRows != rows) {
     shownWindow.reset();
+    bench::DirectoryFile(rows);  // made when missing
     shownWindow = std::make_unique<bench::WindowFixture>(bench::DirectoryFolder(rows));
     shownWindow->showUntilFilled(Entries(rows));
     shownRows = rows;
@@ -117,27 +127,111 @@ void OpenList(benchmark::State& state, int boxIndex) {
   state.counters["target_ms"] = 100;
 }
 
+// The figures of one kind of key: how many, median and worst.
+void KeyCounters(benchmark::State& state, const bench::KeyTimes& times, bench::KeyFigure figure,
+                 const std::string& name) {
+  const std::size_t count = times.Count(figure);
+  state.counters[name + "_keys"] = static_cast<double>(count);
+  if (count == 0) return;
+  const bench::Summary summary = times.Handling(figure);
+  state.counters[name + "_median_ms"] = summary.median;
+  state.counters[name + "_worst_ms"] = summary.worst;
+}
+
+// The typing session, then the same kind of words typed in other
+// spellings, picks of equal entries and steps through matches; each kind
+// of key summarised on its own.
+std::vector<bench::ScriptedKey> FullSession(QComboBox& box, int boxIndex) {
+  std::vector<bench::ScriptedKey> session = bench::TypingSession(box, kWordsPerSession);
+  const auto append = [&session](const std::vector<bench::ScriptedKey>& more) {
+    session.insert(session.end(), more.begin(), more.end());
+  };
+  append(bench::OtherSpellingSession(
+      box, window::kSearchBoxes[static_cast<std::size_t>(boxIndex)].spelling, kRespelledWords));
+  append(bench::DuplicatePickSession(box, kDuplicateRuns));
+  append(bench::PatternStepSession(box));
+  return session;
+}
+
 void Keystroke(benchmark::State& state, int boxIndex) {
   const auto rows = static_cast<std::size_t>(state.range(0));
   bench::WindowFixture& window = ShownWindow(rows);
   QComboBox& box = window.box(boxIndex);
-  const std::vector<bench::ScriptedKey> session = bench::TypingSession(box, kWordsPerSession);
-  std::vector<double> handling, repaint;
-  for (auto _ : state) {
-    const bench::KeyTimes played = bench::PlaySession(box, session);
-    handling.insert(handling.end(), played.handling.begin(), played.handling.end());
-    repaint.insert(repaint.end(), played.repaint.begin(), played.repaint.end());
-  }
+  const std::vector<bench::ScriptedKey> session = FullSession(box, boxIndex);
+  bench::KeyTimes times;
+  for (auto _ : state) times.Append(bench::PlaySession(box, session));
   if (window.label(0).text() == "-") state.SkipWithError("no lookup ever showed a person");
-  const bench::Summary summary = bench::Summarise(handling);
-  const bench::Summary painting = bench::Summarise(repaint);
-  state.counters["keys"] = static_cast<double>(session.size());
+  if (times.picksMissed > 0) state.SkipWithError("a pick did not show the entry picked");
+  if (times.Count(bench::KeyFigure::Fallback) == 0) {
+    state.SkipWithError("no key took the spelling search");
+  }
+  const bench::Summary summary = times.Handling(bench::KeyFigure::Typed);
+  const bench::Summary painting = times.Repaint(bench::KeyFigure::Typed);
+  state.counters["keys"] = static_cast<double>(times.Count(bench::KeyFigure::Typed));
   state.counters["median_ms"] = summary.median;
   state.counters["worst_ms"] = summary.worst;
   state.counters["repaint_median_ms"] = painting.median;
   state.counters["repaint_worst_ms"] = painting.worst;
+  KeyCounters(state, times, bench::KeyFigure::Fallback, "fallback");
+  KeyCounters(state, times, bench::KeyFigure::Pick, "pick");
+  KeyCounters(state, times, bench::KeyFigure::Step, "step");
   state.counters["target_median_ms"] = 1;
   state.counters["target_worst_ms"] = 16;
+}
+
+// A key for the spelling search right after start-up, while the list's
+// spelling index may still be building: the key itself (its lookup also
+// waits for the store's index when it is the first), the list's spelling
+// search on its own, and the same key again once everything is ready. Then,
+// in a list of the same entries just sorted: how long the index still takes
+// (what waiting for it costs) against a plain scan of the entries.
+void FallbackAtStartUp(benchmark::State& state, int boxIndex) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  const text::SpellingFold spelling =
+      window::kSearchBoxes[static_cast<std::size_t>(boxIndex)].spelling;
+  bench::DirectoryFile(rows);
+  std::vector<double> early, listSearch, ready, waits, scansToHit, scansAll;
+  std::vector<std::string> entries;
+  for (auto _ : state) {
+    bench::WindowFixture window(bench::DirectoryFolder(rows));
+    window.showUntilFilled(Entries(rows));
+    QComboBox& box = window.box(boxIndex);
+    const std::optional<bench::FallbackKey> fallback = bench::FirstFallbackKey(box, spelling);
+    if (!fallback) {
+      state.SkipWithError("no entry reads otherwise respelled");
+      return;
+    }
+    const QString typed = fallback->before + fallback->key;
+    listSearch.push_back(bench::SpellingSearchMs(box, typed));
+    const bench::ScriptedKey key(bench::KeyKind::Character, fallback->key);
+    const auto timedKey = [&] {
+      bench::StartWith(box, fallback->before);
+      const bench::Stopwatch clock;
+      bench::Press(box, key);
+      return clock.milliseconds();
+    };
+    early.push_back(timedKey());
+    if (!bench::TakesSpellingSearch(box, typed)) state.SkipWithError("the key found no entry");
+    ready.push_back(timedKey());
+    if (entries.empty()) entries = bench::EntriesUtf8(box);
+    const bench::ScanTimes scan = bench::ScanBySpelling(entries, typed, spelling);
+    const bench::IndexAfterSort index = bench::SpellingIndexAfterSort(entries, typed, spelling);
+    if (scan.found < 0 || scan.found != index.found) {
+      state.SkipWithError("the scan and the index disagree");
+    }
+    waits.push_back(index.readyMs);
+    scansToHit.push_back(scan.toFirstHitMs);
+    scansAll.push_back(scan.allMs);
+  }
+  const double wait = bench::Summarise(waits).median;
+  const double scan = bench::Summarise(scansToHit).median;
+  state.counters["key_ms"] = bench::Summarise(early).median;
+  state.counters["list_search_ms"] = bench::Summarise(listSearch).median;
+  state.counters["key_ready_ms"] = bench::Summarise(ready).median;
+  state.counters["index_wait_ms"] = wait;
+  state.counters["scan_ms"] = scan;
+  state.counters["scan_all_ms"] = bench::Summarise(scansAll).median;
+  state.SetLabel(wait <= scan ? "waiting is faster" : "the scan is faster");
 }
 
 // Gaps between the ticks of a 1 ms timer: how long the event loop was away.
@@ -297,6 +391,13 @@ void RegisterAll() {
                                    box)
           ->Arg(n)
           ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+    }
+    for (int box = 0; box < 3; ++box) {
+      benchmark::RegisterBenchmark((std::string("FallbackAtStartUp/") + kBoxNames[box]).c_str(),
+                                   FallbackAtStartUp, box)
+          ->Arg(n)
+          ->Iterations(large ? 2 : 3)
           ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("ReReadStall", ReReadStall)

@@ -1,12 +1,16 @@
 #include "store/folded_column.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <bit>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -54,9 +58,31 @@ FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool
     starts_.push_back(static_cast<std::uint32_t>(text_.size()));
   }
   if (!sorted_) return;
-  const EqualTextGroups groups = GroupEqualTexts(*this);
-  SortRowsByText(groups);
-  if (spelling_) SortRowsBySpelling(groups);
+  const auto groups = std::make_shared<const EqualTextGroups>(GroupEqualTexts(*this));
+  // Side by side: each writes an order of its own and reads the rest.
+  if (spelling_) StartSortingRowsBySpelling(groups);
+  SortRowsByText(*groups);
+}
+
+void FoldedColumn::StartSortingRowsBySpelling(std::shared_ptr<const EqualTextGroups> all) {
+  // The groups and the sort's working memory go as soon as it is done: the
+  // task itself is kept as long as the column is.
+  auto sort = [this, all]() mutable {
+    SortRowsBySpelling(*all);
+    all.reset();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  };
+  try {
+    spellingSorted_ = std::async(std::launch::async, std::move(sort)).share();
+  } catch (const std::system_error&) {
+    SortRowsBySpelling(*all);  // no thread to be had: sort now
+  }
+}
+
+void FoldedColumn::FinishSortingRowsBySpelling() const {
+  if (spellingSorted_.valid()) spellingSorted_.get();  // a failure to sort is thrown here
 }
 
 namespace {
@@ -243,6 +269,7 @@ void FoldedColumn::SortRowsBySpelling(const EqualTextGroups& groups) {
 
 std::vector<std::uint32_t> FoldedColumn::RowsSpelledAs(std::string_view spelled) const {
   if (!spelling_) return {};
+  FinishSortingRowsBySpelling();
   const auto first =
       std::partition_point(bySpelling_.begin(), bySpelling_.end(),
                            [&](std::uint32_t row) { return SpelledText(row) < spelled; });

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,9 +25,14 @@ struct EqualTextGroups;  // the rows of a column by equal folded text (folded_co
 class FoldedColumn {
  public:
   // With `spelling`, also the rows ordered by their spelling-folded text
-  // (text/spelling_fold.h); needs the sorted index.
+  // (text/spelling_fold.h); needs the sorted index. That order is made on a
+  // thread of its own, beside the rest and on after it: it takes longer than
+  // all the rest, and only a lookup that finds nothing otherwise needs it.
   FoldedColumn(const DirectoryTable& table, std::size_t column, bool withSortedIndex,
                std::optional<text::SpellingFold> spelling = std::nullopt);
+  // The thread making the spelling order works on this object.
+  FoldedColumn(const FoldedColumn&) = delete;
+  FoldedColumn& operator=(const FoldedColumn&) = delete;
 
   std::size_t RowCount() const { return isNull_.size(); }
   bool IsNull(std::size_t row) const { return isNull_[row]; }
@@ -50,12 +57,15 @@ class FoldedColumn {
 
   // With a spelling index: the rows whose text folds to `spelled` under
   // the column's spelling folding, in row order; empty without the index.
+  // Waits for the spelling order while it is still being made.
   std::vector<std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
   const std::optional<text::SpellingFold>& Spelling() const { return spelling_; }
 
  private:
   void SortRowsByText(const EqualTextGroups& groups);
   void SortRowsBySpelling(const EqualTextGroups& groups);
+  void StartSortingRowsBySpelling(std::shared_ptr<const EqualTextGroups> all);
+  void FinishSortingRowsBySpelling() const;
   std::string SpelledText(std::uint32_t row) const;
 
   std::string text_;
@@ -66,6 +76,9 @@ class FoldedColumn {
   std::vector<std::uint32_t> byText_;  // rows with a value, by (text, row)
   std::optional<text::SpellingFold> spelling_;
   std::vector<std::uint32_t> bySpelling_;  // rows with a value, by (spelled text, row)
+  // Set while bySpelling_ is being made. Last, so that it goes first: its
+  // end waits for the making, which uses the members above.
+  std::shared_future<void> spellingSorted_;
 };
 
 }  // namespace store

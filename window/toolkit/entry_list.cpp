@@ -255,6 +255,7 @@ std::string EntryList::SpelledText(StringId id) const {
 }
 
 void EntryList::StartSpellingIndex() {
+  spellingReady_.store(false, std::memory_order_relaxed);
   try {
     spellingBuild_ = std::jthread([this] { BuildSpellingIndex(); });
   } catch (const std::system_error&) {
@@ -289,6 +290,7 @@ void EntryList::BuildSpellingIndex() {
   spellingOrder_.resize(strings);
   for (std::size_t row = 0; row < strings; ++row) spellingOrder_[row] = rows[row].id;
   spellingBlockEarliest_ = BlockEarliest(spellingOrder_);
+  spellingReady_.store(true, std::memory_order_release);
 }
 
 std::string_view EntryList::FoldedText(StringId id) const {
@@ -346,11 +348,34 @@ qsizetype EntryList::FindPrefix(QStringView text) const {
   return place == kExaminedLast ? 0 : static_cast<qsizetype>(place);
 }
 
+// Entries in the list search's order: entry 1 to the last, then entry 0;
+// the first of equal entries stands for them all (entry 0's text, when
+// entry 1 holds it too, is tried at entry 1).
+std::optional<qsizetype> EntryList::ScanBySpelling(std::string_view spelled) const {
+  constexpr std::size_t kEntriesBetweenLooks = 4096;  // at the index being ready
+  const std::size_t count = entries_.size();
+  for (std::size_t examined = 1; examined <= count; ++examined) {
+    if (examined % kEntriesBetweenLooks == 0 && spellingReady_.load(std::memory_order_acquire)) {
+      return std::nullopt;
+    }
+    const std::size_t n = examined % count;
+    if (n > 1 && entries_[n] == entries_[n - 1]) continue;
+    if (std::string_view(SpelledText(entries_[n])).starts_with(spelled)) {
+      return static_cast<qsizetype>(n);
+    }
+  }
+  return -1;
+}
+
 qsizetype EntryList::FindPrefixBySpelling(QStringView text) const {
   if (text.isEmpty() || entries_.empty()) return -1;
-  FinishSpellingIndex();
   const std::string spelled = text::SpellingFolded(text, spelling_);
   if (spelled.empty()) return -1;  // only marks: they begin every text
+  // The build only reads the list, as the scan does.
+  if (!spellingReady_.load(std::memory_order_acquire)) {
+    if (const std::optional<qsizetype> scanned = ScanBySpelling(spelled)) return *scanned;
+  }
+  FinishSpellingIndex();
   const auto first = std::partition_point(spellingOrder_.begin(), spellingOrder_.end(),
                                           [&](StringId id) { return SpelledText(id) < spelled; });
   const auto last = std::partition_point(first, spellingOrder_.end(), [&](StringId id) {

@@ -9,8 +9,10 @@
 
 #include <QString>
 #include <QStringView>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -49,8 +51,9 @@ class EntryList {
 
   // The same search when that one finds nothing, by spelling: the first
   // entry, in the same order, whose spelling-folded text begins with that
-  // of `text` (text/spelling_fold.h). Waits for the spelling index when it
-  // is still being built after a sort.
+  // of `text` (text/spelling_fold.h). While the spelling index is still
+  // being built after a sort, the entries are scanned instead, until the
+  // index is ready or the scan has its answer, whichever comes first.
   qsizetype FindPrefixBySpelling(QStringView text) const;
 
   // The first entry (from 0) whose text equals `text`, or -1.
@@ -90,6 +93,9 @@ class EntryList {
   void BuildSpellingIndex();
   void FinishSpellingIndex() const;
   std::string SpelledText(StringId id) const;
+  // The spelling search over the entries themselves, in the list search's
+  // order; nothing if the index becomes ready first.
+  std::optional<qsizetype> ScanBySpelling(std::string_view spelled) const;
 
   // Distinct texts in UTF-8, one after another; string k is
   // arena_[offsets_[k], offsets_[k + 1]).
@@ -123,6 +129,8 @@ class EntryList {
   text::SpellingFold spelling_;
   std::vector<StringId> spellingOrder_;
   std::vector<std::uint32_t> spellingBlockEarliest_;
+  std::atomic<bool> spellingReady_{true};  // the index is complete
+  // Last: destroying it waits for the build, which uses the members above.
   mutable std::jthread spellingBuild_;
 };
 
