@@ -91,6 +91,20 @@ void Cursor::MoveTo(std::size_t position) {
   position_ = position;
 }
 
+bool Cursor::MoveToExactValue(std::string_view column, std::string_view utf8, std::size_t skip) {
+  RequireOpen("MoveToExactValue");
+  const DirectoryTable& table = snapshot_->Table();
+  const std::optional<std::size_t> index = table.findColumn(column);
+  if (!index) Fail(StoreErrorCause::NoSuchColumn, "the table has no column " + std::string(column));
+  for (std::size_t position = 0; position < count_; ++position) {
+    if (table.cell(RowAt(position), *index) == utf8 && skip-- == 0) {
+      position_ = position;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string_view Cursor::ReadFieldUtf8(std::string_view column) const {
   RequireOpen("ReadField");
   const DirectoryTable& table = snapshot_->Table();

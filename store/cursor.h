@@ -43,6 +43,10 @@ class Cursor {
   std::size_t RecordCount() const;
   std::size_t Position() const;
   void MoveTo(std::size_t position);  // NoCurrentRow unless position < RecordCount()
+  // Moves to the row after the `skip` first rows whose `column` holds
+  // exactly `utf8` (letter case and all), in the cursor's order; false, and
+  // the cursor where it was, when there are not that many.
+  bool MoveToExactValue(std::string_view column, std::string_view utf8, std::size_t skip);
   // NoCurrentRow at the end, NullValue on NULL, NoSuchColumn for a column
   // the table does not have. The empty text reads as "".
   QString ReadField(std::string_view column) const;

@@ -155,6 +155,10 @@ std::size_t Functions::Position(const Cursor& cursor) const {
 void Functions::MoveTo(Cursor& cursor, std::size_t position) {
   cursor.MoveTo(position);
 }
+bool Functions::MoveToExactValue(Cursor& cursor, std::string_view column, std::string_view utf8,
+                                 std::size_t skip) {
+  return cursor.MoveToExactValue(column, utf8, skip);
+}
 
 QString Functions::ReadField(const Cursor& cursor, std::string_view column) const {
   return cursor.ReadField(column);

@@ -59,6 +59,10 @@ class Functions : public QObject {
   std::size_t RecordCount(const Cursor& cursor) const;
   std::size_t Position(const Cursor& cursor) const;
   void MoveTo(Cursor& cursor, std::size_t position);
+  // Moves to the row after the first `skip` rows whose `column` holds
+  // exactly `utf8`; false, the cursor staying, when there are fewer.
+  bool MoveToExactValue(Cursor& cursor, std::string_view column, std::string_view utf8,
+                        std::size_t skip);
   QString ReadField(const Cursor& cursor, std::string_view column) const;
   // The same field as the UTF-8 text the file holds, with the same failures;
   // the view stays valid for as long as the cursor keeps the copy of the

@@ -25,21 +25,32 @@ void SearchWindow::CompleteEntry(std::size_t box, QString& key) {
     key.clear();
     return;
   }
-  if (key == QChar(toolkit::kBackspaceKey)) {
-    if (edit.SelStart() == 0) return;  // the box's own Backspace
-    edit.SetSelStart(edit.SelStart() - 1);
-    edit.SetSelLength(kBackspaceReach);
-    edit.SetSelText({});
-  } else {
-    edit.SetSelText(key);
+  if (key == QChar(toolkit::kBackspaceKey) && edit.SelStart() == 0) return;  // the box's own
+  bool completed = false;
+  bool changed = false;
+  {
+    // Each edit below would look the text up, and the completion once more:
+    // the labels end the same after one lookup of the final text, and a
+    // million-row directory is spared the lookups of texts half typed.
+    const toolkit::SearchBox::ChangesHeld held(edit);
+    if (key == QChar(toolkit::kBackspaceKey)) {
+      edit.SetSelStart(edit.SelStart() - 1);
+      edit.SetSelLength(kBackspaceReach);
+      edit.SetSelText({});
+    } else {
+      edit.SetSelText(key);
+    }
+    completed = CompleteFromList(box) || CompleteBySpelling(box);
+    changed = held.TextChanged();
   }
   key.clear();
+  if (completed || changed) ShowRecord(box);
+}
 
+bool SearchWindow::CompleteFromList(std::size_t box) {
+  toolkit::SearchBox& edit = Box(box);
   const qsizetype found = edit.FindEntry(edit.Text());
-  if (found < 0) {
-    CompleteBySpelling(box);
-    return;
-  }
+  if (found < 0) return false;
   const QString entry = edit.Entry(found);
   const int pos = edit.SelStart();
   const int tail = std::max(0, static_cast<int>(entry.size() - edit.Text().size()));
@@ -47,7 +58,7 @@ void SearchWindow::CompleteEntry(std::size_t box, QString& key) {
   edit.SetSelStart(pos);
   edit.SetSelLength(tail);
   edit.FollowEntry(found);
-  ShowRecord(box);
+  return true;
 }
 
 // When no entry begins with the text as typed, one that begins with it as
@@ -68,7 +79,6 @@ bool SearchWindow::CompleteBySpelling(std::size_t box) {
   edit.SetSelStart(static_cast<int>(typedPart));
   edit.SetSelLength(static_cast<int>(entry.size() - typedPart));
   edit.FollowEntry(found);
-  ShowRecord(box);
   return true;
 }
 

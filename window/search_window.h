@@ -52,6 +52,7 @@ class SearchWindow : public QWidget {
   void LookUp(std::size_t box);
   void MoveToPickedRow(std::size_t box, qsizetype entry);
   void ShowCurrentRow();
+  bool CompleteFromList(std::size_t box);
   bool CompleteBySpelling(std::size_t box);
 
   void MoveFocusOnFrom(std::size_t box);

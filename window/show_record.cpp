@@ -53,20 +53,15 @@ void SearchWindow::ShowPickedRecord(std::size_t box, qsizetype entry) {
 // of several equal entries is the k-th row that holds that text.
 void SearchWindow::MoveToPickedRow(std::size_t box, qsizetype entry) {
   toolkit::SearchBox& list = Box(box);
-  qsizetype before = list.EqualEntriesBefore(entry);
+  const qsizetype before = list.EqualEntriesBefore(entry);
   if (before == 0) return;
   const QByteArray picked = list.Entry(entry).toUtf8();
   const std::string_view pickedText(picked.constData(), std::size_t(picked.size()));
-  store::Cursor& cursor = CursorOf(box);
-  const std::string_view column = kSearchBoxes[box].keyColumn;
+  // When the file has changed since the list was filled, there may be fewer
+  // such rows now: the lookup's first match stays.
   RunStep([&] {
-    const std::size_t count = functions_.RecordCount(cursor);
-    for (std::size_t row = 0; row < count; ++row) {
-      functions_.MoveTo(cursor, row);
-      if (functions_.ReadFieldUtf8(cursor, column) == pickedText && before-- == 0) return;
-    }
-    // The file has changed since the list was filled: its first match.
-    functions_.MoveTo(cursor, 0);
+    functions_.MoveToExactValue(CursorOf(box), kSearchBoxes[box].keyColumn, pickedText,
+                                static_cast<std::size_t>(before));
   });
 }
 

@@ -131,8 +131,10 @@ SearchBox::SearchBox(QComboBox& combo, text::SpellingFold spelling)
   popup_ = combo_.view()->parentWidget();
   if (popup_) popup_->installEventFilter(this);
   connect(&combo_, &QComboBox::editTextChanged, this, [this] {
-    if (silenced_ == 0) FollowText();
-    Raise(change_);
+    if (silenced_ > 0) return;
+    ++changes_;
+    FollowText();
+    if (held_ == 0) Raise(change_);
   });
   connect(&combo_, &QComboBox::activated, this, [this](int entry) {
     followed_ = entry;

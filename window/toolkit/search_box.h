@@ -92,6 +92,21 @@ class SearchBox : public QObject {
   void OnStepMatch(std::function<void(int direction)> handler) { stepMatch_ = std::move(handler); }
   void OnKeyPress(std::function<void(QString& key)> handler) { keyPress_ = std::move(handler); }
 
+  // While one is alive, the box raises no Change: a routine that edits the
+  // text in several steps looks it up once, when it is done.
+  class ChangesHeld {
+   public:
+    explicit ChangesHeld(SearchBox& box) : box_(box), before_(box.changes_) { ++box_.held_; }
+    ~ChangesHeld() { --box_.held_; }
+    ChangesHeld(const ChangesHeld&) = delete;
+    ChangesHeld& operator=(const ChangesHeld&) = delete;
+    bool TextChanged() const { return box_.changes_ != before_; }
+
+   private:
+    SearchBox& box_;
+    unsigned long before_;
+  };
+
   // Sorts entries added since the last time into the list now.
   void SortList();
   // Starts that sorting on a thread of its own, for when the program has
@@ -127,7 +142,9 @@ class SearchBox : public QObject {
   QLineEdit& edit_;
   EntryList list_;
   EntryListModel model_;
-  int silenced_ = 0;  // > 0 while the list is being rebuilt: no events then
+  int silenced_ = 0;           // > 0 while the list is being rebuilt: no events then
+  int held_ = 0;               // > 0 while ChangesHeld: no Change events then
+  unsigned long changes_ = 0;  // text changes so far, for ChangesHeld
   bool sortScheduled_ = false;
   // While the list sorts on another thread: nothing else touches list_, and
   // the model is between the start and end of its reset.
