@@ -3,20 +3,10 @@
 #include <thread>
 #include <utility>
 
+#include "background/thread_priority.h"
 #include "store/background_work.h"
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 namespace store {
-namespace {
-
-constexpr int kRereadNiceness = 10;
-
-}  // namespace
-
 std::shared_ptr<BackgroundReread> BackgroundReread::Start(ReadRequest request, Known known,
                                                           std::function<void()> finished) {
   auto job = std::make_shared<BackgroundReread>();
@@ -45,11 +35,9 @@ void BackgroundReread::Run(const ReadRequest& request, const Known& known) {
   }
   const std::optional<BackgroundWorkScope> work = BackgroundWorkScope::UnlessEnding();
   if (!work) return;  // the program is ending: it must not find this read under way
-#if defined(__linux__)
-  // Below the UI thread: the window must not wait for a read it does not
-  // need yet. The reader process started from here inherits the priority.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kRereadNiceness);
-#endif
+  // The window must not wait for a read it does not need yet. The reader
+  // process started from here inherits the priority.
+  background::RunBelowTheWindow();
   std::shared_ptr<const DirectorySnapshot> snapshot;
   std::optional<StoreError> failure;
   try {

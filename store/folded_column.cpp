@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "background/thread_priority.h"
 #include "text/case_fold.h"
 #include "text/sort_heads.h"
 
@@ -68,6 +69,7 @@ void FoldedColumn::StartSortingRowsBySpelling(std::shared_ptr<const EqualTextGro
   // The groups and the sort's working memory go as soon as it is done: the
   // task itself is kept as long as the column is.
   auto sort = [this, all]() mutable {
+    background::RunBelowTheWindow();
     SortRowsBySpelling(*all);
     all.reset();
 #if defined(__GLIBC__)

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <system_error>
 
+#include "background/thread_priority.h"
 #include "text/case_fold.h"
 #include "text/sort_heads.h"
 #include "window/toolkit/collation_order.h"
@@ -257,7 +258,10 @@ std::string EntryList::SpelledText(StringId id) const {
 void EntryList::StartSpellingIndex() {
   spellingReady_.store(false, std::memory_order_relaxed);
   try {
-    spellingBuild_ = std::jthread([this] { BuildSpellingIndex(); });
+    spellingBuild_ = std::jthread([this] {
+      background::RunBelowTheWindow();
+      BuildSpellingIndex();
+    });
   } catch (const std::system_error&) {
     BuildSpellingIndex();  // no thread to be had: build it now
   }
