@@ -37,6 +37,25 @@ qsizetype ExaminePlainly(const QStringList& entries, const QString& text) {
   return -1;
 }
 
+// Texts of up to a given length made of random pieces, the same every run.
+class RandomTexts {
+ public:
+  explicit RandomTexts(QStringList pieces) : pieces_(std::move(pieces)) {}
+  qsizetype Below(qsizetype n) {
+    return std::uniform_int_distribution<qsizetype>(0, n - 1)(random_);
+  }
+  QString Text(int maxLength) {
+    QString text;
+    for (int i = static_cast<int>(Below(maxLength + 1)); i > 0; --i)
+      text += pieces_[Below(pieces_.size())];
+    return text;
+  }
+
+ private:
+  QStringList pieces_;
+  std::mt19937 random_{20261219};
+};
+
 TEST(EntryList, SortsWithoutRegardToCaseAndKeepsDuplicatesSideBySide) {
   toolkit::EntryList list;
   Fill(list, {"beta", "Alpha", "", "alpha", "Gamma", "beta", "ALPHA"});
@@ -97,16 +116,9 @@ TEST(EntryList, ListSearchExaminesEntryZeroLast) {
 TEST(EntryList, ListSearchAgreesWithPlainExaminationOnTrickyTexts) {
   const QStringList pieces = {"ا", "أ", "إ", "آ", "ب", "بَ", "ة", "ه", "ي", "ى", "٠", "0",
                               "١", "1", "a", "A", "b", "B", "é", "E", " ", "-", "ـ"};
-  std::mt19937 random(20261219);
-  const auto pick = [&](qsizetype n) {
-    return std::uniform_int_distribution<qsizetype>(0, n - 1)(random);
-  };
-  const auto randomText = [&](int maxLength) {
-    QString text;
-    for (int i = static_cast<int>(pick(maxLength + 1)); i > 0; --i)
-      text += pieces[pick(pieces.size())];
-    return text;
-  };
+  RandomTexts random(pieces);
+  const auto pick = [&](qsizetype n) { return random.Below(n); };
+  const auto randomText = [&](int maxLength) { return random.Text(maxLength); };
   for (int round = 0; round < 20; ++round) {
     toolkit::EntryList list;
     const int size = 1 + static_cast<int>(pick(300));
@@ -130,16 +142,9 @@ TEST(EntryList, ListSearchAgreesWithPlainExaminationOnTrickyTexts) {
 TEST(EntryList, SpellingSearchLowerBoundAndRankAgreeWithPlainReadings) {
   const QStringList pieces = {"ا", "أ", "إ", "ٱ", "ب", "بَ", "ة", "ه", "ي", "ى",
                               "ئ", "٠", "0", "۱", "1", "a", "A", "ـ", " ", "-"};
-  std::mt19937 random(20261219);
-  const auto pick = [&](qsizetype n) {
-    return std::uniform_int_distribution<qsizetype>(0, n - 1)(random);
-  };
-  const auto randomText = [&](int maxLength) {
-    QString text;
-    for (int i = static_cast<int>(pick(maxLength + 1)); i > 0; --i)
-      text += pieces[pick(pieces.size())];
-    return text;
-  };
+  RandomTexts random(pieces);
+  const auto pick = [&](qsizetype n) { return random.Below(n); };
+  const auto randomText = [&](int maxLength) { return random.Text(maxLength); };
   QCollator collator(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   for (const text::SpellingFold kind : {text::SpellingFold::Words, text::SpellingFold::Number}) {
