@@ -144,11 +144,14 @@ TEST_F(RereadTest, OnlyOneRereadRunsAtATime) {
   Names();  // the first is still running: no second one
   ASSERT_TRUE(finished.wait(kReloadWaitMs));
   EXPECT_EQ(ReaderRuns(), 2);
-  // The first read may already have met the newer file; either way this open
-  // sees a file changed since that read began, and reads it once more.
-  Names();
-  ASSERT_TRUE(finished.wait(kReloadWaitMs));
-  EXPECT_EQ(ReaderRuns(), 3);
+  // The first look at the file, on its own thread, may have come after the
+  // second write and read the newer file already; if not, this open finds
+  // the file changed since that read began, and reads it once more.
+  const bool readTheNewerFile = Names() == Values{QString("Gamma")};
+  if (!readTheNewerFile) {
+    ASSERT_TRUE(finished.wait(kReloadWaitMs));
+  }
+  EXPECT_EQ(ReaderRuns(), readTheNewerFile ? 2 : 3);
   EXPECT_EQ(Names(), (Values{QString("Gamma")}));
 }
 
