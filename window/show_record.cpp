@@ -50,17 +50,27 @@ void SearchWindow::ShowPickedRecord(std::size_t box, qsizetype entry) {
 }
 
 // The list holds an entry per row, equal ones in the file's order: the k-th
-// of several equal entries is the k-th row that holds that text.
+// of several equal entries is the k-th row that holds that text exactly
+// (the lookup also finds the rows that differ from it in letter case).
 void SearchWindow::MoveToPickedRow(std::size_t box, qsizetype entry) {
   toolkit::SearchBox& list = Box(box);
   const qsizetype before = list.EqualEntriesBefore(entry);
-  if (before == 0) return;
+  store::Cursor& cursor = CursorOf(box);
+  // Mostly every match reads exactly as the entry (Arabic has no letter
+  // case): then the k-th match is the k-th such row, with no need to read
+  // ten thousand rows of an organisation to find it.
+  std::size_t matches = 0;
+  RunStep([&] { matches = functions_.RecordCount(cursor); });
+  if (matches == static_cast<std::size_t>(list.EqualEntries(entry))) {
+    RunStep([&] { functions_.MoveTo(cursor, static_cast<std::size_t>(before)); });
+    return;
+  }
   const QByteArray picked = list.Entry(entry).toUtf8();
   const std::string_view pickedText(picked.constData(), std::size_t(picked.size()));
   // When the file has changed since the list was filled, there may be fewer
   // such rows now: the lookup's first match stays.
   RunStep([&] {
-    functions_.MoveToExactValue(CursorOf(box), kSearchBoxes[box].keyColumn, pickedText,
+    functions_.MoveToExactValue(cursor, kSearchBoxes[box].keyColumn, pickedText,
                                 static_cast<std::size_t>(before));
   });
 }

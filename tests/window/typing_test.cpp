@@ -59,6 +59,18 @@ const Labels kLaylaRow{"ليلى", "ممرضة", "مستشفى", "layla@x.exampl
 
 const Labels kNothingShown{"-", "-", "-", "-", "-"};
 
+// One name in two letter cases: the list holds Ali, Ali, ALI (equal texts
+// side by side, in the order first added), and a lookup of either finds all
+// three rows.
+const char* const kCases =
+    "Name,Work,Place,Email,Mobile\n"
+    "Ali,first,P1,,01\n"
+    "ALI,second,P2,,02\n"
+    "Ali,third,P3,,03\n";
+const Labels kAliFirst{"Ali", "first", "P1", "-", "01"};
+const Labels kAliSecond{"ALI", "second", "P2", "-", "02"};
+const Labels kAliThird{"Ali", "third", "P3", "-", "03"};
+
 // Three people named خالد الحربي, three at وزارة الصحة, values holding "["
 // and "_", and spellings with hamza and teh marbuta. Names in list order:
 // أحمد سالم, خالد الحربي x3 (entries 1 to 3), سعد الحربي, فاطمة الزهراء.
@@ -265,6 +277,28 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
        0,
        kKhalidGuard,
        "٣ من ٣"},
+      // Equal entries are equal to the letter: the other case is another run.
+      {"the second of equal entries among other cases",
+       kCases,
+       "{OPEN}{PICK 1}",
+       {0, "Ali", 3, 0},
+       0,
+       kAliThird,
+       "٣ من ٣"},
+      {"an entry in another case shows its own row",
+       kCases,
+       "{OPEN}{PICK 2}",
+       {0, "ALI", 3, 0},
+       0,
+       kAliSecond,
+       "٢ من ٣"},
+      {"the first of equal entries",
+       kCases,
+       "{OPEN}{PICK 0}",
+       {0, "Ali", 3, 0},
+       0,
+       kAliFirst,
+       "١ من ٣"},
       // Stepping through the matches, from the box and with the mouse.
       {"F3 shows the next match",
        kCrowd,

@@ -398,6 +398,14 @@ qsizetype EntryList::EqualEntriesBefore(qsizetype n) const {
   return n - static_cast<qsizetype>(firstEntry_[entries_[static_cast<std::size_t>(n)]]);
 }
 
+qsizetype EntryList::EqualEntries(qsizetype n) const {
+  if (n < 0 || static_cast<std::size_t>(n) >= entries_.size()) return 0;
+  const StringId id = entries_[static_cast<std::size_t>(n)];
+  std::size_t end = firstEntry_[id];
+  while (end < entries_.size() && entries_[end] == id) ++end;  // equal entries lie side by side
+  return static_cast<qsizetype>(end - firstEntry_[id]);
+}
+
 qsizetype EntryList::LowerBound(QStringView text) const {
   const QByteArray utf8 = text.toUtf8();
   const std::string key =

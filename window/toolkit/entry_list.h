@@ -62,6 +62,8 @@ class EntryList {
   // How many entries before entry n hold the same text: 0 for the first of
   // equal entries, 1 for the second ...
   qsizetype EqualEntriesBefore(qsizetype n) const;
+  // How many entries hold the same text as entry n, entry n included.
+  qsizetype EqualEntries(qsizetype n) const;
   // The first entry at or after `text` in the list's order; Count() when
   // every entry comes before it.
   qsizetype LowerBound(QStringView text) const;

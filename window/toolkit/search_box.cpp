@@ -337,6 +337,11 @@ qsizetype SearchBox::EqualEntriesBefore(qsizetype n) {
   return list_.EqualEntriesBefore(n);
 }
 
+qsizetype SearchBox::EqualEntries(qsizetype n) {
+  SortList();
+  return list_.EqualEntries(n);
+}
+
 bool SearchBox::TakeKey(QKeyEvent& event) {
   QString key = TypedKey(event);
   if (key.isEmpty() || !keyPress_) return false;

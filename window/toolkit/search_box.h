@@ -70,6 +70,7 @@ class SearchBox : public QObject {
   qsizetype FindEntryBySpelling(QStringView text);
   // How many entries before entry n hold the same text as entry n.
   qsizetype EqualEntriesBefore(qsizetype n);
+  qsizetype EqualEntries(qsizetype n);  // entry n and those that read alike
 
   // The entry the list follows: highlighted when the list opens, and the one
   // Up and Down in the closed box step from. It follows the text as it
