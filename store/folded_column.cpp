@@ -72,7 +72,7 @@ void FoldedColumn::StartSortingRowsBySpelling(std::shared_ptr<const EqualTextGro
     background::RunBelowTheWindow();
     SortRowsBySpelling(*all);
     all.reset();
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // ASan has a heap of its own
     malloc_trim(0);
 #endif
   };

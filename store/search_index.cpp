@@ -58,7 +58,7 @@ SearchIndex::SearchIndex(const DirectoryTable& table) {
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // ASan has a heap of its own
   // The sort's working memory, freed into this thread's malloc arena,
   // would otherwise stay with the process for good.
   malloc_trim(0);

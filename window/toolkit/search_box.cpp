@@ -279,7 +279,7 @@ void SearchBox::StartSortingList() {
 void SearchBox::FinishSorting() {
   sorting_.join();
   EndListChange(savedWhileSorting_);
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // ASan has a heap of its own
   // Sorting a million entries needs several times their size for a moment,
   // on threads whose malloc arenas would otherwise keep it from the rest of
   // the system for as long as the program runs.
