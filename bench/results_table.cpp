@@ -168,6 +168,18 @@ std::optional<Cell> StoreOpen(const Results& r, int rows) {
               std::nullopt};
 }
 
+std::optional<Cell> ReaderAlone(const Results& r, int rows) {
+  const QString name = "ReaderAlone/" + QString::number(rows);
+  const auto read = Counter(r, name, "reader_s");
+  const auto perSecond = Counter(r, name, "rows_per_s");
+  const auto exportS = Counter(r, name, "mdb_export_s");
+  const auto speedup = Counter(r, name, "speedup");
+  if (!read || !perSecond || !exportS || !speedup) return std::nullopt;
+  return Cell{QString("%1 s (%2 rows/s) vs %3 s (%4× faster)")
+                  .arg(Number(*read), Number(*perSecond), Number(*exportS), Number(*speedup)),
+              *speedup >= 8.0};
+}
+
 std::vector<Figure> Figures() {
   std::vector<Figure> figures = {
       {"Start-up, in process: window shown, lists filled, vs mdb-export + empty window", "≤ 1.25×",
@@ -188,6 +200,7 @@ std::vector<Figure> Figures() {
       {"Peak memory of the reader process", "—", ReaderMemory},
       {"Longest event-loop stall while a changed file is re-read", "≤ 16 ms", Stall},
       {"Store open through the reader vs mdb-export", "—", StoreOpen},
+      {"marvelan-reader alone, one thread, vs mdb-export", "≥ 8× faster", ReaderAlone},
   };
   figures.insert(figures.end(), rest.begin(), rest.end());
   return figures;

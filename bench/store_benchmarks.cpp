@@ -1,5 +1,6 @@
 // The store's figures, each beside its reference in the same run:
 // - opening a directory through the reader process vs mdb-export on the file;
+// - marvelan-reader alone (FILE > /dev/null, one thread) vs mdb-export;
 // - a lookup with an exact text, and the worst-case wildcard lookups that
 //   match nothing, vs a plain byte search on one thread over the same column
 //   held in one block (what one core needs just to look at every byte).
@@ -49,6 +50,27 @@ void OpenDirectory(benchmark::State& state) {
   state.counters["open_s"] = open;
   state.counters["mdb_export_s"] = reference;
   state.counters["ratio"] = open / reference;
+}
+
+// The reader on its own, its frames thrown away: what our Jet reader costs
+// beside mdbtools reading the same file the same way.
+void ReaderAlone(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  const store::ReadRequest request = RequestFor(rows);
+  std::vector<double> reads, exports;
+  for (auto _ : state) {
+    const double seconds =
+        bench::RunProgram({request.readerProgram, request.filePath, "tel"}).seconds;
+    state.SetIterationTime(seconds);
+    reads.push_back(seconds);
+    exports.push_back(bench::MdbExportSeconds(request.filePath));
+  }
+  const double read = bench::Summarise(reads).median;
+  const double reference = bench::Summarise(exports).median;
+  state.counters["reader_s"] = read;
+  state.counters["rows_per_s"] = double(rows) / read;
+  state.counters["mdb_export_s"] = reference;
+  state.counters["speedup"] = reference / read;
 }
 
 // One box's lookup as the window runs it: close, open on the matches, read
@@ -185,6 +207,11 @@ void RegisterAll() {
                      ->UseManualTime()
                      ->Unit(benchmark::kMillisecond);
     if (rows >= 1'000'000) open->Iterations(3);
+    auto* alone = benchmark::RegisterBenchmark("ReaderAlone", ReaderAlone)
+                      ->Arg(n)
+                      ->UseManualTime()
+                      ->Unit(benchmark::kMillisecond);
+    if (rows >= 1'000'000) alone->Iterations(3);
     for (std::int64_t column = 0; column < 3; ++column) {
       benchmark::RegisterBenchmark("LookupExact", LookupExact)
           ->Args({n, column})

@@ -8,19 +8,21 @@
 namespace store {
 
 enum class StoreErrorCause {
-  NotFound,       // no file at the path (or a broken symlink, a symlink loop)
-  NotAFile,       // a folder or another non-regular file
-  Unreadable,     // no permission, or the read itself failed
-  NotADatabase,   // not a Jet 3 / Jet 4 file (wrong size, wrong header)
-  Damaged,        // the reader crashed, hung, or sent something malformed
-  NoTable,        // the file has no table `tel`
-  ReaderMissing,  // marvelan-reader could not be started
-  BadPattern,     // a LIKE pattern that cannot be evaluated (unclosed "[")
-  ClosedCursor,   // an operation other than State on a closed cursor
-  NoCurrentRow,   // ReadField at the end (or before the start) of a cursor
-  NullValue,      // ReadField on a NULL value
-  NoSuchColumn,   // ReadField on a column the table does not have
-  NotOpen,        // a cursor open over a connection that is not open
+  NotFound,           // no file at the path (or a broken symlink, a symlink loop)
+  NotAFile,           // a folder or another non-regular file
+  Unreadable,         // no permission, or the read itself failed
+  NotADatabase,       // not a Jet 3 / Jet 4 file (wrong size, wrong header)
+  Damaged,            // the reader crashed, hung, or sent something malformed
+  NoTable,            // the file has no table `tel`
+  ReaderMissing,      // marvelan-reader could not be started
+  BadPattern,         // a LIKE pattern that cannot be evaluated (unclosed "[")
+  ClosedCursor,       // an operation other than State on a closed cursor
+  NoCurrentRow,       // ReadField at the end (or before the start) of a cursor
+  NullValue,          // ReadField on a NULL value
+  NoSuchColumn,       // ReadField on a column the table does not have
+  NotOpen,            // a cursor open over a connection that is not open
+  PasswordProtected,  // a Jet 3 / Jet 4 file with a database password
+  Encrypted,          // an encrypted ACE file (it has a password too)
 };
 
 class StoreError : public std::runtime_error {
@@ -29,7 +31,7 @@ class StoreError : public std::runtime_error {
 
   StoreErrorCause cause() const { return cause_; }
   const std::string& path() const { return path_; }      // may be empty
-  const std::string& detail() const { return detail_; }  // e.g. libmdb's reason
+  const std::string& detail() const { return detail_; }  // e.g. the reader's reason
 
  private:
   StoreErrorCause cause_;

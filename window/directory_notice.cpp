@@ -34,6 +34,11 @@ constexpr std::array kCauseTexts{
               u"يجب أن يحوي الملف جدول الدليل باسم tel: تأكّد أنه ملف الدليل الصحيح."},
     CauseText{StoreErrorCause::ReaderMissing, u"تعذّر تشغيل الجزء الذي يقرأ ملف الدليل من البرنامج.",
               u"أعِد تثبيت البرنامج: هذا الجزء منه مفقود أو لا يعمل."},
+    CauseText{StoreErrorCause::PasswordProtected,
+              u"ملف الدليل محميّ بكلمة مرور، فلا يستطيع البرنامج فتحه.",
+              u"افتحه في برنامج Access وأزل كلمة المرور، ثم احفظه دون كلمة مرور."},
+    CauseText{StoreErrorCause::Encrypted, u"ملف الدليل مشفّر بكلمة مرور، فلا يستطيع البرنامج فتحه.",
+              u"افتحه في برنامج Access وأزل كلمة المرور، ثم احفظه دون كلمة مرور."},
 };
 constexpr CauseText kOther{StoreErrorCause::NotOpen, u"تعذّر فتح ملف الدليل.",
                            u"تأكّد أن ملف الدليل قاعدة بيانات Access سليمة في مجلد البرنامج."};

@@ -51,7 +51,7 @@ const char* KindOfNonFile(mode_t mode) {
 }
 
 // Page size from the version byte at 0x14: Jet 3 pages are 2048 bytes,
-// Jet 4 (and the later ACE versions libmdb also reads) 4096.
+// Jet 4 (and the later ACE versions the reader also reads) 4096.
 std::uint32_t PageBytesOf(std::uint8_t version) {
   if (version == 0x00) return 2048;
   if (version >= 0x01 && version <= 0x06) return 4096;

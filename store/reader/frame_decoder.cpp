@@ -241,7 +241,7 @@ void FrameDecoder::decodeError(std::string_view payload) {
   PayloadReader in(payload);
   const std::uint8_t cause = in.u8("error cause");
   if (cause < std::uint8_t(ReaderFailure::NotADatabase) ||
-      cause > std::uint8_t(ReaderFailure::OutOfMemory)) {
+      cause > std::uint8_t(ReaderFailure::Encrypted)) {
     Reject("unknown error cause " + std::to_string(cause));
   }
   const std::uint16_t length = in.u16("reason length");

@@ -21,6 +21,10 @@
 //   'E' end      rows:u64, the number of rows sent; nothing may follow.
 //   'X' error    cause:u8 (ReaderFailure) length:u16 (<= kMaxReasonBytes)
 //                reason (UTF-8); nothing may follow.
+//
+// Still version 1: causes 8 and 9 were added later. A decoder that predates
+// them rejects them as malformed, which the window reports as a damaged
+// file, so old and new sides never misread each other.
 #pragma once
 
 #include <cstdint>
@@ -50,13 +54,15 @@ enum class CellTag : std::uint8_t { Null = 0, Text = 1, Number = 2, Date = 3, Bo
 
 // Why the reader could not send the table.
 enum class ReaderFailure : std::uint8_t {
-  NotADatabase = 1,       // libmdb does not open it at all
+  NotADatabase = 1,       // no Jet header: not a Jet 3, Jet 4 or ACE file
   CatalogUnreadable = 2,  // it opens, but its table catalog cannot be read
   NoTable = 3,            // the catalog has no such table
   ColumnsUnreadable = 4,  // the table's definition cannot be read
   BadArguments = 5,       // the reader was started wrongly
   RowsMissing = 6,        // fewer rows could be read than the table holds
   OutOfMemory = 7,
+  PasswordProtected = 8,  // a Jet 3 / Jet 4 file with a database password
+  Encrypted = 9,          // an encrypted ACE (.accdb) file
 };
 
 inline void PutU8(std::string& out, std::uint8_t v) {

@@ -19,8 +19,8 @@ using frames::ReaderFailure;
 
 const std::string kDamaged = "the directory file is damaged";
 
-// libmdb's own words are the best hint at what is wrong; its last line or
-// two is enough for a notice.
+// A reader's last words on stderr are the best hint at what went wrong
+// when it ended without a reason; a line or two is enough for a notice.
 std::string LastWords(const std::string& stderrTail) {
   constexpr std::size_t kShown = 300;
   std::string_view text = stderrTail;
@@ -90,6 +90,10 @@ std::string WhatHappened(const ChildRun& run, const ReadRequest& request) {
       {ReaderFailure::ColumnsUnreadable, StoreErrorCause::Damaged, "the directory file is damaged"},
       {ReaderFailure::RowsMissing, StoreErrorCause::Damaged, "the directory file is damaged"},
       {ReaderFailure::OutOfMemory, StoreErrorCause::Damaged, "the directory file is damaged"},
+      {ReaderFailure::PasswordProtected, StoreErrorCause::PasswordProtected,
+       "the directory file has a password"},
+      {ReaderFailure::Encrypted, StoreErrorCause::Encrypted,
+       "the directory file is encrypted with a password"},
       {ReaderFailure::BadArguments, StoreErrorCause::ReaderMissing,
        "marvelan-reader refused to run"},
   };

@@ -1,6 +1,7 @@
 // Reading the directory file safely: the file is checked, then read by the
-// marvelan-reader program in a process of its own (libmdb is not safe on
-// damaged files), and what it sends back is decoded as untrusted input.
+// marvelan-reader program in a process of its own (the one place a
+// directory file is parsed, so a hostile file reaches nothing else), and
+// what it sends back is decoded as untrusted input.
 #pragma once
 
 #include <atomic>
@@ -18,8 +19,8 @@ namespace store {
 // limit is set the same way. Measured here, the reader takes about 22 s of
 // CPU per GiB (3.1 s for a million rows, 151 MB) and under 16 MB of memory
 // whatever the size, so a 2 GiB file (some 14 million rows) gets 250 s, six
-// times what it needs, while a small file that makes libmdb hang is stopped
-// after about 10 s.
+// times what it needs, while a small file that made the reader hang would be
+// stopped after about 10 s.
 struct ReaderLimits {
   std::chrono::milliseconds wallTime{10'000};         // then the reader is killed
   std::chrono::milliseconds wallTimePerGiB{120'000};  // more for each GiB of file
@@ -55,7 +56,7 @@ FileStamp StampOf(const std::string& path);
 // Blocking; safe to call from any thread. Throws StoreError: NotFound,
 // NotAFile, Unreadable, NotADatabase (wrong header or size), NoTable,
 // ReaderMissing, or Damaged ("the directory file is damaged", and why: the
-// reader crashed, timed out, sent malformed output, libmdb's reason).
+// reader crashed, timed out, sent malformed output, the reader's reason).
 DirectoryTable ReadDirectoryFile(const ReadRequest& request);
 
 }  // namespace store

@@ -1,5 +1,5 @@
-// What marvelan-reader does to itself before it touches the file: libmdb can
-// loop, allocate without end or crash on a damaged file, so the process
+// What marvelan-reader does to itself before it touches the file: a fault in
+// reading a hostile file must cost no more than this process, so it
 // caps its memory and CPU time, may create no file and no process, dumps no
 // core and dies with the thread that started it (Linux sends the death
 // signal when that thread ends; the window's side waits for the reader on

@@ -1,27 +1,31 @@
-// marvelan-reader FILE [TABLE]: reads one table of a Jet .mdb file with
-// libmdb and writes it to stdout in the frame format of frame_format.h.
+// marvelan-reader FILE [TABLE]: reads one table of a Jet file with our own
+// reader (store/jet) and writes it to stdout in the frame format of
+// frame_format.h.
 //
-// This is the only program of ours that calls libmdb. It runs as a child of
-// the window's process, which treats it as expendable: libmdb 1.0.0 can hang
-// or crash on a damaged file, so the reader limits itself first
-// (reader_limits.h) and the window kills it when it runs too long.
+// This is the only program of ours that parses a directory file. It runs as
+// a child of the window's process, which treats it as expendable: the reader
+// limits itself first (reader_limits.h) and the window kills it when it runs
+// too long, so even a fault of ours on a hostile file costs only this process.
 //
 // Options, before FILE: --address-space BYTES, --cpu-seconds N.
-#include <glib.h>  // before mdbtools.h, which includes it inside extern "C"
-#include <mdbtools.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "store/directory_table.h"
+#include "store/jet/catalog.h"
+#include "store/jet/cell_encoding.h"
+#include "store/jet/jet_error.h"
+#include "store/jet/page_file.h"
+#include "store/jet/table_definition.h"
+#include "store/jet/table_rows.h"
 #include "store/reader/frame_format.h"
-#include "store/reader/jet_values.h"
 #include "store/reader/reader_limits.h"
 #include "store/reader/utf8_check.h"
 
@@ -100,239 +104,106 @@ Arguments ParseArguments(int argc, char** argv) {
   return args;
 }
 
-ColumnKind KindOf(int type) {
-  switch (type) {
-    case MDB_TEXT:
-    case MDB_MEMO:
-    case MDB_REPID:
-      return ColumnKind::Text;
-    case MDB_BYTE:
-    case MDB_INT:
-    case MDB_LONGINT:
-    case MDB_COMPLEX:
-      return ColumnKind::Integer;
-    case MDB_MONEY:
-    case MDB_FLOAT:
-    case MDB_DOUBLE:
-    case MDB_NUMERIC:
-      return ColumnKind::Real;
-    case MDB_BOOL:
-      return ColumnKind::Boolean;
-    case MDB_DATETIME:
-      return ColumnKind::DateTime;
-    default:
-      return ColumnKind::Other;  // binary and OLE objects: sent as NULL
-  }
-}
-
-// Text, memo and GUID values come from libmdb's own conversion to UTF-8
-// (code pages, compressed text, memo pages); every other value is read from
-// the row's bytes here, so no printf or locale is involved.
-bool TakesBoundText(int type) {
-  return KindOf(type) == ColumnKind::Text;
-}
-
-std::uint64_t LittleEndian(const unsigned char* p, int bytes) {
-  std::uint64_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
-  return v;
-}
-
-template <typename Real>
-Real RealAt(const unsigned char* p) {
-  Real value;
-  std::memcpy(&value, p, sizeof value);
-  return value;
-}
-
-void PutReal(std::string& out, const std::string& text) {
-  if (text.empty()) {
-    PutNull(out);  // NaN or infinity: no value a directory could show
-  } else {
-    PutNumber(out, text);
-  }
-}
-
-// Decimal (NUMERIC): a sign byte, then 16 bytes holding four little-endian
-// 32-bit words, the most significant word first.
-std::string DecimalText(const unsigned char* p, int scale) {
-  store::jet::Uint128 magnitude = 0;
-  for (std::size_t word = 0; word < 4; ++word) {
-    magnitude = magnitude << 32 | LittleEndian(p + 1 + 4 * word, 4);
-  }
-  return store::jet::ScaledText(magnitude, (p[0] & 0x80) != 0, scale);
-}
-
-void PutFixedValue(std::string& out, const MdbColumn& column, const MdbField& field) {
-  const auto* p = static_cast<const unsigned char*>(field.value);
+ReaderFailure FailureOf(store::jet::Fault fault) {
+  using store::jet::Fault;
   static constexpr struct {
-    int type;
-    int bytes;
-  } kSizes[] = {{MDB_BYTE, 1},    {MDB_INT, 2},      {MDB_LONGINT, 4},
-                {MDB_COMPLEX, 4}, {MDB_FLOAT, 4},    {MDB_DOUBLE, 8},
-                {MDB_MONEY, 8},   {MDB_DATETIME, 8}, {MDB_NUMERIC, 17}};
-  int needed = -1;
-  for (const auto& size : kSizes) {
-    if (size.type == column.col_type) needed = size.bytes;
+    Fault fault;
+    ReaderFailure failure;
+  } kFailures[] = {
+      {Fault::NotADatabase, ReaderFailure::NotADatabase},
+      {Fault::CatalogUnreadable, ReaderFailure::CatalogUnreadable},
+      {Fault::NoTable, ReaderFailure::NoTable},
+      {Fault::ColumnsUnreadable, ReaderFailure::ColumnsUnreadable},
+      {Fault::RowsMissing, ReaderFailure::RowsMissing},
+      {Fault::PasswordProtected, ReaderFailure::PasswordProtected},
+      {Fault::Encrypted, ReaderFailure::Encrypted},
+  };
+  for (const auto& entry : kFailures) {
+    if (entry.fault == fault) return entry.failure;
   }
-  if (needed < 0 || p == nullptr || field.siz < needed) {
-    PutNull(out);
-    return;
-  }
-  using store::jet::IntegerText;
-  switch (column.col_type) {
-    case MDB_BYTE:
-      return PutNumber(out, IntegerText(p[0]));
-    case MDB_INT:
-      return PutNumber(out, IntegerText(std::int16_t(LittleEndian(p, 2))));
-    case MDB_LONGINT:
-    case MDB_COMPLEX:
-      return PutNumber(out, IntegerText(std::int32_t(LittleEndian(p, 4))));
-    case MDB_FLOAT:
-      return PutReal(out, store::jet::RealText(RealAt<float>(p)));
-    case MDB_DOUBLE:
-      return PutReal(out, store::jet::RealText(RealAt<double>(p)));
-    case MDB_MONEY: {
-      const auto value = std::int64_t(LittleEndian(p, 8));
-      const auto magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
-      return PutNumber(out, store::jet::ScaledText(magnitude, value < 0, 4));
-    }
-    case MDB_NUMERIC:
-      return PutNumber(out, DecimalText(p, std::clamp(column.col_scale, 0, 38)));
-    case MDB_DATETIME: {
-      const double days = RealAt<double>(p);
-      if (const auto date = store::jet::DateFromDays(days)) return PutDate(out, *date);
-      return PutReal(out, store::jet::RealText(days));  // outside Jet's calendar
-    }
-  }
+  return ReaderFailure::RowsMissing;
 }
 
-struct BoundColumn {
-  std::vector<char> text;
-  int length = 0;
-};
-
-class TableReader {
- public:
-  TableReader(MdbHandle* mdb, MdbTableDef* table) : mdb_(mdb), table_(table) {}
-
-  void sendColumns() {
-    std::string payload;
-    const unsigned count = table_->num_cols;
-    if (!table_->columns || table_->columns->len != count) {
-      Fail(ReaderFailure::ColumnsUnreadable,
-           "the table's column list does not match its definition");
-    }
-    if (count > kMaxColumns) {
-      Fail(ReaderFailure::ColumnsUnreadable,
-           "the table claims " + std::to_string(count) + " columns");
-    }
-    PutU16(payload, std::uint16_t(count));
-    bound_.resize(count);
-    for (unsigned i = 0; i < count; ++i) {
-      auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table_->columns, i));
-      std::string name = store::SanitizedUtf8(column->name, kMaxNameBytes);
-      if (name.empty()) name = "?";
-      PutU8(payload, std::uint8_t(KindOf(column->col_type)));
-      PutU16(payload, std::uint16_t(name.size()));
-      payload += name;
-      if (TakesBoundText(column->col_type)) {
-        bound_[i].text.assign(mdb_->bind_size, '\0');
-        mdb_bind_column(table_, int(i + 1), bound_[i].text.data(), &bound_[i].length);
-      }
-    }
-    SendFrame(FrameType::Columns, payload);
+void SendColumns(const store::jet::TableDefinition& table) {
+  if (table.columns.empty()) {
+    Fail(ReaderFailure::ColumnsUnreadable, "the table's definition lists no columns");
   }
+  std::string payload;
+  PutU16(payload, std::uint16_t(table.columns.size()));
+  for (const store::jet::Column& column : table.columns) {
+    std::string name = store::SanitizedUtf8(column.name, kMaxNameBytes);
+    if (name.empty()) name = "?";
+    PutU8(payload, std::uint8_t(store::jet::KindOf(column)));
+    PutU16(payload, std::uint16_t(name.size()));
+    payload += name;
+  }
+  SendFrame(FrameType::Columns, payload);
+}
 
-  void sendRows() {
-    std::vector<MdbField> fields(table_->num_cols);
-    std::string batch;
-    std::uint32_t batchRows = 0;
-    mdb_rewind_table(table_);
-    while (mdb_fetch_row(table_)) {
-      int start = 0;
-      size_t length = 0;
-      if (mdb_find_row(mdb_, int(table_->cur_row) - 1, &start, &length) != 0 ||
-          mdb_crack_row(table_, start & 0x1fff, length, fields.data()) < 0) {
-        Fail(ReaderFailure::RowsMissing, "row " + std::to_string(rows_ + 1) + " cannot be read");
-      }
-      for (unsigned i = 0; i < table_->num_cols; ++i) putCell(batch, i, fields[i]);
-      ++rows_;
-      ++batchRows;
-      if (batch.size() >= kRowsFlushBytes) flush(batch, batchRows);
-    }
-    if (batchRows > 0) flush(batch, batchRows);
-    if (rows_ < table_->num_rows) {
-      Fail(ReaderFailure::RowsMissing, "only " + std::to_string(rows_) + " of the table's " +
-                                           std::to_string(table_->num_rows) +
-                                           " rows could be read");
-    }
-    std::string end;
-    PutU64(end, rows_);
-    SendFrame(FrameType::End, end);
+// Rows frames stay under kMaxPayload: a batch is sent once it passes
+// kRowsFlushBytes, and one row is at most kMaxColumns x kMaxTextBytes.
+class RowBatches {
+ public:
+  void add() {
+    ++rows_;
+    ++batchRows_;
+    if (batch_.size() >= kRowsFlushBytes) flush();
+  }
+  std::string& batch() { return batch_; }
+  std::uint64_t rows() const { return rows_; }
+
+  void flush() {
+    if (batchRows_ == 0) return;
+    std::string head;
+    PutU8(head, std::uint8_t(FrameType::Rows));
+    PutU32(head, std::uint32_t(4 + batch_.size()));
+    PutU32(head, batchRows_);
+    WriteAll(head);
+    WriteAll(batch_);
+    batch_.clear();
+    batchRows_ = 0;
   }
 
  private:
-  void putCell(std::string& out, unsigned i, const MdbField& field) {
-    auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table_->columns, i));
-    if (column->col_type == MDB_BOOL)
-      return PutBoolean(out, !field.is_null);  // the bit is the value
-    if (field.is_null) return PutNull(out);
-    if (TakesBoundText(column->col_type)) {
-      const BoundColumn& bound = bound_[i];
-      const std::size_t length =
-          std::min<std::size_t>(std::max(bound.length, 0), bound.text.size() - 1);
-      const std::string_view text(bound.text.data(), length);
-      if (length <= kMaxTextBytes && store::IsWellFormedUtf8(text)) return PutText(out, text);
-      return PutText(out, store::SanitizedUtf8(text, kMaxTextBytes));
-    }
-    if (KindOf(column->col_type) == ColumnKind::Other) return PutNull(out);
-    PutFixedValue(out, *column, field);
-  }
-
-  // Rows frames stay under kMaxPayload: a batch is sent once it passes
-  // kRowsFlushBytes, and one row is at most kMaxColumns x kMaxTextBytes.
-  void flush(std::string& batch, std::uint32_t& batchRows) {
-    std::string payload;
-    payload.reserve(4 + batch.size());
-    PutU32(payload, batchRows);
-    payload += batch;
-    SendFrame(FrameType::Rows, payload);
-    batch.clear();
-    batchRows = 0;
-  }
-
-  MdbHandle* mdb_;
-  MdbTableDef* table_;
-  std::vector<BoundColumn> bound_;
+  std::string batch_;
+  std::uint32_t batchRows_ = 0;
   std::uint64_t rows_ = 0;
 };
 
-// mdb_read_table_by_name gives NULL both when the catalog names no such
-// table and when it does but the table's definition page cannot be read (a
-// file cut short): only the first means the file has no such table.
-const MdbCatalogEntry* CatalogEntryNamed(MdbHandle* mdb, const std::string& name) {
-  for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-    const auto* entry = static_cast<const MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-    if (entry->object_type == MDB_TABLE &&
-        g_ascii_strcasecmp(entry->object_name, name.c_str()) == 0) {
-      return entry;
+void SendTable(const std::string& path, const std::string& tableName) {
+  using namespace store::jet;
+  const PageFile file(path);
+  const std::uint32_t page = FindTable(file, tableName);
+  const TableDefinition table = ReadTableDefinition(file, page, Fault::ColumnsUnreadable);
+  SendColumns(table);
+  TableRows rows(file, table, Fault::RowsMissing);
+  CellEncoder encoder(file);
+  RowBatches batches;
+  batches.batch().reserve(kRowsFlushBytes + kMaxPayload / 16);
+  std::string lostRow;
+  const auto take = [&](const std::vector<Field>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      encoder.put(table.columns[i], fields[i], batches.batch());
     }
+    batches.add();
+    return true;
+  };
+  const bool whole = rows.forEach(take, lostRow);
+  batches.flush();
+  if (!whole) {
+    Fail(ReaderFailure::RowsMissing, "after " + std::to_string(batches.rows()) + " rows, " +
+                                         lostRow + " of table " + tableName + " cannot be read");
   }
-  return nullptr;
+  if (batches.rows() < table.rowCount) {
+    Fail(ReaderFailure::RowsMissing, "only " + std::to_string(batches.rows()) + " of the table's " +
+                                         std::to_string(table.rowCount) + " rows could be read");
+  }
+  std::string end;
+  PutU64(end, batches.rows());
+  SendFrame(FrameType::End, end);
 }
 
 }  // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-// In the sanitizer build: the reader leaves what libmdb holds to the kernel
-// (see the end of main), which must not count as a leak and fail the read;
-// and a crash inside libmdb ends the reader by its signal, as in the
-// ordinary build, so the window reports it the same way.
-extern "C" const char* __asan_default_options() {
-  return "detect_leaks=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0";
-}
-#endif
 
 int main(int argc, char** argv) {
   const Arguments args = ParseArguments(argc, argv);
@@ -340,39 +211,12 @@ int main(int argc, char** argv) {
   if (const std::string problem = store::reader::ApplySelfLimits(args.limits); !problem.empty()) {
     Fail(ReaderFailure::BadArguments, problem);
   }
-  // libmdb reads these inside mdb_open; a stray value breaks text decoding
-  // or makes the open spin.
-  for (const char* name : {"MDBICONV", "MDB_JET3_CHARSET", "MDBOPTS", "MDBPATH"}) unsetenv(name);
-
-  MdbHandle* mdb = mdb_open(args.file.c_str(), MDB_NOFLAGS);
-  if (!mdb) Fail(ReaderFailure::NotADatabase, "libmdb cannot open it as a Jet database");
-  mdb_set_bind_size(mdb, kMaxTextBytes + 1);
-  if (!mdb_read_catalog(mdb, MDB_TABLE)) {
-    Fail(ReaderFailure::CatalogUnreadable, "libmdb cannot read its catalog of tables");
+  try {
+    SendTable(args.file, args.table);
+  } catch (const store::jet::JetError& error) {
+    Fail(FailureOf(error.fault()), error.what());
+  } catch (const std::bad_alloc&) {
+    Fail(ReaderFailure::OutOfMemory, "the reader ran out of memory");
   }
-  // Every Jet file lists at least one table (Access's own system tables, or
-  // the one table our writer puts in): a catalog that lists none has rows
-  // libmdb could not make sense of.
-  if (mdb->num_catalog == 0) {
-    Fail(ReaderFailure::CatalogUnreadable, "its catalog of tables lists no table at all");
-  }
-  std::string tableName = args.table;
-  MdbTableDef* table = mdb_read_table_by_name(mdb, tableName.data(), MDB_TABLE);
-  if (!table) {
-    if (const MdbCatalogEntry* entry = CatalogEntryNamed(mdb, args.table)) {
-      Fail(ReaderFailure::ColumnsUnreadable,
-           "its catalog lists table " + args.table + ", but the table's definition (page " +
-               std::to_string(entry->table_pg) + ") cannot be read");
-    }
-    Fail(ReaderFailure::NoTable, "it has no table " + args.table);
-  }
-  if (!mdb_read_columns(table)) {
-    Fail(ReaderFailure::ColumnsUnreadable, "libmdb cannot read the columns of table " + args.table);
-  }
-  TableReader reader(mdb, table);
-  reader.sendColumns();
-  reader.sendRows();
-  // The process ends here; the kernel frees what libmdb holds faster than
-  // mdb_free_tabledef and mdb_close would.
   return kOk;
 }

@@ -1,5 +1,5 @@
-// UTF-8 well-formedness, shared by the reader (which repairs what libmdb
-// hands it) and the window's decoder (which rejects what is ill-formed).
+// UTF-8 well-formedness, shared by the reader (which repairs the names a
+// file holds) and the window's decoder (which rejects what is ill-formed).
 #pragma once
 
 #include <cstddef>

@@ -65,10 +65,10 @@ const Labels kNoLookup = {"-", "-", "-", "-", "-"};
 const Labels kHind = {"Hind", "Nurse", "Clinic", "h@clinic.example", "0502"};
 
 void WriteDirectory(const std::string& path, const std::string& csv,
-                    const std::string& table = "tel") {
+                    const std::string& table = "tel", const mkdb::WriteOptions& options = {}) {
   mkdb::TableData data = mkdb::parseCsv(csv);
   data.name = table;
-  mkdb::writeMdb(data, path);
+  mkdb::writeMdb(data, path, options);
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -175,6 +175,7 @@ const NoticeWords kNotADatabase{u"ليس قاعدة بيانات Access", u"قا
 const NoticeWords kDamaged{u"ملف الدليل تالف",
                            u"استرجع نسخة سليمة منه، أو افتحه في برنامج Access واحفظه من جديد"};
 const NoticeWords kNoTable{u"لا يحوي جدول الدليل tel", u"يجب أن يحوي الملف جدول الدليل باسم tel"};
+const NoticeWords kPassword{u"محميّ بكلمة مرور", u"احفظه دون كلمة مرور"};
 // Which read failed: the one at start-up, or the re-read of a changed file.
 const char16_t* const kListsEmpty = u"القوائم فارغة إلى أن تُصلح ذلك وتعيد تشغيل البرنامج";
 const char16_t* const kNotReadAgain = u"تعذّرت إعادة قراءة ملف الدليل بعد تغييره";
@@ -220,15 +221,23 @@ const std::vector<Fault>& Faults() {
        },
        nullptr,
        {&kNotADatabase, "not a whole number of 4096-byte pages", {}, kNoLookup}},
+      {"database_password",
+       [](const std::string& p) {
+         mkdb::WriteOptions options;
+         options.password = "hidden";
+         WriteDirectory(p, kPeopleCsv, "tel", options);
+       },
+       nullptr,
+       {&kPassword, "has a password", {}, kNoLookup}},
       {"catalog_bytes_flipped",
        PeopleThen(FlipCatalogRows),
        nullptr,
-       {&kDamaged, "lists no table at all", {}, kNoLookup}},
-      // libmdb 1.0.0 dereferences NULL on this one: the reader crashes.
+       {&kDamaged, "catalog of tables cannot be read", {}, kNoLookup}},
+      // A usage map row of no bytes (libmdb 1.0.0 dereferenced NULL on it).
       {"usage_map_of_length_zero",
        PeopleThen(ZeroLengthUsageMap),
        nullptr,
-       {&kDamaged, "crashed", {}, kNoLookup}},
+       {&kDamaged, "a usage map is empty", {}, kNoLookup}},
       {"tel_without_email_column",
        [](const std::string& p) {
          WriteDirectory(p,
@@ -279,7 +288,7 @@ const std::vector<Fault>& Faults() {
       {"truncated_while_open",
        People(),
        [](const std::string& p) { fs::resize_file(p, 4 * kPage); },
-       {&kDamaged, "definition (page 4) cannot be read", kPeopleLists, kHind}},
+       {&kDamaged, "table definition on page 4 lies past the end", kPeopleLists, kHind}},
       // The control: a sound new file is taken in once it has arrived whole.
       {"replaced_by_a_larger_directory_while_open",
        People(),

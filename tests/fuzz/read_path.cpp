@@ -1,13 +1,15 @@
 // Fuzz harness: the whole read path on a mutated directory file, through the
 // real marvelan-reader process. Every input must end in one of: the table
 // read (then the store's side walks every cell and runs lookups on it), a
-// clean StoreError naming its cause, the reader crashed, or the reader timed
-// out. The window's side never crashes, whatever libmdb does in the reader.
+// clean StoreError naming its cause, or the reader timed out. The window's
+// side never crashes, whatever happens in the reader; and a crash of the
+// reader is a finding too (the harness aborts), as our own Jet reader must
+// stop cleanly on anything.
 //
 // The input is written as the file, padded with zeros to whole 4096-byte
 // pages: a file of another size never reaches the reader, and the mutations
-// are wanted inside libmdb. The per-input wall limit is kept short so that
-// files on which libmdb hangs cost little.
+// are wanted inside the Jet reader. The per-input wall limit is kept short
+// so that a file that made the reader hang would cost little.
 //
 // At exit the harness prints how the inputs ended. With
 // MARVELAN_FUZZ_KEEP=<folder> set, the files that crashed the reader or made
@@ -101,6 +103,8 @@ Outcome Classify(const store::StoreError& e, const std::string& path) {
   switch (e.cause()) {
     case StoreErrorCause::NotADatabase:
     case StoreErrorCause::NoTable:
+    case StoreErrorCause::PasswordProtected:  // a mutated header can decode to a password
+    case StoreErrorCause::Encrypted:
       return kCleanError;
     case StoreErrorCause::Damaged:
       if (e.detail().find("crashed") != std::string::npos) return kReaderCrashed;
@@ -170,5 +174,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   ++tally.counts[outcome];
   if (outcome == kReaderCrashed || outcome == kReaderTimedOut) Keep(path, outcome);
+  // Our own reader checks every offset the file gives: a crash is its bug.
+  if (outcome == kReaderCrashed) {
+    std::fprintf(stderr, "marvelan-reader crashed on this input\n");
+    std::abort();
+  }
   return 0;
 }

@@ -59,7 +59,8 @@ TableWriter::Impl::Impl(const std::filesystem::path& path, const std::vector<Col
                         const WriteOptions& options, const std::string& tableName, int headerLine)
     : format_(jetFormat(options.version)),
       codePage_(options.codePage),
-      text_(options.version, options.codePage),
+      password_(options.password),
+      text_(options.version, options.codePage, options.compressText),
       layout_(makeUserLayout(tableName, columns, format_, headerLine)),
       catalog_(makeCatalogLayout(format_)),
       catalogRow_(encodeCatalogRow(catalog_, format_, text_, tableName, headerLine)),
@@ -73,7 +74,9 @@ TableWriter::Impl::Impl(const std::filesystem::path& path, const std::vector<Col
             file_.write(page, bytes);
           }),
       encoder_(layout_, format_, text_, &longValues_),
-      page_(format_, kTableDefinitionPage) {}
+      page_(format_, kTableDefinitionPage) {
+  checkPassword(password_);
+}
 
 // Room is kept for the largest usage map (one map page per entry).
 std::uint32_t TableWriter::Impl::allocatePage() {
@@ -146,7 +149,7 @@ void TableWriter::Impl::commit() {
   for (std::uint32_t i = 0; i < definition.size(); ++i)
     file_.write(kTableDefinitionPage + i, definition[i]);
 
-  file_.write(0, buildHeaderPage(format_, codePage_));
+  file_.write(0, buildHeaderPage(format_, codePage_, password_));
   file_.commit();
 }
 

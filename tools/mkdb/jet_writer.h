@@ -40,6 +40,7 @@ class TableWriter::Impl {
 
   const JetFormat& format_;
   int codePage_;
+  std::string password_;
   TextEncoder text_;
   TableLayout layout_;
   TableLayout catalog_;

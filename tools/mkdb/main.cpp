@@ -1,4 +1,5 @@
-// marvelan-mkdb [--jet3 [--codepage N]] INPUT.csv OUTPUT.mdb
+// marvelan-mkdb [--jet3 [--codepage N]] [--compress-text] [--password TEXT]
+//               INPUT.csv OUTPUT.mdb
 // Writes the CSV as the table "tel" of a new .mdb file.
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -20,10 +21,13 @@ constexpr int kBadInput = 1;
 constexpr int kBadUsage = 2;
 
 constexpr const char* kUsage =
-    "usage: marvelan-mkdb [--jet3 [--codepage N]] INPUT.csv OUTPUT.mdb\n"
+    "usage: marvelan-mkdb [--jet3 [--codepage N]] [--compress-text] [--password TEXT]\n"
+    "                     INPUT.csv OUTPUT.mdb\n"
     "  Writes INPUT.csv (UTF-8, first line = column names, e.g. Name,Work,Age:long)\n"
     "  as the table tel of a new Jet 4 .mdb file; --jet3 writes an Access 97 file\n"
-    "  whose text is in code page N (default 1252).\n";
+    "  whose text is in code page N (default 1252). --compress-text stores Jet 4\n"
+    "  text compressed, as Access does; --password gives the file a database\n"
+    "  password (printable ASCII, at most 20 characters), for tests of readers.\n";
 
 struct Arguments {
   std::string input;
@@ -61,6 +65,11 @@ Arguments parseArguments(int argc, char** argv) {
       if (++i == argc) usageError("--codepage needs a number");
       arguments.options.codePage = parseCodePage(argv[i]);
       arguments.codePageGiven = true;
+    } else if (arg == "--compress-text") {
+      arguments.options.compressText = true;
+    } else if (arg == "--password") {
+      if (++i == argc) usageError("--password needs a text");
+      arguments.options.password = argv[i];
     } else if (arg.starts_with("--")) {
       usageError("unknown option " + std::string(arg));
     } else {

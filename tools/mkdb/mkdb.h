@@ -40,6 +40,13 @@ enum class JetVersion { Jet4, Jet3 };
 struct WriteOptions {
   JetVersion version = JetVersion::Jet4;
   int codePage = 1252;  // only Jet 3 text uses it
+  // Jet 4 text values in Jet's compressed form wherever it can hold them,
+  // as Access writes them; otherwise plain UCS-2.
+  bool compressText = false;
+  // A database password (printable ASCII, at most 20 characters), stored
+  // masked the way Access stores it. Empty: none. Readers of ours refuse
+  // such a file; it exists for their tests.
+  std::string password = {};
 };
 
 // Bad input. line is 1-based (0 when it does not come from a CSV line);

@@ -118,8 +118,8 @@ std::string describeCodePoint(char32_t codePoint) {
   return text;
 }
 
-TextEncoder::TextEncoder(JetVersion version, int codePage)
-    : version_(version), codePage_(codePage) {
+TextEncoder::TextEncoder(JetVersion version, int codePage, bool compress)
+    : version_(version), codePage_(codePage), compress_(compress) {
   if (version_ != JetVersion::Jet3) return;
   const std::string name = iconvNameOf(codePage);
   iconv_t handle = iconv_open(name.c_str(), "UTF-8");
@@ -162,6 +162,7 @@ std::size_t TextEncoder::appendUcs2(std::string_view utf8, std::vector<std::uint
     *at++ = static_cast<std::uint8_t>(unit >> 8);
   });
   const std::size_t units = static_cast<std::size_t>(at - first) / 2;
+  if (isValue && compress_ && appendCompressed(start, units, out)) return units;
   const bool compressed = isValue && units > 0 && first[0] == 0xFF && first[1] == 0xFE;
   if (compressed) {
     for (const std::uint8_t* unit = first; unit < at; unit += 2) {
@@ -178,6 +179,30 @@ std::size_t TextEncoder::appendUcs2(std::string_view utf8, std::vector<std::uint
     out.insert(out.begin() + static_cast<std::ptrdiff_t>(start), marker, marker + 3);
   }
   return units;
+}
+
+// Jet's compressed form of the plain units at `start`, in their place: FF
+// FE, then one byte a character whose high byte is 0, two bytes for the
+// others, a 00 byte at each switch. A unit whose low byte is 0 would read as
+// a switch; a text holding one stays plain (false).
+bool TextEncoder::appendCompressed(std::size_t start, std::size_t units,
+                                   std::vector<std::uint8_t>& out) {
+  std::vector<std::uint8_t> packed = {0xFF, 0xFE};
+  bool oneByte = true;
+  for (std::size_t i = 0; i < units; ++i) {
+    const std::uint8_t low = out[start + 2 * i];
+    const std::uint8_t high = out[start + 2 * i + 1];
+    if (low == 0) return false;
+    if ((high == 0) != oneByte) {
+      packed.push_back(0x00);
+      oneByte = !oneByte;
+    }
+    packed.push_back(low);
+    if (!oneByte) packed.push_back(high);
+  }
+  out.resize(start);
+  out.insert(out.end(), packed.begin(), packed.end());
+  return true;
 }
 
 std::size_t TextEncoder::appendCodePage(std::string_view utf8, std::vector<std::uint8_t>& out) {

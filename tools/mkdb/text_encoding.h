@@ -21,7 +21,7 @@ std::string describeCodePoint(char32_t codePoint);
 // Encodes text values and names the way one file version stores them.
 class TextEncoder {
  public:
-  TextEncoder(JetVersion version, int codePage);
+  TextEncoder(JetVersion version, int codePage, bool compress = false);
   ~TextEncoder();
   TextEncoder(const TextEncoder&) = delete;
   TextEncoder& operator=(const TextEncoder&) = delete;
@@ -38,9 +38,11 @@ class TextEncoder {
  private:
   std::size_t appendUcs2(std::string_view utf8, std::vector<std::uint8_t>& out, bool isValue);
   std::size_t appendCodePage(std::string_view utf8, std::vector<std::uint8_t>& out);
+  bool appendCompressed(std::size_t start, std::size_t units, std::vector<std::uint8_t>& out);
 
   JetVersion version_;
   int codePage_;
+  bool compress_;
   void* iconv_ = nullptr;  // iconv_t, Jet 3 only
   std::u16string units_;   // reused between calls
 };

@@ -1,4 +1,4 @@
-#include "store/reader/jet_values.h"
+#include "store/jet/jet_values.h"
 
 #include <charconv>
 #include <cmath>

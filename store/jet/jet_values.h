@@ -1,6 +1,6 @@
 // Jet's stored numbers and dates turned into the locale-independent forms
 // the reader sends: numbers as C-notation text, dates as calendar fields.
-// Part of marvelan-reader; works on raw values, knows nothing of libmdb.
+// Shared by the Jet reader and its tests; works on raw values.
 #pragma once
 
 #include <cstdint>

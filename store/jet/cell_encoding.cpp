@@ -1,0 +1,201 @@
+#include "store/jet/cell_encoding.h"
+
+#include <cstring>
+
+#include "store/jet/jet_values.h"
+#include "store/jet/long_value.h"
+#include "store/reader/frame_format.h"
+
+namespace store::jet {
+
+namespace {
+
+using namespace store::frames;
+
+struct TypeInfo {
+  ColumnType type;
+  store::ColumnKind kind;
+  std::size_t bytes;  // a fixed value's size; 0 for text and memo
+};
+
+constexpr TypeInfo kTypes[] = {
+    {ColumnType::Boolean, store::ColumnKind::Boolean, 0},
+    {ColumnType::Byte, store::ColumnKind::Integer, 1},
+    {ColumnType::Integer, store::ColumnKind::Integer, 2},
+    {ColumnType::Long, store::ColumnKind::Integer, 4},
+    {ColumnType::BigInt, store::ColumnKind::Integer, 8},
+    {ColumnType::Currency, store::ColumnKind::Real, 8},
+    {ColumnType::Single, store::ColumnKind::Real, 4},
+    {ColumnType::Double, store::ColumnKind::Real, 8},
+    {ColumnType::Decimal, store::ColumnKind::Real, 17},
+    {ColumnType::DateTime, store::ColumnKind::DateTime, 8},
+    {ColumnType::DateTimeExtended, store::ColumnKind::DateTime, 42},
+    {ColumnType::Text, store::ColumnKind::Text, 0},
+    {ColumnType::Memo, store::ColumnKind::Text, 0},
+    {ColumnType::Guid, store::ColumnKind::Text, 16},
+};
+
+const TypeInfo* InfoOf(std::uint8_t type) {
+  for (const TypeInfo& info : kTypes) {
+    if (std::uint8_t(info.type) == type) return &info;
+  }
+  return nullptr;
+}
+
+template <typename Real>
+Real RealAt(Bytes b) {
+  Real value;
+  std::memcpy(&value, b.data(), sizeof value);
+  return value;
+}
+
+void PutReal(std::string& out, const std::string& text) {
+  if (text.empty()) return PutNull(out);  // NaN or infinity: no value a directory could show
+  PutNumber(out, text);
+}
+
+void PutCurrency(Bytes b, std::string& out) {
+  const auto value = std::int64_t(U64(b, 0));
+  const auto magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+  PutNumber(out, ScaledText(magnitude, value < 0, 4));
+}
+
+// A sign byte, then four little-endian 32-bit words, the most significant
+// first; the scale is the column's.
+void PutDecimal(Bytes b, int scale, std::string& out) {
+  Uint128 magnitude = 0;
+  for (std::size_t word = 0; word < 4; ++word) magnitude = magnitude << 32 | U32(b, 1 + 4 * word);
+  PutNumber(out, ScaledText(magnitude, (b[0] & 0x80) != 0, scale));
+}
+
+void PutDateTime(Bytes b, std::string& out) {
+  const double days = RealAt<double>(b);
+  if (const auto date = DateFromDays(days)) return PutDate(out, *date);
+  PutReal(out, RealText(days));  // outside Jet's calendar
+}
+
+// ASCII digits: days since 0001-01-01, ':', seconds of the day (12 digits)
+// and 100-nanosecond ticks (7). Sent to the second, like a date/time.
+std::optional<std::uint64_t> Digits(Bytes b, std::size_t at, std::size_t count) {
+  std::uint64_t value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (b[i] < '0' || b[i] > '9') return std::nullopt;
+    value = value * 10 + (b[i] - '0');
+  }
+  return value;
+}
+
+void PutDateTimeExtended(Bytes b, std::string& out) {
+  constexpr std::int64_t kDaysFrom0001ToJetEpoch = 693593;  // 0001-01-01 .. 1899-12-30
+  const auto days = Digits(b, 0, 19);
+  const auto seconds = Digits(b, 20, 12);
+  if (!days || !seconds || b[19] != ':' || *days > 3652059 || *seconds >= 86400) {
+    return PutNull(out);
+  }
+  const double jetDays = double(std::int64_t(*days) - kDaysFrom0001ToJetEpoch);
+  DateTimeFields fields;
+  if (const auto date = DateFromDays(jetDays))
+    fields = *date;
+  else {
+    // Before the year 100, which a date/time cell cannot carry.
+    return PutNull(out);
+  }
+  fields.hour = int(*seconds / 3600);
+  fields.minute = int(*seconds / 60 % 60);
+  fields.second = int(*seconds % 60);
+  PutDate(out, fields);
+}
+
+void PutGuid(Bytes b, std::string& out) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  // The first three groups are little-endian numbers, the last two bytes.
+  static constexpr int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+  std::string text = "{";
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+    text += kHex[b[kOrder[i]] >> 4];
+    text += kHex[b[kOrder[i]] & 15];
+  }
+  text += '}';
+  PutText(out, text);
+}
+
+// An ACE calculated column keeps its last result behind a header: its
+// length at 16, the value from 20.
+Bytes CalculatedValue(Bytes stored) {
+  const auto length = ReadLe(stored, 16, 4);
+  if (!length) return {};
+  return Slice(stored, 20, std::size_t(*length)).value_or(Bytes{});
+}
+
+}  // namespace
+
+store::ColumnKind KindOf(const Column& column) {
+  const TypeInfo* info = InfoOf(column.type);
+  return info ? info->kind : store::ColumnKind::Other;
+}
+
+CellEncoder::CellEncoder(const PageFile& file) : file_(file), codePage_(file.header().codePage) {}
+
+void CellEncoder::put(const Column& column, const Field& field, std::string& out) {
+  const TypeInfo* info = InfoOf(column.type);
+  if (info && info->type == ColumnType::Boolean) return PutBoolean(out, field.hasValue);
+  if (!info || !field.hasValue) return PutNull(out);
+  Bytes b = column.calculated ? CalculatedValue(field.bytes) : field.bytes;
+  if (info->type == ColumnType::Text) return putText(b, out);
+  if (info->type == ColumnType::Memo) {
+    return column.calculated ? putText(b, out) : putMemo(b, out);
+  }
+  if (b.size() < info->bytes) return PutNull(out);
+  switch (info->type) {
+    case ColumnType::Byte:
+      return PutNumber(out, IntegerText(b[0]));
+    case ColumnType::Integer:
+      return PutNumber(out, IntegerText(std::int16_t(U16(b, 0))));
+    case ColumnType::Long:
+      return PutNumber(out, IntegerText(std::int32_t(U32(b, 0))));
+    case ColumnType::BigInt:
+      return PutNumber(out, IntegerText(std::int64_t(U64(b, 0))));
+    case ColumnType::Currency:
+      return PutCurrency(b, out);
+    case ColumnType::Single:
+      return PutReal(out, RealText(RealAt<float>(b)));
+    case ColumnType::Double:
+      return PutReal(out, RealText(RealAt<double>(b)));
+    case ColumnType::Decimal:
+      return PutDecimal(b, std::min(column.scale, 38), out);
+    case ColumnType::DateTime:
+      return PutDateTime(b, out);
+    case ColumnType::DateTimeExtended:
+      return PutDateTimeExtended(b, out);
+    case ColumnType::Guid:
+      return PutGuid(b, out);
+    default:
+      return PutNull(out);
+  }
+}
+
+// Written straight into the frame, its length filled in after.
+void CellEncoder::putText(Bytes stored, std::string& out) {
+  const std::size_t lengthAt = out.size() + 1;
+  out.append({char(CellTag::Text), 0, 0, 0, 0});
+  if (file_.format().engine == Engine::Jet3) {
+    codePage_.append(stored, out, kMaxTextBytes);
+  } else {
+    AppendUcs2Text(stored, out, kMaxTextBytes);
+  }
+  const auto length = std::uint32_t(out.size() - lengthAt - 4);
+  for (std::size_t i = 0; i < 4; ++i) out[lengthAt + i] = char(length >> (8 * i));
+}
+
+void CellEncoder::putMemo(Bytes stored, std::string& out) {
+  // UCS-2 needs at most two bytes a UTF-8 byte sent, and a pair of
+  // surrogates four for four.
+  constexpr std::size_t kMaxStoredBytes = 2 * kMaxTextBytes + 2;
+  if (!ReadLongValue(stored, file_, longValuePage_, kMaxStoredBytes, longValue_)) {
+    return PutNull(out);
+  }
+  putText(Bytes(longValue_), out);
+}
+
+}  // namespace store::jet

@@ -1,0 +1,39 @@
+// A column's stored value as a cell of the reader's frames
+// (store/reader/frame_format.h): text as UTF-8, numbers in C notation
+// straight from their bytes (Currency and Decimal exactly, never through a
+// double), dates as calendar fields. Binary, OLE, attachment and
+// multi-value columns have no value a directory could show: NULL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "store/directory_table.h"
+#include "store/jet/page_file.h"
+#include "store/jet/row_layout.h"
+#include "store/jet/table_definition.h"
+#include "store/jet/text_decoding.h"
+
+namespace store::jet {
+
+// What the window is told a column holds.
+store::ColumnKind KindOf(const Column& column);
+
+class CellEncoder {
+ public:
+  explicit CellEncoder(const PageFile& file);
+
+  void put(const Column& column, const Field& field, std::string& out);
+
+ private:
+  void putText(Bytes stored, std::string& out);
+  void putMemo(Bytes stored, std::string& out);
+
+  const PageFile& file_;
+  CodePageText codePage_;
+  PageBuffer longValuePage_;
+  std::vector<std::uint8_t> longValue_;
+};
+
+}  // namespace store::jet

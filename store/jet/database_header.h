@@ -1,0 +1,31 @@
+// Page 0 of a Jet file: which engine wrote it, its code page, whether its
+// pages are encoded, and whether it may be read at all. A file with a
+// database password, or an encrypted ACE file, is refused before any other
+// page is looked at: the program has no password to give.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "store/jet/bytes.h"
+#include "store/jet/jet_format.h"
+
+namespace store::jet {
+
+struct DatabaseHeader {
+  Engine engine = Engine::Jet4;
+  int codePage = 0;                       // the file's code page; Jet 3 text uses it
+  std::array<std::uint8_t, 4> pageKey{};  // non-zero: pages 1.. are RC4-encoded
+  bool pagesEncoded() const { return pageKey != std::array<std::uint8_t, 4>{}; }
+};
+
+// Page 0's settings as stored: the region from 0x18 lies under a fixed RC4
+// keystream, and in Jet 4 the password under a mask from the creation date.
+// Throws JetError: NotADatabase, PasswordProtected, Encrypted.
+DatabaseHeader ReadDatabaseHeader(Bytes page0);
+
+// The password field after both masks are taken off: all zero bytes when the
+// file has no password. Empty when page 0 is too short to hold it.
+std::array<std::uint8_t, 40> UnmaskedPassword(Bytes page0, Engine engine);
+
+}  // namespace store::jet

@@ -1,0 +1,80 @@
+#include "store/jet/table_rows.h"
+
+#include "store/jet/data_page.h"
+#include "store/jet/jet_error.h"
+#include "store/jet/usage_map.h"
+
+namespace store::jet {
+
+namespace {
+
+std::string RowName(RowAddress at) {
+  return "row " + std::to_string(at.row) + " of page " + std::to_string(at.page);
+}
+
+// An overflow slot's four bytes: the row number, then the page (24 bits).
+std::optional<RowAddress> OverflowTarget(Bytes bytes) {
+  if (bytes.size() < 4) return std::nullopt;
+  return RowAddress{U32(bytes, 0) >> 8, bytes[0]};
+}
+
+}  // namespace
+
+TableRows::TableRows(const PageFile& file, const TableDefinition& table, Fault fault)
+    : file_(file), table_(table) {
+  PageBuffer mapPage;
+  const std::vector<std::uint32_t> listed =
+      PagesOfUsageMap(UsageMapRow(file, table, mapPage, fault), file, fault);
+  // Pages of other tables, or of no table, are skipped as Jet skips them.
+  for (std::uint32_t page : listed) {
+    const auto bytes = file_.load(page, page_);
+    if (bytes && IsDataPageOf(*bytes, table.page)) pages_.push_back(page);
+  }
+}
+
+bool TableRows::readRow(RowAddress at, Bytes bytes, RowState state, std::string& lostRow) {
+  for (int hop = 0; state == RowState::Overflow; ++hop) {
+    const auto target = OverflowTarget(bytes);
+    const auto page =
+        target && hop < kMaxOverflowHops ? file_.load(target->page, overflowPage_) : std::nullopt;
+    const auto slot = page && IsDataPageOf(*page, table_.page)
+                          ? RowAt(*page, target->row, file_.format())
+                          : std::nullopt;
+    if (!slot || slot->state == RowState::Deleted || slot->bytes.empty()) {
+      lostRow = RowName(at) + ", moved to another page";
+      return false;
+    }
+    bytes = slot->bytes;
+    state = slot->state == RowState::Overflow ? RowState::Overflow : RowState::Present;
+  }
+  if (!SplitRow(bytes, table_, file_.format(), fields_)) {
+    lostRow = RowName(at);
+    return false;
+  }
+  return true;
+}
+
+bool TableRows::forEach(const Take& take, std::string& lostRow) {
+  for (std::uint32_t page : pages_) {
+    const auto bytes = file_.load(page, page_);
+    if (!bytes) {
+      lostRow = "page " + std::to_string(page);
+      return false;
+    }
+    const std::uint32_t count = RowCount(*bytes, file_.format());
+    for (std::uint32_t row = 0; row < count; ++row) {
+      const RowAddress at{page, row};
+      const auto slot = RowAt(*bytes, row, file_.format());
+      if (!slot) {
+        lostRow = RowName(at);
+        return false;
+      }
+      if (slot->state == RowState::Deleted || slot->state == RowState::Moved) continue;
+      if (!readRow(at, slot->bytes, slot->state, lostRow)) return false;
+      if (!take(fields_)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace store::jet

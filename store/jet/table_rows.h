@@ -1,0 +1,44 @@
+// A table's rows in Jet's own order: data pages as the usage map lists
+// them, rows in slot order, deleted rows left out. A row that grew too big
+// for its page was moved elsewhere and its slot keeps a pointer: it is read
+// at its slot, from where it now lies, and skipped where it lies (Jet flags
+// it there, see data_page.h).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "store/jet/page_file.h"
+#include "store/jet/row_layout.h"
+#include "store/jet/table_definition.h"
+
+namespace store::jet {
+
+// Pointers followed from one slot before the row is called lost.
+inline constexpr int kMaxOverflowHops = 8;
+
+class TableRows {
+ public:
+  // Throws JetError(fault) when the usage map cannot be read.
+  TableRows(const PageFile& file, const TableDefinition& table, Fault fault);
+
+  // Calls `take` with each row's fields; returns false and stops when a row
+  // cannot be read (`lostRow` then names it), or when take returns false.
+  using Take = std::function<bool(const std::vector<Field>&)>;
+  bool forEach(const Take& take, std::string& lostRow);
+
+  std::size_t dataPages() const { return pages_.size(); }
+
+ private:
+  bool readRow(RowAddress at, Bytes bytes, RowState state, std::string& lostRow);
+
+  const PageFile& file_;
+  const TableDefinition& table_;
+  std::vector<std::uint32_t> pages_;
+  PageBuffer page_;
+  PageBuffer overflowPage_;
+  std::vector<Field> fields_;
+};
+
+}  // namespace store::jet

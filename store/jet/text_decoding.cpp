@@ -1,0 +1,272 @@
+#include "store/jet/text_decoding.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace store::jet {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+char* WriteUtf8(char32_t c, char* dst) {
+  if (c < 0x80) {
+    *dst++ = char(c);
+  } else if (c < 0x800) {
+    *dst++ = char(0xC0 | c >> 6);
+    *dst++ = char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    *dst++ = char(0xE0 | c >> 12);
+    *dst++ = char(0x80 | (c >> 6 & 0x3F));
+    *dst++ = char(0x80 | (c & 0x3F));
+  } else {
+    *dst++ = char(0xF0 | c >> 18);
+    *dst++ = char(0x80 | (c >> 12 & 0x3F));
+    *dst++ = char(0x80 | (c >> 6 & 0x3F));
+    *dst++ = char(0x80 | (c & 0x3F));
+  }
+  return dst;
+}
+
+// UTF-16 units to UTF-8, pairing surrogates; a lone one becomes U+FFFD.
+// The destination has room for 3 bytes a unit.
+class Utf16Writer {
+ public:
+  explicit Utf16Writer(char* dst) : dst_(dst) {}
+
+  void unit(char32_t u) {
+    if (high_ != 0) {
+      if (u >= 0xDC00 && u <= 0xDFFF) {
+        dst_ = WriteUtf8(0x10000 + ((high_ - 0xD800) << 10) + (u - 0xDC00), dst_);
+        high_ = 0;
+        return;
+      }
+      high_ = 0;
+      dst_ = WriteUtf8(kReplacement, dst_);
+    }
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      high_ = u;
+    } else {
+      dst_ = WriteUtf8(u >= 0xDC00 && u <= 0xDFFF ? kReplacement : u, dst_);
+    }
+  }
+
+  // ASCII needs no pairing: the common case, written as it comes.
+  void ascii(char c) {
+    if (high_ != 0)
+      unit(c);
+    else
+      *dst_++ = c;
+  }
+
+  char* finish() {
+    if (high_ != 0) dst_ = WriteUtf8(kReplacement, dst_);
+    high_ = 0;
+    return dst_;
+  }
+
+ private:
+  char* dst_;
+  char32_t high_ = 0;
+};
+
+// Jet's compressed form: after FF FE, one byte a character whose high byte
+// is 0, or two; each 00 byte switches between them.
+char* WriteCompressed(Bytes stored, char* dst) {
+  Utf16Writer writer(dst);
+  bool oneByte = true;
+  std::size_t i = 2;
+  while (i < stored.size()) {
+    const std::uint8_t b = stored[i];
+    if (b == 0) {
+      oneByte = !oneByte;
+      ++i;
+    } else if (oneByte) {
+      if (b < 0x80) {
+        writer.ascii(char(b));
+      } else {
+        writer.unit(b);
+      }
+      ++i;
+    } else if (i + 1 < stored.size()) {
+      writer.unit(char32_t(b | stored[i + 1] << 8));
+      i += 2;
+    } else {
+      break;
+    }
+  }
+  return writer.finish();
+}
+
+// Plain UCS-2 straight into `dst`: the bulk of every directory, so ASCII
+// goes four units at a time and the rest of the BMP without a call.
+char* WriteUcs2(const std::uint8_t* p, std::size_t units, char* dst) {
+  std::size_t i = 0;
+  while (i < units) {
+    std::uint64_t four = 0;
+    if (i + 4 <= units) std::memcpy(&four, p + 2 * i, sizeof four);
+    if (i + 4 <= units && (four & 0xFF80FF80FF80FF80ull) == 0) {
+      for (int k = 0; k < 4; ++k) dst[k] = char(four >> (16 * k));
+      dst += 4;
+      i += 4;
+      continue;
+    }
+    const char32_t u = char32_t(p[2 * i] | p[2 * i + 1] << 8);
+    ++i;
+    if (u < 0x80) {
+      *dst++ = char(u);
+    } else if (u < 0x800) {
+      dst[0] = char(0xC0 | u >> 6);
+      dst[1] = char(0x80 | (u & 0x3F));
+      dst += 2;
+    } else if (u < 0xD800 || u > 0xDFFF) {
+      dst[0] = char(0xE0 | u >> 12);
+      dst[1] = char(0x80 | (u >> 6 & 0x3F));
+      dst[2] = char(0x80 | (u & 0x3F));
+      dst += 3;
+    } else {
+      const char32_t low = i < units ? char32_t(p[2 * i] | p[2 * i + 1] << 8) : 0;
+      const bool paired = u <= 0xDBFF && low >= 0xDC00 && low <= 0xDFFF;
+      dst = WriteUtf8(paired ? 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00) : kReplacement, dst);
+      i += paired ? 1 : 0;
+    }
+  }
+  return dst;
+}
+
+// Cuts `out` back to at most maxBytes past `start`, at a character's start.
+void Limit(std::string& out, std::size_t start, std::size_t maxBytes) {
+  if (out.size() - start <= maxBytes) return;
+  std::size_t end = start + maxBytes;
+  while (end > start && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) --end;
+  out.resize(end);
+}
+
+}  // namespace
+
+void AppendUcs2Text(Bytes stored, std::string& out, std::size_t maxBytes) {
+  const std::size_t start = out.size();
+  // At most 3 bytes of UTF-8 for each stored byte of compressed text, and
+  // for each stored unit of plain UCS-2.
+  const bool compressed = stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE;
+  out.resize(start + 3 * (compressed ? stored.size() : stored.size() / 2));
+  char* const dst = out.data() + start;
+  char* const end =
+      compressed ? WriteCompressed(stored, dst) : WriteUcs2(stored.data(), stored.size() / 2, dst);
+  out.resize(start + std::size_t(end - dst));
+  Limit(out, start, maxBytes);
+}
+
+namespace {
+
+struct CodePageName {
+  const char* iconvName;
+  int codePage;
+  bool doubleByte;
+};
+// Windows code pages and the names glibc's iconv knows them by.
+constexpr CodePageName kCodePages[] = {
+    {"CP437", 437, false},   {"CP737", 737, false},   {"CP775", 775, false},
+    {"CP850", 850, false},   {"CP852", 852, false},   {"CP855", 855, false},
+    {"CP857", 857, false},   {"CP860", 860, false},   {"CP861", 861, false},
+    {"CP862", 862, false},   {"CP863", 863, false},   {"CP864", 864, false},
+    {"CP865", 865, false},   {"CP866", 866, false},   {"CP869", 869, false},
+    {"CP874", 874, false},   {"CP932", 932, true},    {"CP936", 936, true},
+    {"CP949", 949, true},    {"BIG5", 950, true},     {"CP1250", 1250, false},
+    {"CP1251", 1251, false}, {"CP1252", 1252, false}, {"CP1253", 1253, false},
+    {"CP1254", 1254, false}, {"CP1255", 1255, false}, {"CP1256", 1256, false},
+    {"CP1257", 1257, false}, {"CP1258", 1258, false},
+};
+
+const CodePageName* NameOf(int codePage) {
+  for (const CodePageName& name : kCodePages) {
+    if (name.codePage == codePage) return &name;
+  }
+  return nullptr;
+}
+
+// iconv's whole output for `in`, or empty when it refuses the bytes.
+std::string Convert(iconv_t cd, const char* in, std::size_t length) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  std::string out(length * 4 + 8, '\0');
+  char* src = const_cast<char*>(in);
+  char* dst = out.data();
+  std::size_t srcLeft = length, dstLeft = out.size();
+  if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == std::size_t(-1)) return {};
+  out.resize(out.size() - dstLeft);
+  return out;
+}
+
+}  // namespace
+
+CodePageText::CodePageText(int codePage) : codePage_(codePage) {
+  const CodePageName* name = NameOf(codePage);
+  if (!name) {
+    name = NameOf(1252);
+    codePage_ = 1252;
+  }
+  doubleByte_ = name->doubleByte;
+  iconv_t cd = iconv_open("UTF-8", name->iconvName);
+  // iconv_open reports failure as (iconv_t)-1; there is no other way to test it.
+  if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    // No converter: ASCII as it is, the rest as U+FFFD.
+    for (int b = 0; b < 256; ++b) table_[b] = b < 0x80 ? std::string(1, char(b)) : "\xEF\xBF\xBD";
+    doubleByte_ = false;
+    return;
+  }
+  for (int b = 0; b < 256; ++b) {
+    const char byte = char(b);
+    std::string utf8 = Convert(cd, &byte, 1);
+    // Bytes a code page leaves undefined: Windows maps 0x80..0x9F to the C1
+    // controls of the same number, and anything else to U+FFFD.
+    if (utf8.empty()) {
+      char bytes[4];
+      char* end = WriteUtf8(b >= 0x80 && b <= 0x9F ? char32_t(b) : kReplacement, bytes);
+      utf8.assign(bytes, std::size_t(end - bytes));
+    }
+    table_[b] = std::move(utf8);
+  }
+  if (doubleByte_) {
+    iconv_ = cd;
+  } else {
+    iconv_close(cd);
+  }
+}
+
+CodePageText::~CodePageText() {
+  if (iconv_) iconv_close(iconv_t(iconv_));
+}
+
+void CodePageText::append(Bytes stored, std::string& out, std::size_t maxBytes) const {
+  const std::size_t limit = out.size() + maxBytes;
+  if (!doubleByte_) {
+    for (std::uint8_t b : stored) {
+      const std::string& utf8 = table_[b];
+      if (out.size() + utf8.size() > limit) return;
+      out += utf8;
+    }
+    return;
+  }
+  // Double-byte text one character at a time: a lead byte and the byte after
+  // it, or a single byte; what iconv refuses becomes U+FFFD.
+  std::size_t i = 0;
+  while (i < stored.size()) {
+    std::string utf8;
+    std::size_t used = 1;
+    if (stored[i] >= 0x80 && i + 1 < stored.size()) {
+      utf8 = Convert(iconv_t(iconv_), reinterpret_cast<const char*>(stored.data() + i), 2);
+      used = 2;
+    }
+    if (utf8.empty()) {
+      used = 1;
+      utf8 = stored[i] < 0x80 ? std::string(1, char(stored[i])) : table_[stored[i]];
+    }
+    if (out.size() + utf8.size() > limit) return;
+    out += utf8;
+    i += used;
+  }
+}
+
+}  // namespace store::jet

@@ -1,0 +1,43 @@
+// Jet's stored text as UTF-8. Jet 4 and ACE keep UCS-2 (surrogate pairs for
+// characters beyond U+FFFF), often in Jet's compressed form: FF FE, then one
+// byte per character whose high byte is 0, each 00 byte switching between
+// one and two bytes a character. Jet 3 keeps text in a Windows code page.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "store/jet/bytes.h"
+
+namespace store::jet {
+
+// Appends at most maxBytes of UTF-8 to `out`; a character that would cross
+// the limit ends the text. Lone surrogates become U+FFFD.
+void AppendUcs2Text(Bytes stored, std::string& out, std::size_t maxBytes);
+
+// A Windows code page's bytes to UTF-8, from a table built once with iconv.
+// Double-byte code pages (932, 936, 949, 950) go through iconv per value.
+class CodePageText {
+ public:
+  // 0 or a code page iconv does not know: Windows-1252, as Jet 3 files
+  // written by Access in Western Europe have it.
+  explicit CodePageText(int codePage);
+  ~CodePageText();
+  CodePageText(const CodePageText&) = delete;
+  CodePageText& operator=(const CodePageText&) = delete;
+
+  int codePage() const { return codePage_; }
+  // Appends at most maxBytes of UTF-8, ending before a character that
+  // would cross the limit.
+  void append(Bytes stored, std::string& out, std::size_t maxBytes) const;
+
+ private:
+  int codePage_;
+  bool doubleByte_ = false;
+  void* iconv_ = nullptr;  // iconv_t, for double-byte code pages
+  std::array<std::string, 256> table_;
+};
+
+}  // namespace store::jet

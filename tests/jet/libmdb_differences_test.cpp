@@ -1,0 +1,254 @@
+// Our reader against libmdb, cell by cell, NULL apart from "": on files of
+// our writer (where libmdb reads right, apart from its one defect below;
+// memos stay under libmdb's 16,384 bytes a value)
+// and on every table of the Access-written files in ../shared (where each
+// difference must be one of libmdb's known defects, listed here).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "store/directory_table.h"
+#include "tests/jet/reader_output.h"
+#include "tests/reader/test_files.h"
+#include "tests/writer/mdb_readback.h"
+#include "tools/mkdb/mkdb.h"
+
+namespace {
+
+using jettest::Value;
+using store::ColumnKind;
+
+// libmdb turns each half of a surrogate pair into "?".
+std::string WithNonBmpAsQuestionMarks(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead >= 0xF0) {
+      out += "??";
+      i += 4;
+    } else {
+      out += utf8[i++];
+    }
+  }
+  return out;
+}
+
+bool SameNumber(const std::string& a, const std::string& b, double tolerance) {
+  char* endA = nullptr;
+  char* endB = nullptr;
+  const double x = std::strtod(a.c_str(), &endA);
+  const double y = std::strtod(b.c_str(), &endB);
+  if (*endA != '\0' || *endB != '\0') return false;
+  return std::fabs(x - y) <= tolerance * std::max(1.0, std::fabs(y));
+}
+
+// One known defect of libmdb 1.0.0: true when it explains why libmdb read
+// `theirs` where the file holds `ours`.
+struct Defect {
+  const char* what;
+  std::function<bool(ColumnKind, const Value& ours, const Value& theirs)> explains;
+};
+
+const std::vector<Defect> kLibmdbDefects = {
+    {"characters beyond U+FFFF become ?? ",
+     [](ColumnKind, const Value& o, const Value& t) {
+       return o && t && WithNonBmpAsQuestionMarks(*o) == *t;
+     }},
+    {"binary, OLE, attachment and multi-value data, which we send as NULL",
+     [](ColumnKind kind, const Value& o, const Value&) { return kind == ColumnKind::Other && !o; }},
+    {"GUIDs without their last dash, or as raw bytes",
+     [](ColumnKind, const Value& o, const Value&) {
+       static const std::regex guid("\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}");
+       return o && std::regex_match(*o, guid);
+     }},
+    {"Windows-1252's undefined bytes as ?",
+     [](ColumnKind, const Value& o, const Value& t) {
+       if (!o || !t || o->size() <= t->size()) return false;
+       std::string folded;
+       for (std::size_t i = 0; i < o->size(); ++i) {
+         const bool c1 = (*o)[i] == '\xC2' && i + 1 < o->size() &&
+                         static_cast<unsigned char>((*o)[i + 1]) < 0xA0;
+         folded += c1 ? '?' : (*o)[i];
+         i += c1 ? 1 : 0;
+       }
+       return folded == *t;
+     }},
+    {"single-precision numbers printed with a double's digits",
+     [](ColumnKind kind, const Value& o, const Value& t) {
+       return kind == ColumnKind::Real && o && t && SameNumber(*o, *t, 1e-6);
+     }},
+    {"dates libmdb cannot print (before 1900)",
+     [](ColumnKind kind, const Value& o, const Value&) {
+       return kind == ColumnKind::DateTime && o && o->compare(0, 4, "1900") < 0;
+     }},
+};
+
+// The cells agree, allowing what libmdb's text forms change without
+// changing the value.
+bool Agree(ColumnKind kind, const Value& ours, const Value& theirs) {
+  if (kind == ColumnKind::Boolean) return ours.value_or("0") == theirs.value_or("0");
+  if (ours == theirs) return true;
+  return kind == ColumnKind::Real && ours && theirs && SameNumber(*ours, *theirs, 1e-14);
+}
+
+struct Comparison {
+  std::size_t cells = 0;
+  std::vector<std::string> unexplained;
+  std::vector<std::string> explainedBy;
+};
+
+std::string Shown(const Value& v) {
+  return v ? "\"" + v->substr(0, 60) + "\"" : "NULL";
+}
+
+void CompareRows(const jettest::ReaderOutput& ours, const mkdb_test::ReadBack& theirs,
+                 const std::vector<Defect>& defects, Comparison& result) {
+  for (std::size_t r = 0; r < std::min(ours.rows.size(), theirs.rows.size()); ++r) {
+    for (std::size_t c = 0; c < ours.names.size() && c < theirs.rows[r].size(); ++c) {
+      const auto kind = ColumnKind(ours.kinds[c]);
+      const Value& o = ours.rows[r][c];
+      const Value& t = theirs.rows[r][c];
+      ++result.cells;
+      if (Agree(kind, o, t)) continue;
+      const auto defect = std::find_if(defects.begin(), defects.end(),
+                                       [&](const Defect& d) { return d.explains(kind, o, t); });
+      const std::string where = "row " + std::to_string(r) + " " + ours.names[c] + ": ours " +
+                                Shown(o) + ", libmdb " + Shown(t);
+      if (defect == defects.end()) {
+        result.unexplained.push_back(where);
+      } else {
+        result.explainedBy.push_back(defect->what);
+      }
+    }
+  }
+}
+
+Comparison Compare(const std::string& file, const std::string& table,
+                   const std::vector<Defect>& defects, bool rowsInLibmdbsOrder = true) {
+  Comparison result;
+  jettest::ReaderOutput ours = jettest::RunReader(file, table);
+  auto theirs = mkdb_test::readTable(file, table);
+  if (!theirs) {
+    result.unexplained.push_back("libmdb cannot read it");
+    return result;
+  }
+  if (ours.failure != 0) {
+    result.unexplained.push_back("ours failed: " + ours.reason);
+    return result;
+  }
+  if (ours.names != theirs->columnNames) result.unexplained.push_back("column names differ");
+  if (ours.rows.size() != theirs->rows.size()) {
+    result.unexplained.push_back(std::to_string(ours.rows.size()) + " rows, libmdb " +
+                                 std::to_string(theirs->rows.size()));
+  }
+  if (!rowsInLibmdbsOrder) {
+    std::sort(ours.rows.begin(), ours.rows.end());
+    std::sort(theirs->rows.begin(), theirs->rows.end());
+  }
+  CompareRows(ours, *theirs, defects, result);
+  return result;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += "\n  " + line;
+  return all;
+}
+
+const char kValueCases[] =
+    "Name,Work,Place,Email,Mobile\n"
+    "زيد,سائق,شركة النقل,z@naql.example,٠٥٠٣\n"
+    "\"O'Brien & Sons\",\"say \"\"hi\"\"\",\"a,b\",\"\",\n"
+    "a😀a,\xEF\xBB\xBFstarts with BOM,ÄÖÜ äöü,Ελληνικά,日本語\n"
+    "\"line\nbreak\",tab\there,,x,"
+    "123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890"
+    "123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890"
+    "123456789012345678901234567890123456789012345678901234567890123456789012345\n";
+
+TEST(LibmdbDifferences, NoneOnOurWritersFilesButNonBmpText) {
+  struct Case {
+    const char* name;
+    std::string csv;
+    mkdb::WriteOptions options;
+  };
+  mkdb::WriteOptions compressed;
+  compressed.compressText = true;
+  mkdb::WriteOptions arabicJet3{mkdb::JetVersion::Jet3, 1256};
+  const std::string jet3Csv = "Name,Work\nزيد,سائق\n\"\",\nplain,ascii\n";
+  const std::string typed =
+      "Name,Age:long,Height:double,Born:date,Notes:memo\n"
+      "a,42,1.75,1990-05-17,short\n"
+      "b,-7,-0.001,1899-12-30 06:30:15,\n"
+      "c,,1e300,2024-02-29 23:59:59," +
+      std::string(3000, 'm') + "\n" + "d,2147483647,3.14159265358979,,\"" + std::string(6000, 'x') +
+      "\"\ne,0,0,1900-01-01,\"" + std::string(15000, 'y') + "\"\n";
+  const std::vector<Case> cases = {
+      {"value cases, plain UCS-2", kValueCases, {}},
+      {"value cases, compressed text", kValueCases, compressed},
+      {"Jet 3, code page 1256", jet3Csv, arabicJet3},
+      {"numbers, dates, memos inline and on long-value pages", typed, {}},
+      {"typed, compressed", typed, compressed},
+      {"100,000 rows over a type-1 usage map", readertest::PeopleCsv(100'000), compressed},
+  };
+  const std::vector<Defect> nonBmpOnly = {kLibmdbDefects.front()};
+  for (const Case& c : cases) {
+    readertest::TestFolder folder;
+    const std::string path = readertest::WriteDirectory(folder, "dir.mdb", c.csv, c.options);
+    const Comparison result = Compare(path, "tel", nonBmpOnly);
+    EXPECT_GT(result.cells, 0u) << c.name;
+    EXPECT_TRUE(result.unexplained.empty()) << c.name << Joined(result.unexplained);
+  }
+}
+
+std::vector<std::string> TablesOf(const std::string& file) {
+  const auto listed = mkdb_test::runCommand({MDB_TABLES_PATH, "-1", file});
+  std::vector<std::string> tables;
+  std::string line;
+  for (char ch : listed.output) {
+    if (ch != '\n') {
+      line += ch;
+    } else if (!line.empty()) {
+      tables.push_back(line);
+      line.clear();
+    }
+  }
+  return tables;
+}
+
+// libmdb sends a moved row where it lies rather than at its slot: in these
+// files the rows are compared in sorted order.
+const char* const kFilesWithMovedRows[] = {"V2000_overflowTestV2000.mdb",
+                                           "V1997_overflowTestV1997.mdb"};
+
+TEST(LibmdbDifferences, OnAccessWrittenFilesOnlyTheKnownDefects) {
+  const std::string folder = jettest::RealAccessFolder();
+  if (folder.empty()) {
+    GTEST_SKIP() << "no ../shared/real-access-files on this machine: the Access-written files "
+                    "are not part of the project";
+  }
+  std::size_t tables = 0;
+  std::size_t cells = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".mdb") && !name.ends_with(".accdb")) continue;
+    const bool moved = std::any_of(std::begin(kFilesWithMovedRows), std::end(kFilesWithMovedRows),
+                                   [&](const char* f) { return name == f; });
+    for (const std::string& table : TablesOf(entry.path().string())) {
+      const Comparison result = Compare(entry.path().string(), table, kLibmdbDefects, !moved);
+      ++tables;
+      cells += result.cells;
+      EXPECT_TRUE(result.unexplained.empty()) << name << " " << table << Joined(result.unexplained);
+    }
+  }
+  EXPECT_GT(tables, 100u);
+  EXPECT_GT(cells, 1000u);
+}
+
+}  // namespace
