@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -164,24 +165,41 @@ std::string FoldedColumn::SpelledText(std::uint32_t row) const {
 
 namespace {
 
-// The groups' spelled texts in order, each with the number of the first
-// group of its run of equal ones: groups that spell alike share one place.
-std::vector<std::uint32_t> SharedSpellings(const std::vector<std::string>& spelled) {
+constexpr std::uint32_t kNoRun = std::numeric_limits<std::uint32_t>::max();
+
+// The groups that have a spelled text (the others have kNoRun), ordered by
+// it; per group the number of its run of equal spelled texts, in that
+// order: groups that spell alike share one place.
+std::vector<std::uint32_t> SpellingRuns(const std::vector<std::string>& spelled,
+                                        std::vector<std::uint32_t> groups) {
+  std::size_t skip = groups.empty() ? 0 : spelled[groups.front()].size();
+  for (const std::uint32_t group : groups) {
+    const std::string& text = spelled[group];
+    const std::string& first = spelled[groups.front()];
+    skip = std::min(skip, static_cast<std::size_t>(
+                              std::mismatch(first.begin(), first.begin() + std::ptrdiff_t(skip),
+                                            text.begin(), text.end())
+                                  .first -
+                              first.begin()));
+  }
   struct Entry {
-    std::uint64_t key;
+    std::uint64_t head;
+    std::uint64_t next;
     std::uint32_t group;
   };
   std::vector<Entry> entries;
-  entries.reserve(spelled.size());
-  for (std::uint32_t group = 0; group < spelled.size(); ++group) {
-    entries.push_back({text::HeadAfter(spelled[group], 0), group});
+  entries.reserve(groups.size());
+  for (const std::uint32_t group : groups) {
+    entries.push_back(
+        {text::HeadAfter(spelled[group], skip), text::HeadAfter(spelled[group], skip + 8), group});
   }
+  groups = {};
   std::sort(entries.begin(), entries.end(), [&spelled](const Entry& a, const Entry& b) {
-    if (a.key != b.key) return a.key < b.key;
+    if (a.head != b.head) return a.head < b.head;
+    if (a.next != b.next) return a.next < b.next;
     return spelled[a.group] < spelled[b.group];
   });
-  // Per group: the run it belongs to, numbered in spelled order.
-  std::vector<std::uint32_t> run(spelled.size());
+  std::vector<std::uint32_t> run(spelled.size(), kNoRun);
   std::uint32_t current = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (i > 0 && spelled[entries[i].group] != spelled[entries[i - 1].group]) ++current;
@@ -192,35 +210,49 @@ std::vector<std::uint32_t> SharedSpellings(const std::vector<std::string>& spell
 
 }  // namespace
 
+// Only values that spell otherwise than they read need a place here: a value
+// whose spelled text is its own folded text is found by that text in
+// byText_. Most Latin text, and much Arabic, is such a value.
 void FoldedColumn::SortRowsBySpelling(const EqualTextGroups& groups) {
   std::vector<std::string> spelled(groups.firstRow.size());
-  for (std::size_t group = 0; group < spelled.size(); ++group) {
-    spelled[group] = SpelledText(groups.firstRow[group]);
+  std::vector<std::uint32_t> differing;
+  for (std::uint32_t group = 0; group < spelled.size(); ++group) {
+    std::string text = SpelledText(groups.firstRow[group]);
+    if (text == Text(groups.firstRow[group])) continue;
+    spelled[group] = std::move(text);
+    differing.push_back(group);
   }
-  const std::vector<std::uint32_t> run = SharedSpellings(spelled);
+  const std::vector<std::uint32_t> run = SpellingRuns(spelled, std::move(differing));
   spelled = {};
-  const std::size_t runs =
-      run.empty() ? 0 : static_cast<std::size_t>(*std::max_element(run.begin(), run.end())) + 1;
-  std::vector<std::uint32_t> next(runs, 0);
-  for (std::size_t group = 0; group < run.size(); ++group)
+  std::vector<std::uint32_t> next;
+  for (std::size_t group = 0; group < run.size(); ++group) {
+    if (run[group] == kNoRun) continue;
+    if (run[group] >= next.size()) next.resize(run[group] + 1, 0);
     next[run[group]] += groups.rowCount[group];
+  }
   std::uint32_t place = 0;
   for (std::uint32_t& start : next) place += std::exchange(start, place);
   bySpelling_.resize(place);
   for (std::size_t row = 0; row < RowCount(); ++row) {
     const std::uint32_t group = groups.groupOfRow[row];
-    if (group != kNoGroup) bySpelling_[next[run[group]]++] = static_cast<std::uint32_t>(row);
+    if (group != kNoGroup && run[group] != kNoRun) {
+      bySpelling_[next[run[group]]++] = static_cast<std::uint32_t>(row);
+    }
   }
 }
 
-std::span<const std::uint32_t> FoldedColumn::RowsSpelledAs(std::string_view spelled) const {
+std::vector<std::uint32_t> FoldedColumn::RowsSpelledAs(std::string_view spelled) const {
   if (!spelling_) return {};
   const auto first =
       std::partition_point(bySpelling_.begin(), bySpelling_.end(),
                            [&](std::uint32_t row) { return SpelledText(row) < spelled; });
   const auto last = std::partition_point(
       first, bySpelling_.end(), [&](std::uint32_t row) { return SpelledText(row) == spelled; });
-  return {first, last};
+  const std::span<const std::uint32_t> sameAsRead = RowsEqualTo(spelled);
+  std::vector<std::uint32_t> rows;
+  rows.reserve(static_cast<std::size_t>(last - first) + sameAsRead.size());
+  std::merge(first, last, sameAsRead.begin(), sameAsRead.end(), std::back_inserter(rows));
+  return rows;
 }
 
 std::span<const std::uint32_t> FoldedColumn::RowsEqualTo(std::string_view folded) const {

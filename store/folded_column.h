@@ -50,9 +50,8 @@ class FoldedColumn {
 
   // With a spelling index: the rows whose text folds to `spelled` under
   // the column's spelling folding, in row order; empty without the index.
-  std::span<const std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
+  std::vector<std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
   const std::optional<text::SpellingFold>& Spelling() const { return spelling_; }
-
 
  private:
   void SortRowsByText(const EqualTextGroups& groups);

@@ -98,8 +98,7 @@ std::vector<std::uint32_t> RowsMatching(const FoldedColumn& column, const QStrin
   const LikePattern pattern(text);
   if (pattern.HasWildcards()) return FindMatches(column, pattern);
   if (!column.Spelling()) return {};
-  const auto spelled = column.RowsSpelledAs(text::SpellingFolded(text, *column.Spelling()));
-  return {spelled.begin(), spelled.end()};
+  return column.RowsSpelledAs(text::SpellingFolded(text, *column.Spelling()));
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ int RunTestsOnOwnServer(
   server = &*ownServer;
   setenv("DISPLAY", ownServer->DisplayName().c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
+  // A desktop session's bus (Plasma's layout service on it) would take the
+  // switch away from the test's X server, and change the desktop's layout.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/marvelan-tests-have-no-bus", 1);
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   int result = 1;
   {

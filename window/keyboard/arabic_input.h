@@ -3,12 +3,16 @@
 
 namespace keyboard {
 
-// Makes Arabic the active input language of the keyboard: on X11 (the Qt
-// platform "xcb") locks the keyboard to the user's Arabic layout group, when
-// one is configured; on Windows activates layout 00000401. Elsewhere
-// (Wayland, offscreen) there is no portable way and it does nothing. Never
-// adds, removes or reorders the user's layouts. Returns whether Arabic input
-// is active afterwards; callers may ignore the result.
+// Makes Arabic the active input language of the keyboard. On Linux desktops
+// it selects the user's Arabic layout: through KDE Plasma's keyboard-layout
+// service when the session has it (Wayland, and X11 under Plasma), else on
+// X11 (the Qt platform "xcb") by locking the keyboard to the Arabic layout
+// group; with no Arabic layout configured it changes nothing. On Windows it
+// activates layout 00000401. Elsewhere (other Wayland desktops, offscreen)
+// there is no switch and it does nothing. Never adds, removes or reorders the
+// user's layouts, and never waits for the desktop: Plasma's switch happens a
+// moment after the call returns. Returns whether Arabic input is active or
+// on its way; callers may ignore the result.
 bool ActivateArabicInput();
 
 }  // namespace keyboard
