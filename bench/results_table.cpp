@@ -89,10 +89,10 @@ std::optional<Cell> ProcessStartUp(const Results& r, int rows, const QString& sh
   const auto empty = Counter(r, name, "empty_window_s");
   const auto ratio = Counter(r, name, "export_ratio");
   if (!startup || !mapped || !exportS || !empty || !ratio) return std::nullopt;
-  return Cell{QString("%1 s (mapped at %2 s) vs %3 s = **%4×** (empty window %5 s)")
-                  .arg(Number(*startup), Number(*mapped), Number(*exportS), Number(*ratio),
-                       Number(*empty)),
-              *ratio <= 1.0};
+  return Cell{
+      QString("%1 s (mapped at %2 s) vs %3 s = **%4×** (empty window %5 s)")
+          .arg(Number(*startup), Number(*mapped), Number(*exportS), Number(*ratio), Number(*empty)),
+      *ratio <= 1.0};
 }
 
 std::optional<Cell> Keystroke(const Results& r, int rows, const char* box) {

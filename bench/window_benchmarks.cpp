@@ -307,8 +307,8 @@ void RegisterAll() {
         ->Iterations(2)
         ->Unit(benchmark::kMillisecond);
     for (const bench::RowShape shape : {bench::RowShape::Benchmark, bench::RowShape::Short}) {
-      benchmark::RegisterBenchmark(
-          (std::string("PeakMemory") + bench::ShapeName(shape)).c_str(), PeakMemory, shape)
+      benchmark::RegisterBenchmark((std::string("PeakMemory") + bench::ShapeName(shape)).c_str(),
+                                   PeakMemory, shape)
           ->Arg(n)
           ->Iterations(1)
           ->Unit(benchmark::kMillisecond);

@@ -37,8 +37,8 @@ bool IsSplash(Display* display, Window window) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, type, 0, 16, False, XA_ATOM, &actualType, &format,
-                         &count, &after, &data) != Success ||
+  if (XGetWindowProperty(display, window, type, 0, 16, False, XA_ATOM, &actualType, &format, &count,
+                         &after, &data) != Success ||
       !data) {
     return false;
   }

@@ -1,6 +1,6 @@
 // marvelan-bench-memory ROWS [short]: opens the Search window over the
-// generated directory of ROWS rows (of the short shape with "short"), uses it (a short typing session and every list
-// opened in each box), then prints, one "name value" a line:
+// generated directory of ROWS rows (of the short shape with "short"), uses it (a short typing
+// session and every list opened in each box), then prints, one "name value" a line:
 //   peak_bytes         this process's peak resident memory (VmHWM)
 //   resident_bytes     its resident memory at the end, 3 s after start-up
 //   reader_peak_bytes  the reader processes' peak resident memory

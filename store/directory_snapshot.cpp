@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "memory/freed_memory.h"
 #include "store/background_work.h"
 
 namespace store {
@@ -31,6 +32,7 @@ std::shared_future<std::shared_ptr<const SearchIndex>> IndexAlongside(
     } catch (...) {
       p.set_exception(std::current_exception());
     }
+    memory::GiveBackFreedMemory();  // the index's scratch
   };
   try {
     std::thread(std::move(build), std::move(promise)).detach();
@@ -55,6 +57,7 @@ std::shared_ptr<const DirectorySnapshot> DirectorySnapshot::Load(const ReadReque
                                                                  IndexBuild build,
                                                                  std::optional<FileStamp> stamp) {
   if (!stamp) stamp = StampOf(request.filePath);
+  memory::ReturnLargeBlocksWhenFreed();
   std::shared_ptr<const DirectoryTable> shared =
       std::make_shared<const DirectoryTable>(ReadDirectoryFile(request));
   auto index = build == IndexBuild::Now ? IndexNow(*shared) : IndexAlongside(shared);
@@ -77,7 +80,10 @@ void ReleaseSnapshot(std::shared_ptr<const DirectorySnapshot>& snapshot) {
     return;
   }
   try {
-    std::thread([last = std::move(snapshot)]() mutable { last.reset(); }).detach();
+    std::thread([last = std::move(snapshot)]() mutable {
+      last.reset();
+      memory::GiveBackFreedMemory();
+    }).detach();
   } catch (const std::system_error&) {
     snapshot.reset();
   }

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <system_error>
 
+#include "memory/freed_memory.h"
 #include "text/case_fold.h"
 #include "text/sort_heads.h"
 #include "window/toolkit/collation_order.h"
@@ -91,7 +92,9 @@ class EntryList::InternTable {
   std::size_t used_ = 0;
 };
 
-EntryList::EntryList(text::SpellingFold spelling) : spelling_(spelling) {}
+EntryList::EntryList(text::SpellingFold spelling) : spelling_(spelling) {
+  memory::ReturnLargeBlocksWhenFreed();
+}
 EntryList::~EntryList() = default;
 
 std::string_view EntryList::StringAt(StringId id) const {
@@ -289,6 +292,9 @@ void EntryList::BuildSpellingIndex() {
   spellingOrder_.resize(strings);
   for (std::size_t row = 0; row < strings; ++row) spellingOrder_[row] = rows[row].id;
   spellingBlockEarliest_ = BlockEarliest(spellingOrder_);
+  spelled = {};
+  rows = {};
+  memory::GiveBackFreedMemory();  // the sort's and the spelled texts' scratch
 }
 
 std::string_view EntryList::FoldedText(StringId id) const {
