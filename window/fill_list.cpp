@@ -1,12 +1,20 @@
 // Start-up: each search box's list gets one entry per row of the table.
 #include "store/functions.h"
+#include "window/read_progress_window.h"
 #include "window/run_step.h"
 #include "window/search_window.h"
 #include "window/toolkit/search_box.h"
 
 namespace window {
 
-void SearchWindow::FillList(std::size_t box) {
+namespace {
+
+// Rows between two looks at the progress window: a look costs a clock read.
+constexpr std::size_t kRowsPerLook = 16384;
+
+}  // namespace
+
+void SearchWindow::FillList(std::size_t box, ReadProgressWindow& progress) {
   store::Cursor& cursor = CursorOf(box);
   const std::string_view column = kSearchBoxes[box].keyColumn;
   toolkit::SearchBox& list = Box(box);
@@ -14,7 +22,8 @@ void SearchWindow::FillList(std::size_t box) {
   RunStep([&] {
     if (!functions_.AtStart(cursor)) functions_.MoveFirst(cursor);
   });
-  for (;;) {
+  for (std::size_t row = 1;; ++row) {
+    if (row % kRowsPerLook == 0) progress.StillWorking();
     // A cursor that cannot tell whether it is at its end, or cannot move on,
     // would keep this loop going for ever: the list stays as far as it got.
     bool atEnd = true;
