@@ -49,20 +49,25 @@ ReadProgressWindow::ReadProgressWindow(const QString& filePath)
 }
 
 void ReadProgressWindow::RowsRead(std::uint64_t rows, std::uint64_t expected) {
+  rows_ = rows;
+  expected_ = expected;
   // The bar paints at once when its value changes: only as often as it is
   // due, not for every piece of the reader's output.
   if (!Due()) return;
-  if (expected > 0) {
-    // A damaged file may send more rows than it said it holds.
-    bar_->setRange(0, BarValue(std::max(rows, expected)));
-    bar_->setValue(BarValue(rows));
-  }
+  ShowRows();
   ShowAndPaint();
+}
+
+void ReadProgressWindow::ShowRows() {
+  if (expected_ == 0) return;
+  // A damaged file may send more rows than it said it holds.
+  bar_->setRange(0, BarValue(std::max(rows_, expected_)));
+  bar_->setValue(BarValue(rows_));
 }
 
 void ReadProgressWindow::StillWorking() {
   if (!Due()) return;
-  if (bar_->maximum() > 0) bar_->setValue(bar_->maximum());
+  ShowRows();
   if (!isVisible()) {
     ShowAndPaint();
     return;

@@ -35,12 +35,15 @@ class ReadProgressWindow : public QWidget {
  private:
   // Whether the window is to appear, or to paint again, now.
   bool Due() const;
+  void ShowRows();
   void ShowAndPaint();
 
   QLabel* name_;
   QProgressBar* bar_;
   QElapsedTimer sinceStart_;
   QElapsedTimer sincePaint_;
+  std::uint64_t rows_ = 0;
+  std::uint64_t expected_ = 0;
 };
 
 }  // namespace window
