@@ -91,11 +91,8 @@ void SearchWindow::Load() {
   for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) {
     RunStep([this, box] { functions_.OpenWholeTable(CursorOf(box)); });
   }
-  for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) {
-    FillList(box, progress);
-    // The entries take their sorted places while the next list fills.
-    Box(box).StartSortingList();
-  }
+  FillLists(progress);
+  for (toolkit::SearchBox* box : boxes_) box->StartSortingList();
   for (toolkit::SearchBox* box : boxes_) box->SortList();
   ShowDirectoryProblem();
 }
