@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <stdexcept>
 #include <system_error>
 
 #include "memory/freed_memory.h"
@@ -115,6 +116,14 @@ EntryList::StringId EntryList::InternLast() {
   return id;
 }
 
+void EntryList::EndString() {
+  if (arena_.size() > std::numeric_limits<std::uint32_t>::max()) {
+    arena_.resize(offsets_.back());
+    throw std::length_error("a list's texts may take at most 4 GiB");
+  }
+  offsets_.push_back(static_cast<std::uint32_t>(arena_.size()));
+}
+
 void EntryList::Add(QStringView text) {
   FinishSpellingIndex();
   // Straight from UTF-16 into the arena, at most three bytes a unit.
@@ -123,7 +132,7 @@ void EntryList::Add(QStringView text) {
   QStringEncoder toUtf8(QStringEncoder::Utf8);
   char* end = toUtf8.appendToBuffer(arena_.data() + start, text);
   arena_.resize(std::size_t(end - arena_.data()));
-  offsets_.push_back(arena_.size());
+  EndString();
   pending_.push_back(InternLast());
 }
 
@@ -138,7 +147,7 @@ void EntryList::AddUtf8(std::string_view text) {
     return;
   }
   arena_.append(text);
-  offsets_.push_back(arena_.size());
+  EndString();
   pending_.push_back(InternLast());
 }
 
