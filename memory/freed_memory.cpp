@@ -20,10 +20,4 @@ void ReturnLargeBlocksWhenFreed() {
 #endif
 }
 
-void GiveBackFreedMemory() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
-
 }  // namespace memory

@@ -10,9 +10,7 @@ namespace memory {
 // call again.
 void ReturnLargeBlocksWhenFreed();
 
-// Hands the free pages of every allocator arena back to the system (some
-// milliseconds for a large heap: call it off the UI thread or once work is
-// done).
-void GiveBackFreedMemory();
+// (malloc_trim is not used: it holds each arena's lock while it walks the
+// heap, and a UI thread allocating meanwhile stalls for hundreds of ms.)
 
 }  // namespace memory

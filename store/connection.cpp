@@ -44,6 +44,10 @@ void Connection::Open(const ReadProgress& progress) {
   }
 }
 
+void Connection::AwaitLookups() const {
+  if (current_) current_->Index();
+}
+
 std::shared_ptr<const DirectorySnapshot> Connection::SnapshotForOpen() {
   if (!IsOpen()) {
     const std::string path = LocalPath(filePath_);

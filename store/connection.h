@@ -40,6 +40,10 @@ class Connection {
   // StoreError (NotOpen, with the reason the open failed) when closed.
   std::shared_ptr<const DirectorySnapshot> SnapshotForOpen();
 
+  // Waits until lookups on the copy in use are ready (its search index is
+  // built); throws StoreError when building it failed. Nothing when closed.
+  void AwaitLookups() const;
+
   // Takes in a finished re-read, if there is one; true when there was.
   bool TakeFinishedReread();
 

@@ -32,7 +32,6 @@ std::shared_future<std::shared_ptr<const SearchIndex>> IndexAlongside(
     } catch (...) {
       p.set_exception(std::current_exception());
     }
-    memory::GiveBackFreedMemory();  // the index's scratch
   };
   try {
     std::thread(std::move(build), std::move(promise)).detach();
@@ -80,10 +79,7 @@ void ReleaseSnapshot(std::shared_ptr<const DirectorySnapshot>& snapshot) {
     return;
   }
   try {
-    std::thread([last = std::move(snapshot)]() mutable {
-      last.reset();
-      memory::GiveBackFreedMemory();
-    }).detach();
+    std::thread([last = std::move(snapshot)]() mutable { last.reset(); }).detach();
   } catch (const std::system_error&) {
     snapshot.reset();
   }

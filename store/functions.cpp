@@ -83,6 +83,10 @@ void Functions::OpenDirectory(const ReadProgress& progress) {
   DirConnection().Open(progress);
 }
 
+void Functions::AwaitLookups() {
+  DirConnection().AwaitLookups();
+}
+
 void Functions::OpenWholeTable(Cursor& cursor) {
   cursor.Reset();  // a failed open leaves the cursor closed
   cursor.OpenOnWholeTable(DirConnection().SnapshotForOpen());

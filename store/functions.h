@@ -48,6 +48,9 @@ class Functions : public QObject {
   // Reads the directory file, blocking; `progress` is called on the calling
   // thread as rows arrive.
   void OpenDirectory(const ReadProgress& progress = {});
+  // Waits until lookups on the directory read are ready: its search index
+  // is built alongside the reading of the file and the window's own work.
+  void AwaitLookups();
   void OpenWholeTable(Cursor& cursor);
   // Rows of `tel` whose `column` matches `text`, in the file's order: the
   // rows of the stored value `text` is (letter case aside), else those it

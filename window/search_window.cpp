@@ -94,6 +94,8 @@ void SearchWindow::Load() {
   FillLists(progress);
   for (toolkit::SearchBox* box : boxes_) box->StartSortingList();
   for (toolkit::SearchBox* box : boxes_) box->SortList();
+  // The first keys typed look up at once, not after the rest of the index.
+  RunStep([this] { functions_.AwaitLookups(); });
   ShowDirectoryProblem();
 }
 

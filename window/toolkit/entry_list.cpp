@@ -11,12 +11,16 @@
 #include <system_error>
 
 #include "memory/freed_memory.h"
+#include "parallel/parallel_work.h"
 #include "text/case_fold.h"
 #include "text/sort_heads.h"
 #include "window/toolkit/collation_order.h"
-#include "window/toolkit/parallel_work.h"
 
 namespace toolkit {
+
+using parallel::ChunkCount;
+using parallel::ParallelSort;
+using parallel::RunInChunks;
 
 namespace {
 
@@ -331,7 +335,6 @@ void EntryList::BuildSpellingIndex() {
   spellingBlockEarliest_ = BlockEarliest(spellingOrder_);
   rows = {};
   arenas = {};
-  memory::GiveBackFreedMemory();  // the sort's and the spelled texts' scratch
 }
 
 std::string_view EntryList::FoldedText(StringId id) const {
