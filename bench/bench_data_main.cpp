@@ -1,7 +1,7 @@
-// marvelan-bench-data ROWS OUT.mdb: writes the benchmarks' generated
-// directory of ROWS rows to OUT.mdb.
-// marvelan-bench-data --cached ROWS...: makes sure the benchmarks' cached
-// directories of those sizes exist, and prints their paths.
+// marvelan-bench-data [--short] ROWS OUT.mdb: writes the benchmarks'
+// generated directory of ROWS rows (short rows with --short) to OUT.mdb.
+// marvelan-bench-data [--short] --cached ROWS...: makes sure the benchmarks'
+// cached directories of those sizes exist, and prints their paths.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -23,18 +23,19 @@ std::optional<std::size_t> RowCount(const char* text) {
 }
 
 int Usage(const char* program) {
-  std::fprintf(stderr, "usage: %s ROWS OUT.mdb\n       %s --cached ROWS...\n", program, program);
+  std::fprintf(stderr, "usage: %s [--short] ROWS OUT.mdb\n       %s [--short] --cached ROWS...\n",
+               program, program);
   return 2;
 }
 
-int MakeCached(int count, char** sizes) {
+int MakeCached(int count, char** sizes, bench::RowShape shape) {
   for (int i = 0; i < count; ++i) {
     const std::optional<std::size_t> rows = RowCount(sizes[i]);
     if (!rows) {
       std::fprintf(stderr, "ROWS must be a whole number, not \"%s\"\n", sizes[i]);
       return 2;
     }
-    std::printf("%s\n", bench::DirectoryFile(*rows).c_str());
+    std::printf("%s\n", bench::DirectoryFile(*rows, shape).c_str());
   }
   return 0;
 }
@@ -42,14 +43,23 @@ int MakeCached(int count, char** sizes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* program = argv[0];
+  bench::RowShape shape = bench::RowShape::Benchmark;
+  if (argc >= 2 && std::string_view(argv[1]) == "--short") {
+    shape = bench::RowShape::Short;
+    --argc;
+    ++argv;
+  }
   try {
-    if (argc >= 2 && std::string_view(argv[1]) == "--cached") return MakeCached(argc - 2, argv + 2);
-    if (argc != 3) return Usage(argv[0]);
+    if (argc >= 2 && std::string_view(argv[1]) == "--cached") {
+      return MakeCached(argc - 2, argv + 2, shape);
+    }
+    if (argc != 3) return Usage(program);
     const std::optional<std::size_t> rows = RowCount(argv[1]);
-    if (!rows) return Usage(argv[0]);
-    mkdb::writeMdb(bench::GenerateDirectory(*rows), argv[2]);
+    if (!rows) return Usage(program);
+    mkdb::writeMdb(bench::GenerateDirectory(*rows, bench::kDirectorySeed, shape), argv[2]);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
+    std::fprintf(stderr, "%s: %s\n", program, error.what());
     return 1;
   }
   return 0;

@@ -5,14 +5,16 @@
 #include <cstddef>
 #include <filesystem>
 
+#include "bench/directory_generator.h"
+
 namespace bench {
 
 // A folder holding dalvorin.mdb with `rows` generated rows (rows = 0: an
 // empty table with the same columns). Made when missing; cached afterwards.
-std::filesystem::path DirectoryFolder(std::size_t rows);
+std::filesystem::path DirectoryFolder(std::size_t rows, RowShape shape = RowShape::Benchmark);
 
-// DirectoryFolder(rows) / "dalvorin.mdb".
-std::filesystem::path DirectoryFile(std::size_t rows);
+// DirectoryFolder(rows, shape) / "dalvorin.mdb".
+std::filesystem::path DirectoryFile(std::size_t rows, RowShape shape = RowShape::Benchmark);
 
 // Where the cached files live: $MARVELAN_BENCH_DATA, or bench-data/ in the
 // build tree.

@@ -1,5 +1,6 @@
 #include "bench/directory_generator.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -259,7 +260,55 @@ std::vector<mkdb::Cell> RowOf(std::size_t row, Random& random,
   return cells;
 }
 
+// Short rows: a given name and a family name of one script.
+std::string ShortPersonName(Random& random) {
+  const bool arabic = random.chance(60);
+  std::string name(GivenName(random, arabic));
+  name += ' ';
+  name += FamilyName(random, arabic);
+  return name;
+}
+
+std::string ShortOrganisationName(Random& random) {
+  const bool arabic = random.chance(60);
+  if (arabic) {
+    return std::string(random.pick(kArabicOrganisationKinds)) + " " +
+           std::string(random.pick(kArabicCities));
+  }
+  return std::string(random.pick(kLatinOrganisationKinds)) + " " +
+         std::string(random.pick(kLatinOrganisationSubjects));
+}
+
+// A hundred short organisations, all different (there are more than a
+// hundred kinds-by-place to draw from in each script).
+std::vector<std::string> ShortOrganisations(Random& random) {
+  std::vector<std::string> organisations;
+  while (organisations.size() < kOrganisationCount) {
+    std::string candidate = ShortOrganisationName(random);
+    if (std::find(organisations.begin(), organisations.end(), candidate) == organisations.end()) {
+      organisations.push_back(std::move(candidate));
+    }
+  }
+  return organisations;
+}
+
+std::vector<mkdb::Cell> ShortRowOf(std::size_t row, Random& random,
+                                   const std::vector<std::string>& organisations) {
+  std::vector<mkdb::Cell> cells;
+  cells.reserve(5);
+  cells.emplace_back(ShortPersonName(random));
+  cells.emplace_back(std::string(random.pick(kJobs)));
+  cells.emplace_back(organisations[random.below(organisations.size())]);
+  cells.emplace_back("u" + std::to_string(row) + "@x.sa");
+  cells.emplace_back(ShortMobileNumberOf(row));
+  return cells;
+}
+
 }  // namespace
+
+const char* ShapeName(RowShape shape) {
+  return shape == RowShape::Short ? "Short" : "";
+}
 
 std::size_t CodePointCount(const std::string& utf8) {
   std::size_t count = 0;
@@ -278,15 +327,24 @@ std::string MobileNumberOf(std::size_t row) {
   return "+966 5" + eight.substr(0, 1) + " " + eight.substr(1, 3) + " " + eight.substr(4, 4);
 }
 
-mkdb::TableData GenerateDirectory(std::size_t rows, std::uint64_t seed) {
+std::string ShortMobileNumberOf(std::size_t row) {
+  std::string number = MobileNumberOf(row);
+  std::erase(number, ' ');
+  return "0" + number.substr(4);
+}
+
+mkdb::TableData GenerateDirectory(std::size_t rows, std::uint64_t seed, RowShape shape) {
   Random random(seed);
-  const std::vector<std::string> organisations = Organisations(random);
+  const bool isShort = shape == RowShape::Short;
+  const std::vector<std::string> organisations =
+      isShort ? ShortOrganisations(random) : Organisations(random);
   mkdb::TableData table;
   table.name = "tel";
   table.columns = {{"Name"}, {"Work"}, {"Place"}, {"Email"}, {"Mobile"}};
   table.rows.reserve(rows);
   for (std::size_t row = 0; row < rows; ++row) {
-    table.rows.push_back(RowOf(row, random, organisations));
+    table.rows.push_back(isShort ? ShortRowOf(row, random, organisations)
+                                 : RowOf(row, random, organisations));
   }
   return table;
 }

@@ -4,6 +4,11 @@
 // Names and organisations are 10 to 40 characters of Arabic, Latin or both;
 // about a hundred organisations are shared by everybody; mobile numbers are
 // unique ("+966 5d ddd dddd").
+//
+// Short rows weigh the per-entry work of the lists more: about 80 bytes of
+// text a row, a name of a given and a family name (so many repeat), a short
+// job, one of a hundred short organisations, a short e-mail address and a
+// unique ten-digit mobile number ("05dddddddd").
 #pragma once
 
 #include <cstddef>
@@ -20,12 +25,20 @@ inline constexpr std::size_t kOrganisationCount = 100;
 // Bump when the rows made for a given seed change, so cached files are remade.
 inline constexpr int kGeneratorVersion = 1;
 
+enum class RowShape { Benchmark, Short };
+
+// The name a shape goes by in file names and benchmark names ("", "Short").
+const char* ShapeName(RowShape shape);
+
 // The table `tel` with the columns Name, Work, Place, Email, Mobile.
-mkdb::TableData GenerateDirectory(std::size_t rows, std::uint64_t seed = kDirectorySeed);
+mkdb::TableData GenerateDirectory(std::size_t rows, std::uint64_t seed = kDirectorySeed,
+                                  RowShape shape = RowShape::Benchmark);
 
 // The mobile number of row `row`; a different number for every row below
 // 100,000,000.
 std::string MobileNumberOf(std::size_t row);
+// The same for short rows: ten digits, no blanks.
+std::string ShortMobileNumberOf(std::size_t row);
 
 // Characters (code points) in a UTF-8 text.
 std::size_t CodePointCount(const std::string& utf8);

@@ -79,18 +79,20 @@ std::optional<Cell> StartUp(const Results& r, int rows) {
       *ratio <= 1.25};
 }
 
-std::optional<Cell> ProcessStartUp(const Results& r, int rows) {
-  const QString name = "ProcessStartUp/" + QString::number(rows);
+// Against mdb-export alone: the target. The empty window's start-up is
+// shown beside it.
+std::optional<Cell> ProcessStartUp(const Results& r, int rows, const QString& shape) {
+  const QString name = "ProcessStartUp" + shape + "/" + QString::number(rows);
   const auto startup = Counter(r, name, "startup_s");
   const auto mapped = Counter(r, name, "mapped_s");
   const auto exportS = Counter(r, name, "mdb_export_s");
   const auto empty = Counter(r, name, "empty_window_s");
-  const auto ratio = Counter(r, name, "ratio");
+  const auto ratio = Counter(r, name, "export_ratio");
   if (!startup || !mapped || !exportS || !empty || !ratio) return std::nullopt;
   return Cell{
-      QString("%1 s (mapped at %2 s) vs %3 + %4 s = **%5×**")
-          .arg(Number(*startup), Number(*mapped), Number(*exportS), Number(*empty), Number(*ratio)),
-      *ratio <= 1.25};
+      QString("%1 s (mapped at %2 s) vs %3 s = **%4×** (empty window %5 s)")
+          .arg(Number(*startup), Number(*mapped), Number(*exportS), Number(*ratio), Number(*empty)),
+      *ratio <= 1.0};
 }
 
 std::optional<Cell> Keystroke(const Results& r, int rows, const char* box) {
@@ -169,8 +171,9 @@ std::optional<Cell> OpenList(const Results& r, int rows) {
               std::max(*first, *again) <= 100.0};
 }
 
-std::optional<Cell> Memory(const Results& r, int rows) {
-  const QString name = "PeakMemory/" + QString::number(rows);
+// Both the peak and the resident memory once idle against the limit.
+std::optional<Cell> Memory(const Results& r, int rows, const QString& shape) {
+  const QString name = "PeakMemory" + shape + "/" + QString::number(rows);
   const auto peak = Counter(r, name, "peak_mb");
   const auto text = Counter(r, name, "text_mb");
   const auto limit = Counter(r, name, "limit_mb");
@@ -178,7 +181,7 @@ std::optional<Cell> Memory(const Results& r, int rows) {
   if (!peak || !text || !limit || !resident) return std::nullopt;
   return Cell{QString("%1 MB, %2 MB 3 s after start-up (text %3 MB, limit %4 MB)")
                   .arg(Number(*peak), Number(*resident), Number(*text), Number(*limit)),
-              *peak <= *limit};
+              *peak <= *limit && *resident <= *limit};
 }
 
 std::optional<Cell> ReaderMemory(const Results& r, int rows) {
@@ -224,8 +227,10 @@ std::vector<Figure> Figures() {
   std::vector<Figure> figures = {
       {"Start-up, in process: window shown, lists filled, vs mdb-export + empty window", "≤ 1.25×",
        StartUp},
-      {"Start-up of the real `marvelan` process (Xvfb): to its window drawn", "≤ 1.25×",
-       ProcessStartUp},
+      {"Start-up of the real `marvelan` process (Xvfb): to its window drawn, vs mdb-export",
+       "≤ 1.0×", [](const Results& r, int rows) { return ProcessStartUp(r, rows, ""); }},
+      {"The same on short rows (about 80 bytes of text a row)", "≤ 1.0×",
+       [](const Results& r, int rows) { return ProcessStartUp(r, rows, "Short"); }},
   };
   for (const char* box : kBoxes) {
     figures.push_back({QString("Keystroke in %1, median / worst").arg(box), "≤ 1 / ≤ 16 ms",
@@ -247,7 +252,10 @@ std::vector<Figure> Figures() {
        Wildcard},
       {"Exact lookup, worst column: median / worst", "—", Exact},
       {"Opening a list, worst box: first / again", "≤ 100 ms", OpenList},
-      {"Peak memory of the window's process", "≤ 2 × text + 100 MB", Memory},
+      {"Peak memory of the window's process", "≤ 2 × text + 100 MB",
+       [](const Results& r, int rows) { return Memory(r, rows, ""); }},
+      {"The same on short rows", "≤ 2 × text + 100 MB",
+       [](const Results& r, int rows) { return Memory(r, rows, "Short"); }},
       {"Peak memory of the reader process", "—", ReaderMemory},
       {"Longest event-loop stall while a changed file is re-read", "≤ 16 ms", Stall},
       {"Store open through the reader vs mdb-export", "—", StoreOpen},

@@ -27,6 +27,7 @@ cmake --build "$build" --parallel "$(nproc)" --target marvelan marvelan-reader \
 
 echo "== generating the directories (cached in $build/bench-data) =="
 "$build/marvelan-bench-data" --cached 0 "${sizes[@]}"
+"$build/marvelan-bench-data" --short --cached "${sizes[@]}"
 
 rm -rf "$results"
 mkdir -p "$results"
@@ -46,21 +47,27 @@ done
 # folder with hard links to the programs and the file. marvelan-bench-launch
 # prints the time to the window mapped and to its first pixels drawn (the
 # lists are sorted in the event loop right after the map, before the first
-# paint); the figure is the second.
+# paint); the figure is the second. Each size is timed on the benchmark's
+# rows and on short rows (bench/directory_generator.h).
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# $1 rows, $2 the shape's option of marvelan-bench-data ("" or --short).
+cached_file() {
+  "$build/marvelan-bench-data" ${2:+"$2"} --cached "$1" 2>/dev/null
+}
+
 process_folder() {
-  local rows=$1 folder=$build/bench-data/process-$1
+  local rows=$1 folder=$build/bench-data/process${2}-$1
   mkdir -p "$folder"
   ln -f "$build/marvelan" "$build/marvelan-reader" "$folder/"
-  ln -f "$("$build/marvelan-bench-data" --cached "$rows" 2>/dev/null)" "$folder/dalvorin.mdb"
+  ln -f "$(cached_file "$rows" "${2:-}")" "$folder/dalvorin.mdb"
   echo "$folder"
 }
 
 launch_times() {  # "mapped drawn" for each of $process_runs runs
   local folder
-  folder=$(process_folder "$1")
+  folder=$(process_folder "$1" "${2:-}")
   for _ in $(seq "$process_runs"); do
     "$build/marvelan-bench-launch" "$folder/marvelan" 2>/dev/null
   done
@@ -68,7 +75,7 @@ launch_times() {  # "mapped drawn" for each of $process_runs runs
 
 export_seconds() {  # median of `mdb-export FILE tel > /dev/null`
   local file
-  file=$("$build/marvelan-bench-data" --cached "$1" 2>/dev/null)
+  file=$(cached_file "$1" "${2:-}")
   for _ in $(seq "$process_runs"); do
     local start end
     start=$(date +%s.%N)
@@ -91,13 +98,19 @@ if command -v Xvfb >/dev/null; then
   empty=$(launch_times 0 | awk '{ print $2 }' | median)
   entries=()
   for rows in "${sizes[@]}"; do
-    times=$(launch_times "$rows")
-    mapped=$(awk '{ print $1 }' <<<"$times" | median)
-    startup=$(awk '{ print $2 }' <<<"$times" | median)
-    reference=$(export_seconds "$rows")
-    ratio=$(awk -v s="$startup" -v r="$reference" -v e="$empty" 'BEGIN { printf "%.4f", s / (r + e) }')
-    echo "ProcessStartUp/$rows: drawn ${startup} s (mapped ${mapped} s); mdb-export ${reference} s + empty window ${empty} s; ratio ${ratio}"
-    entries+=("{\"name\": \"ProcessStartUp/$rows\", \"startup_s\": $startup, \"mapped_s\": $mapped, \"mdb_export_s\": $reference, \"empty_window_s\": $empty, \"ratio\": $ratio}")
+    for shape in "" --short; do
+      name=ProcessStartUp${shape:+Short}/$rows
+      times=$(launch_times "$rows" "$shape")
+      mapped=$(awk '{ print $1 }' <<<"$times" | median)
+      startup=$(awk '{ print $2 }' <<<"$times" | median)
+      reference=$(export_seconds "$rows" "$shape")
+      # Against mdb-export alone (the target), and against it plus the empty
+      # window's start-up, as before.
+      alone=$(awk -v s="$startup" -v r="$reference" 'BEGIN { printf "%.4f", s / r }')
+      ratio=$(awk -v s="$startup" -v r="$reference" -v e="$empty" 'BEGIN { printf "%.4f", s / (r + e) }')
+      echo "$name: drawn ${startup} s (mapped ${mapped} s); mdb-export ${reference} s (ratio ${alone}) + empty window ${empty} s (ratio ${ratio})"
+      entries+=("{\"name\": \"$name\", \"startup_s\": $startup, \"mapped_s\": $mapped, \"mdb_export_s\": $reference, \"empty_window_s\": $empty, \"ratio\": $ratio, \"export_ratio\": $alone}")
+    done
   done
   (IFS=,; echo "{\"benchmarks\": [${entries[*]}]}") >"$results/process.json"
   kill "$xvfb_pid" 2>/dev/null || true

@@ -348,14 +348,17 @@ void ReReadStall(benchmark::State& state) {
   state.counters["target_ms"] = 16;
 }
 
-// Peak memory is per process: each size runs in marvelan-bench-memory.
-void PeakMemory(benchmark::State& state) {
+// Peak memory is per process: each size and shape runs in
+// marvelan-bench-memory.
+void PeakMemory(benchmark::State& state, bench::RowShape shape) {
   const auto rows = static_cast<std::size_t>(state.range(0));
-  bench::DirectoryFile(rows);
+  bench::DirectoryFile(rows, shape);
+  std::vector<std::string> command = {bench::BuiltProgram("marvelan-bench-memory").string(),
+                                      std::to_string(rows)};
+  if (shape == bench::RowShape::Short) command.emplace_back("short");
   std::map<std::string, double> figures;
   for (auto _ : state) {
-    const bench::ChildResult child = bench::RunProgram(
-        {bench::BuiltProgram("marvelan-bench-memory").string(), std::to_string(rows)}, true);
+    const bench::ChildResult child = bench::RunProgram(command, true);
     std::istringstream lines(child.output);
     std::string name;
     double value = 0;
@@ -404,10 +407,13 @@ void RegisterAll() {
         ->Arg(n)
         ->Iterations(2)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("PeakMemory", PeakMemory)
-        ->Arg(n)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    for (const bench::RowShape shape : {bench::RowShape::Benchmark, bench::RowShape::Short}) {
+      benchmark::RegisterBenchmark((std::string("PeakMemory") + bench::ShapeName(shape)).c_str(),
+                                   PeakMemory, shape)
+          ->Arg(n)
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
 }
 

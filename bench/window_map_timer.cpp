@@ -1,10 +1,12 @@
 // marvelan-bench-launch PROGRAM: starts PROGRAM on the X display in $DISPLAY
 // and prints two times in seconds from its start: to the first top-level
-// window it maps, and to that window's first drawn pixels; then ends it.
+// window it maps that is not a splash screen (the progress window of a long
+// read is one), and to that window's first drawn pixels; then ends it.
 // On a private X server (Xvfb -br: a black root, no window manager, no other
 // clients) that first map is the program's window being shown, and a window
 // stays black until the program has drawn into it, which it does once its
 // event loop runs (after its start-up work, the lists sorted included).
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -27,15 +29,36 @@ double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Waits for a MapNotify on the root window's children and returns the
-// window mapped; None on timeout.
+// Whether `window` says it is a splash screen (_NET_WM_WINDOW_TYPE).
+bool IsSplash(Display* display, Window window) {
+  const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  const Atom splash = XInternAtom(display, "_NET_WM_WINDOW_TYPE_SPLASH", False);
+  Atom actualType = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, type, 0, 16, False, XA_ATOM, &actualType, &format, &count,
+                         &after, &data) != Success ||
+      !data) {
+    return false;
+  }
+  const auto* types = reinterpret_cast<const Atom*>(data);
+  const bool found = format == 32 && std::find(types, types + count, splash) != types + count;
+  XFree(data);
+  return found;
+}
+
+// Waits for a MapNotify of a window other than a splash screen on the root
+// window's children and returns the window mapped; None on timeout.
 Window WaitForMap(Display* display, std::chrono::steady_clock::time_point start) {
   const int fd = ConnectionNumber(display);
   while (Since(start) < kGiveUpSeconds) {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == MapNotify) return event.xmap.window;
+      if (event.type == MapNotify && !IsSplash(display, event.xmap.window)) {
+        return event.xmap.window;
+      }
     }
     fd_set readable;
     FD_ZERO(&readable);

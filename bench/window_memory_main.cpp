@@ -1,6 +1,6 @@
-// marvelan-bench-memory ROWS: opens the Search window over the generated
-// directory of ROWS rows, uses it (a short typing session and every list
-// opened in each box), then prints, one "name value" a line:
+// marvelan-bench-memory ROWS [short]: opens the Search window over the
+// generated directory of ROWS rows (of the short shape with "short"), uses it (a short typing
+// session and every list opened in each box), then prints, one "name value" a line:
 //   peak_bytes         this process's peak resident memory (VmHWM)
 //   resident_bytes     its resident memory at the end, 3 s after start-up
 //   reader_peak_bytes  the reader processes' peak resident memory
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string_view>
 
 #include "bench/bench_directory.h"
 #include "bench/peak_memory.h"
@@ -41,9 +42,9 @@ void RunEventLoopFor(std::chrono::milliseconds time) {
   loop.exec();
 }
 
-std::uint64_t TextBytes(std::size_t rows) {
+std::uint64_t TextBytes(std::size_t rows, bench::RowShape shape) {
   store::ReadRequest request;
-  request.filePath = bench::DirectoryFile(rows).string();
+  request.filePath = bench::DirectoryFile(rows, shape).string();
   request.readerProgram = bench::BuiltProgram("marvelan-reader").string();
   const store::DirectoryTable table = store::ReadDirectoryFile(request);
   std::uint64_t bytes = 0;
@@ -58,18 +59,19 @@ std::uint64_t TextBytes(std::size_t rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s ROWS\n", argv[0]);
+  if (argc != 2 && !(argc == 3 && std::string_view(argv[2]) == "short")) {
+    std::fprintf(stderr, "usage: %s ROWS [short]\n", argv[0]);
     return 2;
   }
+  const bench::RowShape shape = argc == 3 ? bench::RowShape::Short : bench::RowShape::Benchmark;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   const auto rows = static_cast<std::size_t>(std::strtoull(argv[1], nullptr, 10));
   try {
-    bench::DirectoryFile(rows);
+    bench::DirectoryFile(rows, shape);
     QApplication app(argc, argv);
     std::uint64_t peak = 0, resident = 0, readerPeak = 0;
     {
-      bench::WindowFixture window(bench::DirectoryFolder(rows));
+      bench::WindowFixture window(bench::DirectoryFolder(rows, shape));
       window.showUntilFilled(static_cast<int>(rows));
       UseWindow(window);
       // Work the window and the store left to other threads (indexing,
@@ -80,7 +82,7 @@ int main(int argc, char** argv) {
       readerPeak = bench::PeakChildResidentBytes();
     }
     // Read after the peak was taken: this second copy must not count.
-    const std::uint64_t text = TextBytes(rows);
+    const std::uint64_t text = TextBytes(rows, shape);
     std::printf("peak_bytes %llu\nresident_bytes %llu\nreader_peak_bytes %llu\ntext_bytes %llu\n",
                 static_cast<unsigned long long>(peak), static_cast<unsigned long long>(resident),
                 static_cast<unsigned long long>(readerPeak), static_cast<unsigned long long>(text));

@@ -21,17 +21,18 @@ Connection::~Connection() {
   ReleaseSnapshot(current_);
 }
 
-ReadRequest Connection::RequestFor() const {
+ReadRequest Connection::RequestFor(const ReadProgress& progress) const {
   ReadRequest request;
+  request.progress = progress;
   request.filePath = LocalPath(filePath_);
   request.readerProgram = LocalPath(readerProgram_);
   return request;
 }
 
-void Connection::Open() {
+void Connection::Open(const ReadProgress& progress) {
   if (IsOpen()) return;
   try {
-    current_ = DirectorySnapshot::Load(RequestFor(), IndexBuild::Alongside);
+    current_ = DirectorySnapshot::Load(RequestFor(progress), IndexBuild::Alongside);
     openFailure_.reset();
   } catch (const StoreError& e) {
     openFailure_ = e;
@@ -41,6 +42,10 @@ void Connection::Open() {
     openFailure_ = StoreError(StoreErrorCause::Unreadable, LocalPath(filePath_), e.what());
     throw *openFailure_;
   }
+}
+
+void Connection::AwaitLookups() const {
+  if (current_) current_->Index();
 }
 
 std::shared_ptr<const DirectorySnapshot> Connection::SnapshotForOpen() {

@@ -14,6 +14,7 @@
 
 #include "store/background_reread.h"
 #include "store/directory_snapshot.h"
+#include "store/read_progress.h"
 #include "store/reader/read_directory.h"
 #include "store/store_error.h"
 
@@ -30,14 +31,19 @@ class Connection {
   const QString& FilePath() const { return filePath_; }
 
   // Reads the file; throws StoreError and stays closed when that fails.
-  // An open connection stays as it is.
-  void Open();
+  // An open connection stays as it is. `progress` (when set) is called on
+  // this thread as rows arrive (ReadRequest::progress).
+  void Open(const ReadProgress& progress = {});
 
   // The copy a cursor open works on. Takes in a finished re-read, and starts
   // a look at the file on another thread, which reads it again when it has
   // changed since the copy in use was read. Never touches the file. Throws
   // StoreError (NotOpen, with the reason the open failed) when closed.
   std::shared_ptr<const DirectorySnapshot> SnapshotForOpen();
+
+  // Waits until lookups on the copy in use are ready (its search index is
+  // built); throws StoreError when building it failed. Nothing when closed.
+  void AwaitLookups() const;
 
   // Takes in a finished look at the file, if there is one; true when it
   // read the file (well or not).
@@ -51,7 +57,7 @@ class Connection {
   void SetRereadFinishedNotice(std::function<void()> notice) { notice_ = std::move(notice); }
 
  private:
-  ReadRequest RequestFor() const;
+  ReadRequest RequestFor(const ReadProgress& progress = {}) const;
   void StartRereadIfChanged();
 
   QString filePath_;

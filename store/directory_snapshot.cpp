@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "memory/freed_memory.h"
 #include "store/background_work.h"
 
 namespace store {
@@ -55,6 +56,7 @@ std::shared_ptr<const DirectorySnapshot> DirectorySnapshot::Load(const ReadReque
                                                                  IndexBuild build,
                                                                  std::optional<FileStamp> stamp) {
   if (!stamp) stamp = StampOf(request.filePath);
+  memory::ReturnLargeBlocksWhenFreed();
   std::shared_ptr<const DirectoryTable> shared =
       std::make_shared<const DirectoryTable>(ReadDirectoryFile(request));
   auto index = build == IndexBuild::Now ? IndexNow(*shared) : IndexAlongside(shared);

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "background/thread_priority.h"
+#include "parallel/parallel_work.h"
 #include "text/case_fold.h"
 #include "text/sort_heads.h"
 
@@ -157,7 +158,7 @@ std::vector<std::uint32_t> GroupsByText(const FoldedColumn& column, const EqualT
   // Equal keys: the texts agree up to skip + 8 bytes (or one ends early with
   // what the key pads as zero bytes); the rest, then the length, decide.
   const std::size_t keyed = skip + 8;
-  std::sort(entries.begin(), entries.end(), [keyed](const Entry& a, const Entry& b) {
+  parallel::ParallelSort(entries, [keyed](const Entry& a, const Entry& b) {
     if (a.key != b.key) return a.key < b.key;
     if (a.size <= keyed || b.size <= keyed) return a.size < b.size;
     return std::string_view(a.text + keyed, a.size - keyed) <
@@ -222,7 +223,7 @@ std::vector<std::uint32_t> SpellingRuns(const std::vector<std::string>& spelled,
         {text::HeadAfter(spelled[group], skip), text::HeadAfter(spelled[group], skip + 8), group});
   }
   groups = {};
-  std::sort(entries.begin(), entries.end(), [&spelled](const Entry& a, const Entry& b) {
+  parallel::ParallelSort(entries, [&spelled](const Entry& a, const Entry& b) {
     if (a.head != b.head) return a.head < b.head;
     if (a.next != b.next) return a.next < b.next;
     return spelled[a.group] < spelled[b.group];
@@ -242,14 +243,24 @@ std::vector<std::uint32_t> SpellingRuns(const std::vector<std::string>& spelled,
 // whose spelled text is its own folded text is found by that text in
 // byText_. Most Latin text, and much Arabic, is such a value.
 void FoldedColumn::SortRowsBySpelling(const EqualTextGroups& groups) {
-  std::vector<std::string> spelled(groups.firstRow.size());
+  // Spelling a million values is most of the index's time: on all cores.
+  const std::size_t count = groups.firstRow.size();
+  std::vector<std::string> spelled(count);
+  std::vector<std::uint8_t> differs(count, 0);
+  parallel::RunInChunks(count, parallel::ChunkCount(count),
+                        [&](std::size_t, std::size_t first, std::size_t last) {
+                          for (std::size_t group = first; group < last; ++group) {
+                            std::string text = SpelledText(groups.firstRow[group]);
+                            if (text == Text(groups.firstRow[group])) continue;
+                            spelled[group] = std::move(text);
+                            differs[group] = 1;
+                          }
+                        });
   std::vector<std::uint32_t> differing;
-  for (std::uint32_t group = 0; group < spelled.size(); ++group) {
-    std::string text = SpelledText(groups.firstRow[group]);
-    if (text == Text(groups.firstRow[group])) continue;
-    spelled[group] = std::move(text);
-    differing.push_back(group);
+  for (std::uint32_t group = 0; group < count; ++group) {
+    if (differs[group]) differing.push_back(group);
   }
+  differs = {};
   const std::vector<std::uint32_t> run = SpellingRuns(spelled, std::move(differing));
   spelled = {};
   std::vector<std::uint32_t> next;

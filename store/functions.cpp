@@ -75,8 +75,16 @@ Cursor& Functions::MobileCursor() {
   return CreatedOnFirstUse(impl_->mobileCursor, "MobileCursor");
 }
 
-void Functions::OpenDirectory() {
-  DirConnection().Open();
+QString Functions::FilePath() const {
+  return DirectoryFilePath(impl_->setup.programFolder);
+}
+
+void Functions::OpenDirectory(const ReadProgress& progress) {
+  DirConnection().Open(progress);
+}
+
+void Functions::AwaitLookups() {
+  DirConnection().AwaitLookups();
 }
 
 void Functions::OpenWholeTable(Cursor& cursor) {

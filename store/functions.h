@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "store/read_progress.h"
 #include "store/store_error.h"
 
 namespace store {
@@ -34,13 +35,22 @@ class Functions : public QObject {
   explicit Functions(StoreSetup setup, QObject* parent = nullptr);
   ~Functions() override;
 
+  // The directory file these objects read (DirectoryFilePath of the setup's
+  // folder).
+  QString FilePath() const;
+
   // The four objects; each comes into being, unopened, on first use.
   Connection& DirConnection();
   Cursor& NameCursor();
   Cursor& PlaceCursor();
   Cursor& MobileCursor();
 
-  void OpenDirectory();
+  // Reads the directory file, blocking; `progress` is called on the calling
+  // thread as rows arrive.
+  void OpenDirectory(const ReadProgress& progress = {});
+  // Waits until lookups on the directory read are ready: its search index
+  // is built alongside the reading of the file and the window's own work.
+  void AwaitLookups();
   void OpenWholeTable(Cursor& cursor);
   // Rows of `tel` whose `column` matches `text`, in the file's order: the
   // rows of the stored value `text` is (letter case aside), else those it

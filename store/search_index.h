@@ -21,7 +21,6 @@ class SearchIndex {
   // The folded form of `column`, or nullptr when it is not a key column.
   const FoldedColumn* Column(std::size_t column) const;
 
-
  private:
   std::vector<std::pair<std::size_t, std::unique_ptr<FoldedColumn>>> columns_;
 };

@@ -9,6 +9,7 @@
 #include "window/directory_notice.h"
 #include "window/keyboard/arabic_input.h"
 #include "window/match_stepper.h"
+#include "window/read_progress_window.h"
 #include "window/run_step.h"
 #include "window/toolkit/search_box.h"
 
@@ -79,17 +80,22 @@ void SearchWindow::GotFocus() {
 }
 
 void SearchWindow::Load() {
+  // Goes with this routine's end, before the Search window shows.
+  ReadProgressWindow progress(functions_.FilePath());
   RunStep([] { keyboard::ActivateArabicInput(); });
-  RunStep([this] { functions_.OpenDirectory(); });
+  RunStep([this, &progress] {
+    functions_.OpenDirectory([&progress](std::uint64_t rows, std::uint64_t expected) {
+      progress.RowsRead(rows, expected);
+    });
+  });
   for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) {
     RunStep([this, box] { functions_.OpenWholeTable(CursorOf(box)); });
   }
-  for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) {
-    FillList(box);
-    // The entries take their sorted places while the next list fills.
-    Box(box).StartSortingList();
-  }
+  FillLists(progress);
+  for (toolkit::SearchBox* box : boxes_) box->StartSortingList();
   for (toolkit::SearchBox* box : boxes_) box->SortList();
+  // The first keys typed look up at once, not after the rest of the index.
+  RunStep([this] { functions_.AwaitLookups(); });
   ShowDirectoryProblem();
 }
 

@@ -19,6 +19,8 @@ class SearchBox;
 
 namespace window {
 
+class ReadProgressWindow;
+
 class SearchWindow : public QWidget {
   Q_OBJECT
 
@@ -39,7 +41,9 @@ class SearchWindow : public QWidget {
  private:
   // The routines; `box` is a row of kSearchBoxes.
   void Load();
-  void FillList(std::size_t box);
+  void FillLists(ReadProgressWindow& progress);
+  // On any thread; `progress`, when given, only on the window's own.
+  void FillList(std::size_t box, ReadProgressWindow* progress);
   void ShowRecord(std::size_t box);
   // The lookup of a pick: entry `entry` of the box's list, whose own person
   // is shown when several entries read alike.

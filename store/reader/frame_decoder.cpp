@@ -52,6 +52,7 @@ std::size_t MaxPayloadOf(FrameType type) {
       return 2 + kMaxColumns * (3 + kMaxNameBytes);
     case FrameType::Rows:
       return kMaxPayload;
+    case FrameType::Expected:
     case FrameType::End:
       return 8;
     case FrameType::Error:
@@ -61,7 +62,8 @@ std::size_t MaxPayloadOf(FrameType type) {
 }
 
 bool IsFrameType(std::uint8_t byte) {
-  for (FrameType type : {FrameType::Columns, FrameType::Rows, FrameType::End, FrameType::Error}) {
+  for (FrameType type : {FrameType::Columns, FrameType::Expected, FrameType::Rows, FrameType::End,
+                         FrameType::Error}) {
     if (byte == std::uint8_t(type)) return true;
   }
   return false;
@@ -129,8 +131,18 @@ void FrameDecoder::decodeFrame(FrameType type, std::string_view payload) {
   if (type == FrameType::Error) return decodeError(payload);
   if (type == FrameType::Columns) return decodeColumns(payload);
   if (!columnsSeen_) Reject("rows or end before the columns");
+  if (type == FrameType::Expected) return decodeExpected(payload);
   if (type == FrameType::Rows) return decodeRows(payload);
   decodeEnd(payload);
+}
+
+void FrameDecoder::decodeExpected(std::string_view payload) {
+  if (expectedSeen_) Reject("a second expected-rows frame");
+  if (rows_ > 0) Reject("an expected-rows frame after rows");
+  PayloadReader in(payload);
+  rowsExpected_ = in.u64("expected rows");
+  in.expectEnd("expected rows");
+  expectedSeen_ = true;
 }
 
 void FrameDecoder::decodeColumns(std::string_view payload) {

@@ -40,6 +40,8 @@ class FrameDecoder {
 
   State state() const { return state_; }
   std::uint64_t rowsDecoded() const { return rows_; }
+  // The rows the reader expects to send (its 'N' frame), 0 until it says.
+  std::uint64_t rowsExpected() const { return rowsExpected_; }
 
   // Once Finished.
   DirectoryTable takeTable();
@@ -52,6 +54,7 @@ class FrameDecoder {
   void decodeFrame(frames::FrameType type, std::string_view payload);
   void decodeColumns(std::string_view payload);
   void decodeRows(std::string_view payload);
+  void decodeExpected(std::string_view payload);
   void decodeEnd(std::string_view payload);
   void decodeError(std::string_view payload);
 
@@ -62,6 +65,8 @@ class FrameDecoder {
   std::size_t consumed_ = 0;
   bool headerSeen_ = false;
   bool columnsSeen_ = false;
+  bool expectedSeen_ = false;
+  std::uint64_t rowsExpected_ = 0;
   State state_ = State::Reading;
   DirectoryTable table_;
   std::uint64_t rows_ = 0;

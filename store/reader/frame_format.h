@@ -9,6 +9,9 @@
 //   'C' columns  count:u16 (<= kMaxColumns), then per column
 //                kind:u8 (ColumnKind) nameLength:u16 (1..kMaxNameBytes) name
 //                Exactly once, first.
+//   'N' expected rows:u64, the row count the table's definition gives: a
+//                hint to show progress by, never held against the rows
+//                sent. At most once, after the columns, before any rows.
 //   'R' rows     count:u32 (>= 1), then count x columns cells; a cell is
 //                tag:u8 and its value:
 //                  0 NULL
@@ -22,7 +25,7 @@
 //   'X' error    cause:u8 (ReaderFailure) length:u16 (<= kMaxReasonBytes)
 //                reason (UTF-8); nothing may follow.
 //
-// Still version 1: causes 8 and 9 were added later. A decoder that predates
+// Still version 1: causes 8 and 9 and the 'N' frame were added later. A decoder that predates
 // them rejects them as malformed, which the window reports as a damaged
 // file, so old and new sides never misread each other.
 #pragma once
@@ -48,7 +51,13 @@ inline constexpr std::size_t kMaxPayload = 4 + kMaxColumns * (5 + kMaxTextBytes)
 // The reader sends a rows frame once it holds about this much.
 inline constexpr std::size_t kRowsFlushBytes = std::size_t{256} * 1024;
 
-enum class FrameType : std::uint8_t { Columns = 'C', Rows = 'R', End = 'E', Error = 'X' };
+enum class FrameType : std::uint8_t {
+  Columns = 'C',
+  Expected = 'N',
+  Rows = 'R',
+  End = 'E',
+  Error = 'X'
+};
 
 enum class CellTag : std::uint8_t { Null = 0, Text = 1, Number = 2, Date = 3, Boolean = 4 };
 

@@ -144,6 +144,7 @@ DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
   const auto decode = [&](std::string_view bytes) {
     try {
       decoder.feed(bytes);
+      if (request.progress) request.progress(decoder.rowsDecoded(), decoder.rowsExpected());
       return true;
     } catch (const MalformedOutput& e) {
       malformed = e.what();

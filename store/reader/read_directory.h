@@ -10,6 +10,7 @@
 #include <string>
 
 #include "store/directory_table.h"
+#include "store/read_progress.h"
 #include "store/store_error.h"
 
 namespace store {
@@ -40,6 +41,8 @@ struct ReadRequest {
   // When set and it turns true, the read stops at once (the reader is
   // killed) and fails with cause Unreadable.
   const std::atomic<bool>* cancelled = nullptr;
+  // When set, told of the rows decoded as they arrive.
+  ReadProgress progress;
 };
 
 // Size and modification time of a file, to tell when it has changed.

@@ -174,6 +174,9 @@ void SendTable(const std::string& path, const std::string& tableName) {
   const std::uint32_t page = FindTable(file, tableName);
   const TableDefinition table = ReadTableDefinition(file, page, Fault::ColumnsUnreadable);
   SendColumns(table);
+  std::string expected;
+  PutU64(expected, table.rowCount);
+  SendFrame(FrameType::Expected, expected);
   TableRows rows(file, table, Fault::RowsMissing);
   CellEncoder encoder(file);
   RowBatches batches;

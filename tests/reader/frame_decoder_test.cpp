@@ -54,6 +54,12 @@ std::string EndFrame(std::uint64_t rows) {
   return Frame(FrameType::End, p);
 }
 
+std::string ExpectedFrame(std::uint64_t rows) {
+  std::string p;
+  PutU64(p, rows);
+  return Frame(FrameType::Expected, p);
+}
+
 std::string Cells(std::string_view name, std::string_view age) {
   std::string c;
   PutText(c, name);
@@ -67,7 +73,7 @@ std::string GoodStream() {
   PutText(nullRow, "");
   PutNull(nullRow);
   PutNull(nullRow);
-  return Start() + RowsFrame(2, Cells("أحمد", "-42") + nullRow) + EndFrame(2);
+  return Start() + ExpectedFrame(2) + RowsFrame(2, Cells("أحمد", "-42") + nullRow) + EndFrame(2);
 }
 
 TEST(FrameDecoder, DecodesTheSameTableHoweverTheBytesAreSplit) {
@@ -79,6 +85,7 @@ TEST(FrameDecoder, DecodesTheSameTableHoweverTheBytesAreSplit) {
     }
     decoder.finish();
     ASSERT_EQ(decoder.state(), FrameDecoder::State::Finished) << "pieces of " << piece;
+    EXPECT_EQ(decoder.rowsExpected(), 2u);
     const store::DirectoryTable table = decoder.takeTable();
     ASSERT_EQ(table.rowCount(), 2u);
     EXPECT_EQ(table.columns()[2].kind, store::ColumnKind::DateTime);
@@ -150,6 +157,12 @@ std::vector<Malformed> MalformedStreams() {
       {"a later version", std::string("MVRD\x02\x00\x00\x00", 8), "version"},
       {"an unknown frame type", Header() + "Z", "unknown frame type"},
       {"rows before columns", Header() + RowsFrame(1, Payload({0})), "before the columns"},
+      {"the row count before the columns", Header() + ExpectedFrame(1), "before the columns"},
+      {"two row counts", Start() + ExpectedFrame(1) + ExpectedFrame(1), "second expected-rows"},
+      {"a row count after rows", Start() + RowsFrame(1, Payload({0, 0, 0})) + ExpectedFrame(1),
+       "after rows"},
+      {"a row count of the wrong size", Start() + Frame(FrameType::Expected, std::string(4, 0)),
+       "expected rows"},
       {"two columns frames", Start() + Frame(FrameType::Columns, ColumnsPayload({{"A", 0}})),
        "second columns frame"},
       {"too many columns", Header() + Frame(FrameType::Columns, Payload({0x2c, 0x01})),

@@ -9,10 +9,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "parallel/parallel_work.h"
 #include "text/sort_heads.h"
-#include "window/toolkit/parallel_work.h"
 
 namespace toolkit {
+
+using parallel::ChunkCount;
+using parallel::ParallelSort;
+using parallel::RunInChunks;
 
 namespace {
 

@@ -7,15 +7,21 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <stdexcept>
 #include <system_error>
 
 #include "background/thread_priority.h"
+#include "memory/freed_memory.h"
+#include "parallel/parallel_work.h"
 #include "text/case_fold.h"
 #include "text/sort_heads.h"
 #include "window/toolkit/collation_order.h"
-#include "window/toolkit/parallel_work.h"
 
 namespace toolkit {
+
+using parallel::ChunkCount;
+using parallel::ParallelSort;
+using parallel::RunInChunks;
 
 namespace {
 
@@ -92,7 +98,9 @@ class EntryList::InternTable {
   std::size_t used_ = 0;
 };
 
-EntryList::EntryList(text::SpellingFold spelling) : spelling_(spelling) {}
+EntryList::EntryList(text::SpellingFold spelling) : spelling_(spelling) {
+  memory::ReturnLargeBlocksWhenFreed();
+}
 EntryList::~EntryList() = default;
 
 std::string_view EntryList::StringAt(StringId id) const {
@@ -113,6 +121,14 @@ EntryList::StringId EntryList::InternLast() {
   return id;
 }
 
+void EntryList::EndString() {
+  if (arena_.size() > std::numeric_limits<std::uint32_t>::max()) {
+    arena_.resize(offsets_.back());
+    throw std::length_error("a list's texts may take at most 4 GiB");
+  }
+  offsets_.push_back(static_cast<std::uint32_t>(arena_.size()));
+}
+
 void EntryList::Add(QStringView text) {
   FinishSpellingIndex();
   // Straight from UTF-16 into the arena, at most three bytes a unit.
@@ -121,7 +137,7 @@ void EntryList::Add(QStringView text) {
   QStringEncoder toUtf8(QStringEncoder::Utf8);
   char* end = toUtf8.appendToBuffer(arena_.data() + start, text);
   arena_.resize(std::size_t(end - arena_.data()));
-  offsets_.push_back(arena_.size());
+  EndString();
   pending_.push_back(InternLast());
 }
 
@@ -136,7 +152,7 @@ void EntryList::AddUtf8(std::string_view text) {
     return;
   }
   arena_.append(text);
-  offsets_.push_back(arena_.size());
+  EndString();
   pending_.push_back(InternLast());
 }
 
@@ -271,29 +287,59 @@ void EntryList::FinishSpellingIndex() const {
   if (spellingBuild_.joinable()) spellingBuild_.join();
 }
 
+namespace {
+
+// A string's spelling-folded text in the spelling index's sort, found by
+// eight of its bytes in most comparisons; the text itself lies in the
+// arena of the chunk that folded it.
+struct Spelled {
+  std::uint64_t head;
+  const char* text;
+  std::uint32_t length;
+  std::uint32_t id;
+};
+
+std::string_view TextOf(const Spelled& spelled) {
+  return {spelled.text, spelled.length};
+}
+
+}  // namespace
+
 // Reads the list, which nothing changes meanwhile, and writes only the
 // spelling index, which nothing reads meanwhile.
 void EntryList::BuildSpellingIndex() {
   const std::size_t strings = offsets_.size() - 1;
-  struct Spelled {
-    std::uint64_t head;
-    StringId id;
-  };
-  std::vector<std::string> spelled(strings);
+  const std::size_t chunks = ChunkCount(strings);
+  // The folded texts one after another per chunk, not a string each: a
+  // million small strings cost twice their text in headers and slack.
+  std::vector<std::string> arenas(chunks);
+  std::vector<std::uint32_t> ends(strings);
   std::vector<Spelled> rows(strings);
-  RunInChunks(strings, ChunkCount(strings), [&](std::size_t, std::size_t first, std::size_t last) {
+  RunInChunks(strings, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+    std::string& arena = arenas[chunk];
     for (std::size_t id = first; id < last; ++id) {
-      spelled[id] = SpelledText(StringId(id));
-      rows[id] = Spelled{text::HeadAfter(spelled[id], 0), StringId(id)};
+      arena += SpelledText(StringId(id));
+      ends[id] = static_cast<std::uint32_t>(arena.size());
+    }
+    // The arena is complete: its places no longer move.
+    std::size_t begin = 0;
+    for (std::size_t id = first; id < last; ++id) {
+      const std::string_view text = std::string_view(arena).substr(begin, ends[id] - begin);
+      rows[id] = Spelled{text::HeadAfter(text, 0), text.data(),
+                         static_cast<std::uint32_t>(text.size()), StringId(id)};
+      begin = ends[id];
     }
   });
-  ParallelSort(rows, [&spelled](const Spelled& a, const Spelled& b) {
+  ends = {};
+  ParallelSort(rows, [](const Spelled& a, const Spelled& b) {
     if (a.head != b.head) return a.head < b.head;
-    return spelled[a.id] < spelled[b.id];
+    return TextOf(a) < TextOf(b);
   });
   spellingOrder_.resize(strings);
   for (std::size_t row = 0; row < strings; ++row) spellingOrder_[row] = rows[row].id;
   spellingBlockEarliest_ = BlockEarliest(spellingOrder_);
+  rows = {};
+  arenas = {};
   spellingReady_.store(true, std::memory_order_release);
 }
 

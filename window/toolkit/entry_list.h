@@ -76,6 +76,8 @@ class EntryList {
   // The id of the text just appended to the arena, or of an equal one
   // stored before (the appended copy then taken back).
   StringId InternLast();
+  // Ends the text just appended to the arena as string offsets_.size() - 1.
+  void EndString();
   void BuildEntries(const std::vector<StringId>& order, const std::vector<std::uint32_t>& counts);
   void BuildFoldIndex();
   // The range of fold-index rows whose folded text begins with (or, when
@@ -100,9 +102,10 @@ class EntryList {
   std::optional<qsizetype> ScanBySpelling(std::string_view spelled) const;
 
   // Distinct texts in UTF-8, one after another; string k is
-  // arena_[offsets_[k], offsets_[k + 1]).
+  // arena_[offsets_[k], offsets_[k + 1]). The texts of a directory file of
+  // at most 2 GB stay well inside 32 bits.
   std::string arena_;
-  std::vector<std::size_t> offsets_{0};
+  std::vector<std::uint32_t> offsets_{0};
   // While entries are being added: finds an already stored text.
   std::unique_ptr<InternTable> intern_;
   // Entries added since the last sort, as string ids, in the order added.

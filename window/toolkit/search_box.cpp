@@ -246,6 +246,10 @@ void SearchBox::AddEntryUtf8(std::string_view text) {
   ScheduleSort();
 }
 
+void SearchBox::AddEntriesUtf8(const std::function<void(const AddUtf8& add)>& fill) {
+  fill([this](std::string_view text) { list_.AddUtf8(text); });
+}
+
 void SearchBox::ScheduleSort() {
   // Show the entries in the open list soon even if nothing reads them first.
   if (sortScheduled_) return;

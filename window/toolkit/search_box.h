@@ -59,6 +59,12 @@ class SearchBox : public QObject {
   void AddEntry(QStringView text);
   // The same entry given as UTF-8.
   void AddEntryUtf8(std::string_view text);
+  // Many entries at once: `fill` adds them, in order, through the routine
+  // it is handed. Unlike the calls above this touches nothing of Qt, so it
+  // may run on another thread, while nothing else uses the box; the entries
+  // take their places at the next SortList or StartSortingList.
+  using AddUtf8 = std::function<void(std::string_view)>;
+  void AddEntriesUtf8(const std::function<void(const AddUtf8& add)>& fill);
   qsizetype EntryCount();
   QString Entry(qsizetype n);
   // The list search: the number of the first entry beginning with `text`

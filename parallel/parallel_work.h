@@ -1,5 +1,6 @@
-// Work over a million list entries spread across the machine's cores: the
-// lists are sorted once at start-up while the user waits for the window.
+// Work over a million entries spread across the machine's cores: the lists
+// and the search index are built once at start-up while the user waits for
+// the window.
 #pragma once
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace toolkit {
+namespace parallel {
 
 // How many pieces to cut `n` items into: one per core, none smaller than
 // `minimum` items.
@@ -105,4 +106,4 @@ void ParallelSort(std::vector<T>& items, Less less) {
   }
 }
 
-}  // namespace toolkit
+}  // namespace parallel
