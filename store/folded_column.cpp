@@ -1,6 +1,5 @@
 #include "store/folded_column.h"
 
-#include <malloc.h>
 
 #include <algorithm>
 #include <bit>
@@ -68,14 +67,13 @@ FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool
 
 void FoldedColumn::StartSortingRowsBySpelling(std::shared_ptr<const EqualTextGroups> all) {
   // The groups and the sort's working memory go as soon as it is done: the
-  // task itself is kept as long as the column is.
+  // task itself is kept as long as the column is. (No malloc_trim here: it
+  // holds the heap's locks while it walks the heap, and every other thread,
+  // the window's too, would wait for it.)
   auto sort = [this, all]() mutable {
     background::RunBelowTheWindow();
     SortRowsBySpelling(*all);
     all.reset();
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // ASan has a heap of its own
-    malloc_trim(0);
-#endif
   };
   try {
     spellingSorted_ = std::async(std::launch::async, std::move(sort)).share();
