@@ -1,6 +1,5 @@
 #include "store/folded_column.h"
 
-
 #include <algorithm>
 #include <bit>
 #include <functional>
