@@ -15,12 +15,8 @@
 #include "store/cursor.h"
 #include "store/functions.h"
 #include "store/store_error.h"
+#include "tests/support/qt_printing.h"
 #include "tools/mkdb/mkdb.h"
-
-// Failures print the text, not its UTF-16 code units.
-inline void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
 
 namespace store::testing {
 

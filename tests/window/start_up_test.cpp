@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/window/qt_printing.h"
+#include "tests/support/qt_printing.h"
 #include "tests/window/window_on_directory.h"
 #include "tools/mkdb/mkdb.h"
 #include "window/caption_label.h"

@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
-#include "tests/window/qt_printing.h"
+#include "tests/support/qt_printing.h"
 #include "tests/window/window_on_directory.h"
 #include "window/caption_label.h"
 #include "window/toolkit/search_box.h"

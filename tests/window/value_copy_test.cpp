@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tests/window/qt_printing.h"
+#include "tests/support/qt_printing.h"
 #include "tests/window/window_on_directory.h"
 #include "window/caption_label.h"
 #include "window/qt_translation.h"

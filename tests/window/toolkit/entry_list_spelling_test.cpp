@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <string>
 
-#include "tests/window/qt_printing.h"
+#include "tests/support/qt_printing.h"
 #include "text/spelling_fold.h"
 #include "window/toolkit/entry_list.h"
 

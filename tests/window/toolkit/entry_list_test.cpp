@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/window/qt_printing.h"
+#include "tests/support/qt_printing.h"
 
 namespace {
 

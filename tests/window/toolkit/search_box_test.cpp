@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "tests/window/qt_printing.h"
+#include "tests/support/qt_printing.h"
 
 namespace {
 

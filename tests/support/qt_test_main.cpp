@@ -1,5 +1,6 @@
-// main() for the window's tests: a QApplication on the offscreen platform
-// unless the caller chose another one.
+// main() for the tests that need Qt's event loop (queued calls, QSignalSpy)
+// or its widgets: a QApplication on the offscreen platform unless the caller
+// chose another one.
 #include <gtest/gtest.h>
 
 #include <QApplication>
