@@ -35,6 +35,7 @@
 
 #include "store/functions.h"
 #include "tests/faults/file_fingerprint.h"
+#include "tests/support/damaged_files.h"
 #include "tools/mkdb/mkdb.h"
 #include "window/caption_label.h"
 #include "window/search_window.h"
@@ -71,63 +72,19 @@ void WriteDirectory(const std::string& path, const std::string& csv,
   mkdb::writeMdb(data, path, options);
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Changes bytes of a written file in place.
-void Patch(const std::string& path, const std::function<void(std::string&)>& change) {
-  std::string bytes = ReadBytes(path);
-  change(bytes);
-  WriteBytes(path, bytes);
-}
-
-constexpr std::size_t kPage = 4096;
-
-std::uint16_t U16At(const std::string& bytes, std::size_t at) {
-  return std::uint16_t(static_cast<unsigned char>(bytes[at]) |
-                       static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-void PutU16At(std::string& bytes, std::size_t at, std::uint16_t value) {
-  bytes[at] = char(value & 0xff);
-  bytes[at + 1] = char(value >> 8);
-}
+using testsupport::FlipCatalogRows;
+using testsupport::kJet4Page;
+using testsupport::Patch;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+using testsupport::ZeroLengthUsageMap;
+constexpr std::size_t kPage = kJet4Page;
 
 // A directory big enough that cutting it in half leaves the catalog
 // pointing at pages that are gone.
 void WriteCutAtPageBoundary(const std::string& path) {
-  std::string csv = "Name,Work,Place,Email,Mobile\n";
-  for (int i = 0; i < 3000; ++i) {
-    csv += "Person " + std::to_string(i) + ",Clerk,Acme,p" + std::to_string(i) +
-           "@acme.example,05" + std::to_string(10000000 + i) + "\n";
-  }
-  WriteDirectory(path, csv);
-  fs::resize_file(path, fs::file_size(path) / 2 / kPage * kPage);
-}
-
-// The catalog's rows (MSysObjects, page 3) with every byte inverted.
-void FlipCatalogRows(std::string& bytes) {
-  const std::size_t page = 3 * kPage;
-  const std::uint16_t firstRow = U16At(bytes, page + 14) & 0x1fff;
-  for (std::size_t i = page + firstRow; i < page + kPage; ++i) bytes[i] = char(~bytes[i]);
-}
-
-// The row that holds tel's map of its own pages given no bytes at all: its
-// slot moved to where the row ends. The map's row pointer is at offset 55
-// of tel's definition page (page 4).
-void ZeroLengthUsageMap(std::string& bytes) {
-  const std::size_t tdef = 4 * kPage;
-  const std::uint32_t pointer = U16At(bytes, tdef + 55) | std::uint32_t(U16At(bytes, tdef + 57))
-                                                              << 16;
-  const std::size_t page = (pointer >> 8) * kPage;
-  const std::size_t row = pointer & 0xff;
-  const std::uint16_t rowEnd = row == 0 ? kPage : U16At(bytes, page + 14 + 2 * (row - 1)) & 0x1fff;
-  PutU16At(bytes, page + 14 + 2 * row, rowEnd);
+  WriteDirectory(path, testsupport::ManyPeopleCsv(3000));
+  testsupport::CutInHalfAtAPage(path);
 }
 
 // Written next to the file, then renamed over it, as an editor saves: big

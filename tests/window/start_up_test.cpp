@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/damaged_files.h"
 #include "tests/support/qt_printing.h"
 #include "tests/window/window_on_directory.h"
 #include "tools/mkdb/mkdb.h"
@@ -28,21 +29,12 @@ std::string People(const std::string& rows) {
   return kHeader + rows;
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testsupport::WriteBytes;
 
 // A directory big enough that half of it lacks pages the catalog points to.
 DirectoryFile CutInHalf() {
-  std::string rows;
-  for (int i = 0; i < 3000; ++i) {
-    rows += "Person " + std::to_string(i) + ",Clerk,Acme,p" + std::to_string(i) +
-            "@acme.example,05" + std::to_string(10000000 + i) + "\n";
-  }
-  DirectoryFile file = Csv(People(rows));
-  file.alter = [](const std::string& path) {
-    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2 / 4096 * 4096);
-  };
+  DirectoryFile file = Csv(testsupport::ManyPeopleCsv(3000));
+  file.alter = testsupport::CutInHalfAtAPage;
   return file;
 }
 
