@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <filesystem>
-#include <fstream>
 
 #include "tests/support/damaged_files.h"
 #include "tests/support/qt_printing.h"
