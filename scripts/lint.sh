@@ -17,7 +17,7 @@ for tool in clang-format clang-tidy run-clang-tidy; do
 done
 
 cd "$top"
-mapfile -t sources < <(git ls-files -- 'store/*' 'text/*' 'background/*' 'window/*' 'tools/*' 'tests/*' 'bench/*' |
+mapfile -t sources < <(git ls-files -- 'store/*' 'text/*' 'background/*' 'parallel/*' 'memory/*' 'window/*' 'tools/*' 'tests/*' 'bench/*' |
   grep -E '\.(cpp|h)$')
 
 status=0
@@ -28,7 +28,7 @@ clang-format --dry-run --Werror "${sources[@]}" || status=1
 echo "lint: clang-tidy over the sources in $dir/compile_commands.json"
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
-run-clang-tidy -p "$dir" -j "$(nproc)" -quiet "^$top/(store|text|background|window|tools|tests|bench)/" \
+run-clang-tidy -p "$dir" -j "$(nproc)" -quiet "^$top/(store|text|background|parallel|memory|window|tools|tests|bench)/" \
   >"$report" 2>/dev/null || status=1
 # clang-tidy exits 0 on warnings (WarningsAsErrors is empty): look for them.
 if sed -E 's/\x1b\[[0-9;]*m//g' "$report" | grep -E "^$top/.*: (warning|error): " | sort -u | grep .; then

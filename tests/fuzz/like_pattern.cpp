@@ -21,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
-#include "text/case_fold.h"
 #include "store/directory_table.h"
 #include "store/find_matches.h"
 #include "store/folded_column.h"
 #include "store/store_error.h"
+#include "text/case_fold.h"
 
 namespace {
 

@@ -70,7 +70,9 @@ std::vector<SeedFile> SeedFiles() {
                 "زيد,سائق ÄÖ,شركة النقل,z@example.org,a😀a\n",
        "tel",
        {.compressText = true}},
-      {"database_password", header + "Omar,Clerk,Acme,o@example.org,0501\n", "tel",
+      {"database_password",
+       header + "Omar,Clerk,Acme,o@example.org,0501\n",
+       "tel",
        {.password = "secret"}},
   };
 }
