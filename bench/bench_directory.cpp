@@ -29,7 +29,7 @@ std::filesystem::path DirectoryFolder(std::size_t rows, RowShape shape) {
 
 std::filesystem::path DirectoryFile(std::size_t rows, RowShape shape) {
   const std::filesystem::path folder = DirectoryFolder(rows, shape);
-  const std::filesystem::path file = folder / "dalvorin.mdb";
+  std::filesystem::path file = folder / "dalvorin.mdb";
   if (std::filesystem::exists(file)) return file;
   std::filesystem::create_directories(folder);
   std::fprintf(stderr, "generating %zu rows into %s\n", rows, file.c_str());

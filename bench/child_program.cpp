@@ -12,8 +12,6 @@
 
 #include "bench/timings.h"
 
-extern char** environ;
-
 namespace bench {
 namespace {
 
@@ -54,6 +52,7 @@ rusage WaitForExit(pid_t pid, const std::vector<std::string>& argv) {
 
 ChildResult RunProgram(const std::vector<std::string>& argv, bool captureOutput) {
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
 

@@ -286,7 +286,7 @@ Results Load(const QStringList& files) {
       continue;
     }
     const QJsonArray runs = QJsonDocument::fromJson(file.readAll())["benchmarks"].toArray();
-    for (const QJsonValue& run : runs) {
+    for (const QJsonValue run : runs) {
       results.insert(BaseName(run["name"].toString()), run.toObject());
     }
   }

@@ -36,7 +36,7 @@ void OpenDirectory(benchmark::State& state) {
   const auto rows = static_cast<std::size_t>(state.range(0));
   const store::ReadRequest request = RequestFor(rows);
   std::vector<double> opens, exports;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     bench::Stopwatch clock;
     store::DirectoryTable table = store::ReadDirectoryFile(request);
     const double seconds = clock.seconds();
@@ -58,7 +58,7 @@ void ReaderAlone(benchmark::State& state) {
   const auto rows = static_cast<std::size_t>(state.range(0));
   const store::ReadRequest request = RequestFor(rows);
   std::vector<double> reads, exports;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     const double seconds =
         bench::RunProgram({request.readerProgram, request.filePath, "tel"}).seconds;
     state.SetIterationTime(seconds);
@@ -162,7 +162,7 @@ void LookupExact(benchmark::State& state) {
   Lookup& lookup = LookupFor(rows);
   const QString text = lookup.lastValue(column);
   std::vector<double> samples;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     bench::Stopwatch clock;
     const bool found = lookup.run(column, text);
     samples.push_back(clock.milliseconds());
@@ -185,7 +185,7 @@ void LookupWildcardNoMatch(benchmark::State& state) {
   const QString pattern = kNoMatchPatterns[static_cast<std::size_t>(state.range(2))];
   Lookup& lookup = LookupFor(rows);
   std::vector<double> samples;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     bench::Stopwatch clock;
     const bool found = lookup.run(column, pattern);
     samples.push_back(clock.milliseconds());

@@ -58,7 +58,7 @@ void StartUp(benchmark::State& state) {
   bench::DirectoryFile(rows);
   bench::DirectoryFile(0);
   std::vector<double> startUps, loads, exports, emptyStartUps;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     const bench::StartUpTimes times = bench::StartUp(folder, Entries(rows));
     state.SetIterationTime(times.total);
     startUps.push_back(times.total);
@@ -115,7 +115,7 @@ void OpenList(benchmark::State& state, int boxIndex) {
   QComboBox& box = ShownWindow(rows).box(boxIndex);
   static std::map<std::pair<int, std::size_t>, double> firstOpens;
   std::vector<double> again;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     const double ms = OpenListMs(box);
     if (firstOpens.try_emplace({boxIndex, rows}, ms).second) continue;
     again.push_back(ms);
@@ -159,7 +159,9 @@ void Keystroke(benchmark::State& state, int boxIndex) {
   QComboBox& box = window.box(boxIndex);
   const std::vector<bench::ScriptedKey> session = FullSession(box, boxIndex);
   bench::KeyTimes times;
-  for (auto _ : state) times.Append(bench::PlaySession(box, session));
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
+    times.Append(bench::PlaySession(box, session));
+  }
   if (window.label(0).text() == "-") state.SkipWithError("no lookup ever showed a person");
   if (times.picksMissed > 0) state.SkipWithError("a pick did not show the entry picked");
   if (times.Count(bench::KeyFigure::Fallback) == 0) {
@@ -192,7 +194,7 @@ void FallbackAtStartUp(benchmark::State& state, int boxIndex) {
   bench::DirectoryFile(rows);
   std::vector<double> early, listSearch, ready, waits, scansToHit, scansAll;
   std::vector<std::string> entries;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     bench::WindowFixture window(bench::DirectoryFolder(rows));
     window.showUntilFilled(Entries(rows));
     QComboBox& box = window.box(boxIndex);
@@ -330,7 +332,7 @@ void ReReadStall(benchmark::State& state) {
   std::vector<double> stalls, idleStalls, rereads;
   LoopRun worst;
   bool changed = true;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     const LoopRun run = MeasureReread(window, directory, changed, people);
     if (run.seconds == 0) state.SkipWithError("the changed file never showed");
     stalls.push_back(run.stallMs);
@@ -357,7 +359,7 @@ void PeakMemory(benchmark::State& state, bench::RowShape shape) {
                                       std::to_string(rows)};
   if (shape == bench::RowShape::Short) command.emplace_back("short");
   std::map<std::string, double> figures;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     const bench::ChildResult child = bench::RunProgram(command, true);
     std::istringstream lines(child.output);
     std::string name;

@@ -19,8 +19,6 @@
 #include <cstdio>
 #include <cstring>
 
-extern char** environ;
-
 namespace {
 
 constexpr double kGiveUpSeconds = 300;

@@ -148,6 +148,8 @@ Make PeopleThen(std::function<void(std::string&)> change) {
   };
 }
 
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks): a table made once,
+// kept until the program ends.
 const std::vector<Fault>& Faults() {
   static const std::vector<Fault> faults = {
       {"missing",
@@ -257,6 +259,7 @@ const std::vector<Fault>& Faults() {
   };
   return faults;
 }
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 // The Search window over its own folder and store, shown.
 class WindowOnFolder {

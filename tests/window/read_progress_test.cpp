@@ -50,7 +50,7 @@ void WriteDirectory(const QString& folder) {
 // (the stream's header, the columns and the row count): a read as slow as
 // a large directory's.
 QString SlowReader(const QString& folder) {
-  const QString path = folder + "/slow-reader";
+  QString path = folder + "/slow-reader";
   QFile script(path);
   EXPECT_TRUE(script.open(QIODevice::WriteOnly));
   script.write("#!/bin/sh\n'" MARVELAN_READER_PATH
