@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "background/thread_priority.h"
+#include "parallel/order_by_key.h"
 #include "parallel/parallel_work.h"
 #include "text/case_fold.h"
 #include "text/sort_heads.h"
@@ -193,47 +194,6 @@ namespace {
 
 constexpr std::uint32_t kNoRun = std::numeric_limits<std::uint32_t>::max();
 
-// The groups that have a spelled text (the others have kNoRun), ordered by
-// it; per group the number of its run of equal spelled texts, in that
-// order: groups that spell alike share one place.
-std::vector<std::uint32_t> SpellingRuns(const std::vector<std::string>& spelled,
-                                        std::vector<std::uint32_t> groups) {
-  std::size_t skip = groups.empty() ? 0 : spelled[groups.front()].size();
-  for (const std::uint32_t group : groups) {
-    const std::string& text = spelled[group];
-    const std::string& first = spelled[groups.front()];
-    skip = std::min(skip, static_cast<std::size_t>(
-                              std::mismatch(first.begin(), first.begin() + std::ptrdiff_t(skip),
-                                            text.begin(), text.end())
-                                  .first -
-                              first.begin()));
-  }
-  struct Entry {
-    std::uint64_t head;
-    std::uint64_t next;
-    std::uint32_t group;
-  };
-  std::vector<Entry> entries;
-  entries.reserve(groups.size());
-  for (const std::uint32_t group : groups) {
-    entries.push_back(
-        {text::HeadAfter(spelled[group], skip), text::HeadAfter(spelled[group], skip + 8), group});
-  }
-  groups = {};
-  parallel::ParallelSort(entries, [&spelled](const Entry& a, const Entry& b) {
-    if (a.head != b.head) return a.head < b.head;
-    if (a.next != b.next) return a.next < b.next;
-    return spelled[a.group] < spelled[b.group];
-  });
-  std::vector<std::uint32_t> run(spelled.size(), kNoRun);
-  std::uint32_t current = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0 && spelled[entries[i].group] != spelled[entries[i - 1].group]) ++current;
-    run[entries[i].group] = current;
-  }
-  return run;
-}
-
 }  // namespace
 
 // Only values that spell otherwise than they read need a place here: a value
@@ -241,31 +201,36 @@ std::vector<std::uint32_t> SpellingRuns(const std::vector<std::string>& spelled,
 // byText_. Most Latin text, and much Arabic, is such a value.
 void FoldedColumn::SortRowsBySpelling(const EqualTextGroups& groups) {
   // Spelling a million values is most of the index's time: on all cores.
+  // Only the head of each spelled text is kept for the sort (the texts
+  // themselves, held all at once, would be the index's largest part).
   const std::size_t count = groups.firstRow.size();
-  std::vector<std::string> spelled(count);
-  std::vector<std::uint8_t> differs(count, 0);
-  parallel::RunInChunks(count, parallel::ChunkCount(count),
-                        [&](std::size_t, std::size_t first, std::size_t last) {
-                          for (std::size_t group = first; group < last; ++group) {
-                            std::string text = SpelledText(groups.firstRow[group]);
-                            if (text == Text(groups.firstRow[group])) continue;
-                            spelled[group] = std::move(text);
-                            differs[group] = 1;
-                          }
-                        });
-  std::vector<std::uint32_t> differing;
-  for (std::uint32_t group = 0; group < count; ++group) {
-    if (differs[group]) differing.push_back(group);
+  const std::size_t chunks = parallel::ChunkCount(count);
+  std::vector<std::vector<parallel::KeyHead>> found(chunks);
+  parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+    for (std::size_t group = first; group < last; ++group) {
+      const std::string text = SpelledText(groups.firstRow[group]);
+      if (text == Text(groups.firstRow[group])) continue;
+      found[chunk].push_back(parallel::HeadOfKey(text, static_cast<std::uint32_t>(group)));
+    }
+  });
+  std::vector<parallel::KeyHead> heads;
+  for (std::vector<parallel::KeyHead>& part : found) {
+    heads.insert(heads.end(), part.begin(), part.end());
+    part = {};
   }
-  differs = {};
-  const std::vector<std::uint32_t> run = SpellingRuns(spelled, std::move(differing));
-  spelled = {};
+  const std::vector<std::uint8_t> sameAsBefore =
+      parallel::SortByKeyHeads(heads, [&](std::uint32_t group, std::string& key) {
+        key = SpelledText(groups.firstRow[group]);
+      });
+  // Groups that spell alike share one run, and so one place.
+  std::vector<std::uint32_t> run(count, kNoRun);
   std::vector<std::uint32_t> next;
-  for (std::size_t group = 0; group < run.size(); ++group) {
-    if (run[group] == kNoRun) continue;
-    if (run[group] >= next.size()) next.resize(run[group] + 1, 0);
-    next[run[group]] += groups.rowCount[group];
+  for (std::size_t i = 0; i < heads.size(); ++i) {
+    if (i == 0 || !sameAsBefore[i]) next.push_back(0);
+    run[heads[i].item] = static_cast<std::uint32_t>(next.size() - 1);
+    next.back() += groups.rowCount[heads[i].item];
   }
+  heads = {};
   std::uint32_t place = 0;
   for (std::uint32_t& start : next) place += std::exchange(start, place);
   bySpelling_.resize(place);

@@ -9,14 +9,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "parallel/order_by_key.h"
 #include "parallel/parallel_work.h"
 #include "text/sort_heads.h"
 
 namespace toolkit {
 
-using parallel::ChunkCount;
 using parallel::ParallelSort;
-using parallel::RunInChunks;
 
 namespace {
 
@@ -40,50 +39,6 @@ Collator ArabicCaseInsensitive() {
   return collator;
 }
 
-// A text's sort key, found by its first sixteen bytes in most comparisons
-// without touching the rest.
-struct Keyed {
-  std::uint64_t head;
-  std::uint64_t next;
-  const std::uint8_t* key;  // the whole key, NUL-terminated
-  std::uint32_t id;
-};
-
-std::string_view KeyText(const Keyed& keyed) {
-  return std::string_view(reinterpret_cast<const char*>(keyed.key));
-}
-
-bool Before(const Keyed& a, const Keyed& b) {
-  if (a.head != b.head) return a.head < b.head;
-  if (a.next != b.next) return a.next < b.next;
-  const int order =
-      std::strcmp(reinterpret_cast<const char*>(a.key), reinterpret_cast<const char*>(b.key));
-  return order != 0 ? order < 0 : a.id < b.id;
-}
-
-// Sort keys one after another in blocks that never move: a growing single
-// block would, while it is copied to a larger one, need twice its size.
-class KeyArena {
- public:
-  const std::uint8_t* Append(const std::uint8_t* key, std::size_t size) {
-    if (blocks_.empty() || used_ + size > blockSize_) {
-      blockSize_ = std::max(kBlockSize, size);
-      blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(blockSize_));
-      used_ = 0;
-    }
-    std::uint8_t* place = blocks_.back().get() + used_;
-    std::memcpy(place, key, size);
-    used_ += size;
-    return place;
-  }
-
- private:
-  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
-  std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
-  std::size_t blockSize_ = 0;
-  std::size_t used_ = 0;
-};
-
 // The sort key of `text` in `key` (NUL included); returns its size.
 std::size_t SortKeyOf(const UCollator* collator, std::string_view text, std::vector<UChar>& utf16,
                       std::vector<std::uint8_t>& key) {
@@ -103,19 +58,6 @@ std::size_t SortKeyOf(const UCollator* collator, std::string_view text, std::vec
     size = ucol_getSortKey(collator, utf16.data(), length, key.data(), size);
   }
   return std::size_t(size);
-}
-
-// Sort keys of texts [first, last), kept in `arena`; `keyed` gets them.
-void ComputeKeys(const std::vector<std::string_view>& texts, std::size_t first, std::size_t last,
-                 KeyArena& arena, std::vector<Keyed>& keyed) {
-  const Collator collator = ArabicCaseInsensitive();
-  std::vector<std::uint8_t> key(256, 0);
-  std::vector<UChar> utf16(64);
-  for (std::size_t i = first; i < last; ++i) {
-    const std::size_t size = SortKeyOf(collator.get(), texts[i], utf16, key);
-    // The key ends in its NUL.
-    keyed[i] = Keyed{0, 0, arena.Append(key.data(), size), static_cast<std::uint32_t>(i)};
-  }
 }
 
 // Telephone numbers as they are usually written: a text of spaces, "+" and
@@ -147,42 +89,31 @@ std::vector<std::uint32_t> ByteOrder(const std::vector<std::string_view>& texts)
   return order;
 }
 
+// The sort key of `text` in `key`, without its NUL; any thread.
+void MakeCollationKey(std::string_view text, std::string& key) {
+  // A collator may serve one thread at a time.
+  thread_local const Collator collator = ArabicCaseInsensitive();
+  thread_local std::vector<UChar> utf16(64);
+  thread_local std::vector<std::uint8_t> bytes(256, 0);
+  const std::size_t size = SortKeyOf(collator.get(), text, utf16, bytes);
+  key.assign(reinterpret_cast<const char*>(bytes.data()), size - 1);
+}
+
 }  // namespace
 
 std::string CollationKey(std::string_view text) {
-  // A collator may serve one thread at a time.
-  thread_local const Collator collator = ArabicCaseInsensitive();
-  std::vector<UChar> utf16(64);
-  std::vector<std::uint8_t> key(256, 0);
-  const std::size_t size = SortKeyOf(collator.get(), text, utf16, key);
-  return std::string(reinterpret_cast<const char*>(key.data()), size - 1);  // without its NUL
+  std::string key;
+  MakeCollationKey(text, key);
+  return key;
 }
 
 std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& texts) {
   if (std::all_of(texts.begin(), texts.end(), InByteOrder)) return ByteOrder(texts);
-  const std::size_t chunks = ChunkCount(texts.size());
-  std::vector<KeyArena> arenas(chunks);
-  std::vector<Keyed> keyed(texts.size());
-  RunInChunks(texts.size(), chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
-    ComputeKeys(texts, first, last, arenas[chunk], keyed);
+  // A million keys at once would take several times the texts' size: the
+  // sort holds a head of each and makes the whole keys again for ties.
+  return parallel::OrderByKey(texts.size(), [&texts](std::uint32_t i, std::string& key) {
+    MakeCollationKey(texts[i], key);
   });
-  std::size_t shared = keyed.empty() ? 0 : KeyText(keyed.front()).size();
-  for (const Keyed& k : keyed) {
-    const std::string_view first = KeyText(keyed.front()).substr(0, shared);
-    const std::string_view key = KeyText(k);
-    shared = std::size_t(std::mismatch(first.begin(), first.end(), key.begin(), key.end()).first -
-                         first.begin());
-  }
-  RunInChunks(keyed.size(), chunks, [&](std::size_t, std::size_t first, std::size_t last) {
-    for (std::size_t i = first; i < last; ++i) {
-      keyed[i].head = text::HeadAfter(KeyText(keyed[i]), shared);
-      keyed[i].next = text::HeadAfter(KeyText(keyed[i]), shared + 8);
-    }
-  });
-  ParallelSort(keyed, Before);
-  std::vector<std::uint32_t> order(keyed.size());
-  for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].id;
-  return order;
 }
 
 }  // namespace toolkit

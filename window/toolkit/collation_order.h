@@ -1,7 +1,7 @@
 // The order of the search boxes' lists: ascending by the Arabic collation,
 // without regard to letter case; the order QCollator gives for the Arabic
-// locale with Qt::CaseInsensitive. Each text's ICU sort key is computed once
-// and the keys sorted as bytes, on all cores.
+// locale with Qt::CaseInsensitive. The texts are sorted by the bytes of
+// their ICU sort keys, on all cores (parallel/order_by_key.h).
 #pragma once
 
 #include <cstdint>

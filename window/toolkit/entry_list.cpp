@@ -12,6 +12,7 @@
 
 #include "background/thread_priority.h"
 #include "memory/freed_memory.h"
+#include "parallel/order_by_key.h"
 #include "parallel/parallel_work.h"
 #include "text/case_fold.h"
 #include "text/sort_heads.h"
@@ -287,59 +288,12 @@ void EntryList::FinishSpellingIndex() const {
   if (spellingBuild_.joinable()) spellingBuild_.join();
 }
 
-namespace {
-
-// A string's spelling-folded text in the spelling index's sort, found by
-// eight of its bytes in most comparisons; the text itself lies in the
-// arena of the chunk that folded it.
-struct Spelled {
-  std::uint64_t head;
-  const char* text;
-  std::uint32_t length;
-  std::uint32_t id;
-};
-
-std::string_view TextOf(const Spelled& spelled) {
-  return {spelled.text, spelled.length};
-}
-
-}  // namespace
-
 // Reads the list, which nothing changes meanwhile, and writes only the
 // spelling index, which nothing reads meanwhile.
 void EntryList::BuildSpellingIndex() {
-  const std::size_t strings = offsets_.size() - 1;
-  const std::size_t chunks = ChunkCount(strings);
-  // The folded texts one after another per chunk, not a string each: a
-  // million small strings cost twice their text in headers and slack.
-  std::vector<std::string> arenas(chunks);
-  std::vector<std::uint32_t> ends(strings);
-  std::vector<Spelled> rows(strings);
-  RunInChunks(strings, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
-    std::string& arena = arenas[chunk];
-    for (std::size_t id = first; id < last; ++id) {
-      arena += SpelledText(StringId(id));
-      ends[id] = static_cast<std::uint32_t>(arena.size());
-    }
-    // The arena is complete: its places no longer move.
-    std::size_t begin = 0;
-    for (std::size_t id = first; id < last; ++id) {
-      const std::string_view text = std::string_view(arena).substr(begin, ends[id] - begin);
-      rows[id] = Spelled{text::HeadAfter(text, 0), text.data(),
-                         static_cast<std::uint32_t>(text.size()), StringId(id)};
-      begin = ends[id];
-    }
-  });
-  ends = {};
-  ParallelSort(rows, [](const Spelled& a, const Spelled& b) {
-    if (a.head != b.head) return a.head < b.head;
-    return TextOf(a) < TextOf(b);
-  });
-  spellingOrder_.resize(strings);
-  for (std::size_t row = 0; row < strings; ++row) spellingOrder_[row] = rows[row].id;
+  spellingOrder_ = parallel::OrderByKey(
+      offsets_.size() - 1, [this](std::uint32_t id, std::string& key) { key = SpelledText(id); });
   spellingBlockEarliest_ = BlockEarliest(spellingOrder_);
-  rows = {};
-  arenas = {};
   spellingReady_.store(true, std::memory_order_release);
 }
 
