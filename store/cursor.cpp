@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "store/column_texts.h"
+
 namespace store {
 
 Cursor::Cursor(std::string name) : name_(std::move(name)) {}
@@ -118,6 +120,16 @@ std::string_view Cursor::ReadFieldUtf8(std::string_view column) const {
   const std::optional<std::string_view> cell = table.cell(RowAt(position_), *index);
   if (!cell) Fail(StoreErrorCause::NullValue, "the column " + std::string(column) + " is NULL");
   return *cell;
+}
+
+std::shared_ptr<const text::TextColumn> Cursor::ColumnTexts(std::string_view column) const {
+  RequireOpen("ColumnTexts");
+  const std::optional<std::size_t> index = snapshot_->Table().findColumn(column);
+  if (!index) Fail(StoreErrorCause::NoSuchColumn, "the table has no column " + std::string(column));
+  std::optional<std::vector<std::uint32_t>> rows;
+  if (!wholeTable_) rows = rows_;
+  return std::make_shared<const store::ColumnTexts>(snapshot_->SharedTable(), *index,
+                                                    std::move(rows));
 }
 
 QString Cursor::ReadField(std::string_view column) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/directory_snapshot.h"
+#include "text/text_column.h"
 
 namespace store {
 
@@ -50,6 +51,10 @@ class Cursor {
   // NoCurrentRow at the end, NullValue on NULL, NoSuchColumn for a column
   // the table does not have. The empty text reads as "".
   QString ReadField(std::string_view column) const;
+  // The values of `column` in the cursor's rows, in its order; they stay
+  // valid as long as the result lives. NoSuchColumn for a column the table
+  // does not have.
+  std::shared_ptr<const text::TextColumn> ColumnTexts(std::string_view column) const;
   // The same, as the table's own UTF-8 text (valid while the cursor stays
   // open on its snapshot).
   std::string_view ReadFieldUtf8(std::string_view column) const;

@@ -32,6 +32,8 @@ class DirectorySnapshot {
   const std::string& FilePath() const { return filePath_; }
   const FileStamp& Stamp() const { return stamp_; }
   const DirectoryTable& Table() const { return *table_; }
+  // The table alone, for what refers to its texts beyond the snapshot.
+  const std::shared_ptr<const DirectoryTable>& SharedTable() const { return table_; }
   // Waits for the index while it is still being built. Throws StoreError
   // when building it failed (out of memory).
   const SearchIndex& Index() const;

@@ -176,6 +176,11 @@ std::string_view Functions::ReadFieldUtf8(const Cursor& cursor, std::string_view
   return cursor.ReadFieldUtf8(column);
 }
 
+std::shared_ptr<const text::TextColumn> Functions::ColumnTexts(const Cursor& cursor,
+                                                               std::string_view column) const {
+  return cursor.ColumnTexts(column);
+}
+
 std::optional<StoreError> Functions::Problem() const {
   if (!impl_->connection) return std::nullopt;
   return impl_->connection->Problem();

@@ -12,6 +12,7 @@
 
 #include "store/read_progress.h"
 #include "store/store_error.h"
+#include "text/text_column.h"
 
 namespace store {
 
@@ -78,6 +79,11 @@ class Functions : public QObject {
   // the view stays valid for as long as the cursor keeps the copy of the
   // directory it is open on (until it is next opened or closed).
   std::string_view ReadFieldUtf8(const Cursor& cursor, std::string_view column) const;
+  // The values of `column` in all the cursor's rows, in its order (NULLs
+  // missing), for a list to refer to rather than copy: they stay valid as
+  // long as the result lives, whatever the cursor does meanwhile.
+  std::shared_ptr<const text::TextColumn> ColumnTexts(const Cursor& cursor,
+                                                      std::string_view column) const;
 
   // What is wrong with the directory file now, if anything: why
   // OpenDirectory failed, or why the latest re-read of a changed file failed

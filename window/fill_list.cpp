@@ -1,5 +1,7 @@
 // Start-up: each search box's list gets one entry per row of the table.
 #include <array>
+#include <functional>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -11,36 +13,17 @@
 
 namespace window {
 
-namespace {
-
-// Rows between two looks at the progress window: a look costs a clock read.
-constexpr std::size_t kRowsPerLook = 16384;
-
-}  // namespace
-
 void SearchWindow::FillList(std::size_t box, ReadProgressWindow* progress) {
-  store::Cursor& cursor = CursorOf(box);
-  const std::string_view column = kSearchBoxes[box].keyColumn;
-
-  RunStep([&] {
-    if (!functions_.AtStart(cursor)) functions_.MoveFirst(cursor);
-  });
-  Box(box).AddEntriesUtf8([&](const toolkit::SearchBox::AddUtf8& add) {
-    for (std::size_t row = 1;; ++row) {
-      if (progress && row % kRowsPerLook == 0) progress->StillWorking();
-      // A cursor that cannot tell whether it is at its end, or cannot move
-      // on, would keep this loop going for ever: the list stays as far as
-      // it got.
-      bool atEnd = true;
-      if (!RunStep([&] { atEnd = functions_.AtEnd(cursor); }) || atEnd) break;
-      // A NULL cannot be read as text: that row adds no entry to this list.
-      const std::optional<store::StoreErrorCause> failure =
-          FailureOf([&] { add(functions_.ReadFieldUtf8(cursor, column)); });
-      // Nor can a column the table does not have, on any row.
-      if (failure == store::StoreErrorCause::NoSuchColumn) break;
-      if (!RunStep([&] { functions_.MoveNext(cursor); })) break;
-    }
-  });
+  // The list refers to the table's texts, which the column keeps alive. A
+  // cursor that is closed (no directory), or a column the table does not
+  // have, leaves the list empty.
+  std::shared_ptr<const text::TextColumn> texts;
+  if (!RunStep([&] { texts = functions_.ColumnTexts(CursorOf(box), kSearchBoxes[box].keyColumn); })) {
+    return;
+  }
+  std::function<void()> stillWorking;
+  if (progress) stillWorking = [progress] { progress->StillWorking(); };
+  Box(box).AddColumnEntries(std::move(texts), stillWorking);
 }
 
 // The lists share nothing and each box has a cursor of its own, so the

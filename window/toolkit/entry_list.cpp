@@ -105,29 +105,35 @@ EntryList::EntryList(text::SpellingFold spelling) : spelling_(spelling) {
 EntryList::~EntryList() = default;
 
 std::string_view EntryList::StringAt(StringId id) const {
-  return std::string_view(arena_).substr(offsets_[id], offsets_[id + 1] - offsets_[id]);
+  const std::uint32_t ref = refs_[id];
+  if (ref & kInColumn) return column_->Text(ref & ~kInColumn).value_or(std::string_view());
+  return std::string_view(arena_).substr(offsets_[ref], offsets_[ref + 1] - offsets_[ref]);
 }
 
 EntryList::StringId EntryList::InternLast() {
-  const auto candidate = static_cast<StringId>(offsets_.size() - 2);
+  const auto candidate = static_cast<StringId>(refs_.size() - 1);
   if (!intern_) {
     intern_ = std::make_unique<InternTable>(*this);
     for (StringId id = 0; id < candidate; ++id) intern_->Insert(id);
   }
   const StringId id = intern_->Insert(candidate);
   if (id != candidate) {
-    offsets_.pop_back();
-    arena_.resize(offsets_.back());
+    if (!(refs_.back() & kInColumn)) {
+      offsets_.pop_back();
+      arena_.resize(offsets_.back());
+    }
+    refs_.pop_back();
   }
   return id;
 }
 
 void EntryList::EndString() {
-  if (arena_.size() > std::numeric_limits<std::uint32_t>::max()) {
+  if (arena_.size() > std::numeric_limits<std::uint32_t>::max() / 2) {
     arena_.resize(offsets_.back());
-    throw std::length_error("a list's texts may take at most 4 GiB");
+    throw std::length_error("a list's texts may take at most 2 GiB");
   }
   offsets_.push_back(static_cast<std::uint32_t>(arena_.size()));
+  refs_.push_back(static_cast<std::uint32_t>(offsets_.size() - 2));
 }
 
 void EntryList::Add(QStringView text) {
@@ -142,14 +148,25 @@ void EntryList::Add(QStringView text) {
   pending_.push_back(InternLast());
 }
 
+namespace {
+
+// What QString::fromUtf8 would change (a malformed sequence, a leading byte
+// order mark it drops) goes the way through UTF-16.
+bool ReadsAsItIs(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  return !text.starts_with(kByteOrderMark) &&
+         QByteArrayView(text.data(), qsizetype(text.size())).isValidUtf8();
+}
+
+// Texts of a column between two calls of its stillWorking.
+constexpr std::size_t kTextsPerLook = 16384;
+
+}  // namespace
+
 void EntryList::AddUtf8(std::string_view text) {
   FinishSpellingIndex();
-  // What QString::fromUtf8 would change (a malformed sequence, a leading
-  // byte order mark it drops) goes the way through UTF-16.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  const QByteArrayView bytes(text.data(), qsizetype(text.size()));
-  if (text.starts_with(kByteOrderMark) || !bytes.isValidUtf8()) {
-    Add(QString::fromUtf8(bytes));
+  if (!ReadsAsItIs(text)) {
+    Add(QString::fromUtf8(text.data(), qsizetype(text.size())));
     return;
   }
   arena_.append(text);
@@ -157,10 +174,29 @@ void EntryList::AddUtf8(std::string_view text) {
   pending_.push_back(InternLast());
 }
 
+void EntryList::AddColumn(std::shared_ptr<const text::TextColumn> texts,
+                          const std::function<void()>& stillWorking) {
+  FinishSpellingIndex();
+  const bool referred = !column_ || column_ == texts;
+  if (referred) column_ = texts;
+  const std::size_t count = texts->Count();
+  for (std::size_t n = 0; n < count; ++n) {
+    if (stillWorking && n % kTextsPerLook == kTextsPerLook - 1) stillWorking();
+    const std::optional<std::string_view> text = texts->Text(n);
+    if (!text) continue;
+    if (!referred || !ReadsAsItIs(*text) || n >= kInColumn) {
+      AddUtf8(*text);
+      continue;
+    }
+    refs_.push_back(static_cast<std::uint32_t>(n) | kInColumn);
+    pending_.push_back(InternLast());
+  }
+}
+
 void EntryList::Sort() {
   if (pending_.empty()) return;
   FinishSpellingIndex();
-  const std::size_t strings = offsets_.size() - 1;
+  const std::size_t strings = StringCount();
   std::vector<std::uint32_t> counts(strings, 0);
   for (StringId id : entries_) ++counts[id];
   for (StringId id : pending_) ++counts[id];
@@ -168,6 +204,8 @@ void EntryList::Sort() {
   pending_.shrink_to_fit();
   intern_.reset();  // only needed while adding; rebuilt by the next Add
   arena_.shrink_to_fit();
+  offsets_.shrink_to_fit();
+  refs_.shrink_to_fit();
 
   std::vector<std::string_view> texts(strings);
   for (StringId id = 0; id < strings; ++id) texts[id] = StringAt(id);
@@ -200,7 +238,7 @@ struct FoldedRow {
 }  // namespace
 
 void EntryList::BuildFoldIndex() {
-  const std::size_t strings = offsets_.size() - 1;
+  const std::size_t strings = StringCount();
   // Most texts fold to themselves (Arabic has no letter case, digits none):
   // only the others get a folded copy, first in the arena of their chunk.
   const std::size_t chunks = ChunkCount(strings);
@@ -292,7 +330,7 @@ void EntryList::FinishSpellingIndex() const {
 // spelling index, which nothing reads meanwhile.
 void EntryList::BuildSpellingIndex() {
   spellingOrder_ = parallel::OrderByKey(
-      offsets_.size() - 1, [this](std::uint32_t id, std::string& key) { key = SpelledText(id); });
+      StringCount(), [this](std::uint32_t id, std::string& key) { key = SpelledText(id); });
   spellingBlockEarliest_ = BlockEarliest(spellingOrder_);
   spellingReady_.store(true, std::memory_order_release);
 }

@@ -11,6 +11,7 @@
 #include <QStringView>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "text/spelling_fold.h"
+#include "text/text_column.h"
 
 namespace toolkit {
 
@@ -34,6 +36,14 @@ class EntryList {
   // The same entry given as UTF-8 (as Add(QString::fromUtf8(text)) would
   // add it), without a trip through UTF-16 for well-formed text.
   void AddUtf8(std::string_view text);
+
+  // One entry for each text of `texts` that is not missing, in their order.
+  // The list keeps `texts` and refers to its texts instead of copying them
+  // (a list refers to one column: a second one's texts are copied). Well-
+  // formed texts only; others are added as AddUtf8 adds them.
+  // `stillWorking`, when set, is called every few thousand texts.
+  void AddColumn(std::shared_ptr<const text::TextColumn> texts,
+                 const std::function<void()>& stillWorking = {});
 
   // Whether entries were added since the list was last sorted.
   bool HasUnsorted() const { return !pending_.empty(); }
@@ -73,10 +83,11 @@ class EntryList {
   class InternTable;
 
   std::string_view StringAt(StringId id) const;
-  // The id of the text just appended to the arena, or of an equal one
-  // stored before (the appended copy then taken back).
+  std::size_t StringCount() const { return refs_.size(); }
+  // The id of the string just added (the last of refs_), or of an equal one
+  // stored before (the one just added then taken back).
   StringId InternLast();
-  // Ends the text just appended to the arena as string offsets_.size() - 1.
+  // Ends the text just appended to the arena as a new string.
   void EndString();
   void BuildEntries(const std::vector<StringId>& order, const std::vector<std::uint32_t>& counts);
   void BuildFoldIndex();
@@ -101,9 +112,13 @@ class EntryList {
   // order; nothing if the index becomes ready first.
   std::optional<qsizetype> ScanBySpelling(std::string_view spelled) const;
 
-  // Distinct texts in UTF-8, one after another; string k is
-  // arena_[offsets_[k], offsets_[k + 1]). The texts of a directory file of
-  // at most 2 GB stay well inside 32 bits.
+  // Distinct texts in UTF-8. String k is text refs_[k] & ~kInColumn of
+  // column_ when that bit is set, and otherwise the list's own copy c =
+  // refs_[k]: arena_[offsets_[c], offsets_[c + 1]). The texts of a
+  // directory file of at most 2 GB stay well inside 32 bits.
+  static constexpr std::uint32_t kInColumn = std::uint32_t{1} << 31;
+  std::vector<std::uint32_t> refs_;
+  std::shared_ptr<const text::TextColumn> column_;
   std::string arena_;
   std::vector<std::uint32_t> offsets_{0};
   // While entries are being added: finds an already stored text.

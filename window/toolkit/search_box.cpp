@@ -246,8 +246,9 @@ void SearchBox::AddEntryUtf8(std::string_view text) {
   ScheduleSort();
 }
 
-void SearchBox::AddEntriesUtf8(const std::function<void(const AddUtf8& add)>& fill) {
-  fill([this](std::string_view text) { list_.AddUtf8(text); });
+void SearchBox::AddColumnEntries(std::shared_ptr<const text::TextColumn> texts,
+                                 const std::function<void()>& stillWorking) {
+  list_.AddColumn(std::move(texts), stillWorking);
 }
 
 void SearchBox::ScheduleSort() {

@@ -17,10 +17,12 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <thread>
 
 #include "text/spelling_fold.h"
+#include "text/text_column.h"
 #include "window/toolkit/entry_list.h"
 #include "window/toolkit/entry_list_model.h"
 
@@ -59,12 +61,13 @@ class SearchBox : public QObject {
   void AddEntry(QStringView text);
   // The same entry given as UTF-8.
   void AddEntryUtf8(std::string_view text);
-  // Many entries at once: `fill` adds them, in order, through the routine
-  // it is handed. Unlike the calls above this touches nothing of Qt, so it
-  // may run on another thread, while nothing else uses the box; the entries
-  // take their places at the next SortList or StartSortingList.
-  using AddUtf8 = std::function<void(std::string_view)>;
-  void AddEntriesUtf8(const std::function<void(const AddUtf8& add)>& fill);
+  // Many entries at once: one for each text of `texts` that is not missing
+  // (EntryList::AddColumn; the list keeps `texts`). Unlike the calls above
+  // this touches nothing of Qt, so it may run on another thread, while
+  // nothing else uses the box; the entries take their places at the next
+  // SortList or StartSortingList. `stillWorking` as for AddColumn.
+  void AddColumnEntries(std::shared_ptr<const text::TextColumn> texts,
+                        const std::function<void()>& stillWorking = {});
   qsizetype EntryCount();
   QString Entry(qsizetype n);
   // The list search: the number of the first entry beginning with `text`
