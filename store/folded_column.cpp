@@ -205,19 +205,27 @@ void FoldedColumn::SortRowsBySpelling(const EqualTextGroups& groups) {
   // themselves, held all at once, would be the index's largest part).
   const std::size_t count = groups.firstRow.size();
   const std::size_t chunks = parallel::ChunkCount(count);
-  std::vector<std::vector<parallel::KeyHead>> found(chunks);
+  // Each chunk writes its heads from its own first place on; they are then
+  // closed up in place, so that no second copy of them is ever made.
+  std::vector<parallel::KeyHead> heads(count);
+  std::vector<std::size_t> found(chunks, 0);
   parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+    std::size_t place = first;
     for (std::size_t group = first; group < last; ++group) {
       const std::string text = SpelledText(groups.firstRow[group]);
       if (text == Text(groups.firstRow[group])) continue;
-      found[chunk].push_back(parallel::HeadOfKey(text, static_cast<std::uint32_t>(group)));
+      heads[place++] = parallel::HeadOfKey(text, static_cast<std::uint32_t>(group));
     }
+    found[chunk] = place - first;
   });
-  std::vector<parallel::KeyHead> heads;
-  for (std::vector<parallel::KeyHead>& part : found) {
-    heads.insert(heads.end(), part.begin(), part.end());
-    part = {};
+  std::size_t kept = 0;
+  for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+    const auto first = heads.begin() + std::ptrdiff_t(count * chunk / chunks);
+    std::copy(first, first + std::ptrdiff_t(found[chunk]), heads.begin() + std::ptrdiff_t(kept));
+    kept += found[chunk];
   }
+  heads.resize(kept);
+  heads.shrink_to_fit();
   const std::vector<std::uint8_t> sameAsBefore =
       parallel::SortByKeyHeads(heads, [&](std::uint32_t group, std::string& key) {
         key = SpelledText(groups.firstRow[group]);
