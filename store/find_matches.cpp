@@ -16,52 +16,70 @@ constexpr unsigned kMaxThreads = 8;
 // instead: the range's rows lie scattered and must be sorted back.
 constexpr std::size_t kPrefixRangeShare = 8;
 
-// Tests each row of [first, last) in turn.
-std::vector<std::uint32_t> TestEachRow(const FoldedColumn& column, const LikePattern& pattern,
-                                       std::size_t first, std::size_t last) {
-  std::vector<std::uint32_t> rows;
-  for (std::size_t row = first; row < last; ++row) {
-    if (!column.IsNull(row) && pattern.MatchesFolded(column.Text(row))) {
-      rows.push_back(static_cast<std::uint32_t>(row));
+// Tests each value of [first, last) in turn.
+std::vector<std::uint32_t> TestEachValue(const FoldedColumn& column, const LikePattern& pattern,
+                                         std::size_t first, std::size_t last) {
+  std::vector<std::uint32_t> values;
+  for (std::size_t value = first; value < last; ++value) {
+    if (pattern.MatchesFolded(column.ValueText(value))) {
+      values.push_back(static_cast<std::uint32_t>(value));
     }
   }
-  return rows;
+  return values;
 }
 
-// Searches the rows' text, all in one piece, for the text every match must
-// contain, and tests only the rows where it occurs: a pattern that matches
-// little costs one fast pass over the column.
-std::vector<std::uint32_t> TestRowsHolding(const FoldedColumn& column, const LikePattern& pattern,
-                                           std::size_t first, std::size_t last) {
+// Searches the values' text, all in one piece, for the text every match
+// must contain, and tests only the values where it occurs: a pattern that
+// matches little costs one fast pass over the column.
+std::vector<std::uint32_t> TestValuesHolding(const FoldedColumn& column,
+                                             const LikePattern& pattern, std::size_t first,
+                                             std::size_t last) {
   const std::string& needle = pattern.FoldedRequiredText();
   const std::string_view all = column.AllText();
   const std::size_t end = column.StartOf(last);
-  std::vector<std::uint32_t> rows;
-  std::size_t row = first;
+  std::vector<std::uint32_t> values;
+  std::size_t value = first;
   std::size_t from = column.StartOf(first);
   while (from + needle.size() <= end) {
     const std::size_t at = FindText(all.substr(0, end), needle, from);
     if (at == std::string_view::npos) break;
-    row = column.RowHolding(at, row);
-    const std::size_t rowEnd = column.StartOf(row + 1);
-    if (at + needle.size() > rowEnd) {
-      from = at + 1;  // runs on into the next row: not an occurrence
+    value = column.ValueHolding(at, value);
+    const std::size_t valueEnd = column.StartOf(value + 1);
+    if (at + needle.size() > valueEnd) {
+      from = at + 1;  // runs on into the next value: not an occurrence
       continue;
     }
-    if (pattern.MatchesFolded(column.Text(row))) rows.push_back(static_cast<std::uint32_t>(row));
-    from = rowEnd;
+    if (pattern.MatchesFolded(column.ValueText(value))) {
+      values.push_back(static_cast<std::uint32_t>(value));
+    }
+    from = valueEnd;
   }
-  return rows;
+  return values;
 }
 
-std::vector<std::uint32_t> ScanRows(const FoldedColumn& column, const LikePattern& pattern,
-                                    std::size_t first, std::size_t last) {
-  // A pattern that begins with plain text is settled by each row's first
+std::vector<std::uint32_t> ScanValues(const FoldedColumn& column, const LikePattern& pattern,
+                                      std::size_t first, std::size_t last) {
+  // A pattern that begins with plain text is settled by each value's first
   // bytes, mostly the very first; searching for its text would gain nothing.
   if (pattern.FoldedRequiredText().empty() || !pattern.FoldedPrefix().empty()) {
-    return TestEachRow(column, pattern, first, last);
+    return TestEachValue(column, pattern, first, last);
   }
-  return TestRowsHolding(column, pattern, first, last);
+  return TestValuesHolding(column, pattern, first, last);
+}
+
+// The rows that hold one of `values` (sorted), in row order.
+std::vector<std::uint32_t> RowsHolding(const FoldedColumn& column,
+                                       const std::vector<std::uint32_t>& values) {
+  if (values.empty()) return {};
+  std::vector<bool> matched(column.ValueCount(), false);
+  for (const std::uint32_t value : values) matched[value] = true;
+  std::vector<std::uint32_t> rows;
+  for (std::size_t row = 0; row < column.RowCount(); ++row) {
+    if (!column.IsNull(row) && matched[column.ValueOf(row)]) {
+      rows.push_back(static_cast<std::uint32_t>(row));
+    }
+  }
+  return rows;
 }
 
 unsigned ThreadsFor(std::size_t rows) {
@@ -70,14 +88,15 @@ unsigned ThreadsFor(std::size_t rows) {
   return static_cast<unsigned>(std::clamp<std::size_t>(wanted, 1, std::min(cores, kMaxThreads)));
 }
 
-std::vector<std::uint32_t> ScanAllRows(const FoldedColumn& column, const LikePattern& pattern) {
-  const std::size_t rows = column.RowCount();
+// The values that match, in value order.
+std::vector<std::uint32_t> ScanAllValues(const FoldedColumn& column, const LikePattern& pattern) {
+  const std::size_t rows = column.ValueCount();  // cut into slices as rows would be
   const unsigned threads = ThreadsFor(rows);
-  if (threads == 1) return ScanRows(column, pattern, 0, rows);
+  if (threads == 1) return ScanValues(column, pattern, 0, rows);
 
   std::vector<std::vector<std::uint32_t>> slices(threads);
   auto scanSlice = [&](unsigned i) {
-    slices[i] = ScanRows(column, pattern, rows * i / threads, rows * (i + 1) / threads);
+    slices[i] = ScanValues(column, pattern, rows * i / threads, rows * (i + 1) / threads);
   };
   std::vector<std::thread> workers;
   for (unsigned i = 1; i < threads; ++i) {
@@ -116,7 +135,7 @@ std::vector<std::uint32_t> FindMatches(const FoldedColumn& column, const LikePat
       return matches;
     }
   }
-  return ScanAllRows(column, pattern);
+  return RowsHolding(column, ScanAllValues(column, pattern));
 }
 
 }  // namespace store

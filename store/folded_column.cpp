@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -20,65 +21,96 @@
 
 namespace store {
 
-// The rows of a column gathered by equal text: an organisation shared by
-// ten thousand people is then sorted once, not ten thousand times.
-struct EqualTextGroups {
-  std::vector<std::uint32_t> groupOfRow;  // kNoGroup for NULL
-  std::vector<std::uint32_t> firstRow;    // of each group
-  std::vector<std::uint32_t> rowCount;    // of each group
-};
-
-namespace {
-EqualTextGroups GroupEqualTexts(const FoldedColumn& column);
-}  // namespace
-
 FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool withSortedIndex,
                            std::optional<text::SpellingFold> spelling)
-    : sorted_(withSortedIndex), spelling_(withSortedIndex ? spelling : std::nullopt) {
-  const std::size_t rows = table.rowCount();
-  if (rows > std::numeric_limits<std::uint32_t>::max()) {
+    : sorted_(withSortedIndex),
+      spelling_(withSortedIndex ? spelling : std::nullopt) {
+  if (table.rowCount() >= kNoValue) {
     throw std::length_error("the directory has more rows than a lookup can index");
   }
-  // Folding keeps nearly every text at its length: reserving the original
-  // size spares the copies of a growing string.
-  std::size_t originalBytes = 0;
-  for (std::size_t row = 0; row < rows; ++row) {
-    if (const auto cell = table.cell(row, column)) originalBytes += cell->size();
-  }
-  text_.reserve(originalBytes);
-  starts_.reserve(rows + 1);
-  isNull_.reserve(rows);
-  starts_.push_back(0);
-  for (std::size_t row = 0; row < rows; ++row) {
-    const std::optional<std::string_view> cell = table.cell(row, column);
-    isNull_.push_back(!cell.has_value());
-    if (cell) text::AppendFoldedUtf8(*cell, text_);
-    if (text_.size() > std::numeric_limits<std::uint32_t>::max()) {
-      throw std::length_error("a column of the directory holds more text than a lookup can index");
-    }
-    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
-  }
+  FoldValues(table, column);
   if (!sorted_) return;
-  const auto groups = std::make_shared<const EqualTextGroups>(GroupEqualTexts(*this));
+  // Rows per value: an organisation shared by ten thousand people is then
+  // sorted once, not ten thousand times.
+  auto rowsOfValue = std::make_shared<std::vector<std::uint32_t>>(ValueCount(), 0);
+  for (const std::uint32_t value : valueOfRow_) {
+    if (value != kNoValue) ++(*rowsOfValue)[value];
+  }
   // Side by side: each writes an order of its own and reads the rest.
-  if (spelling_) StartSortingRowsBySpelling(groups);
-  SortRowsByText(*groups);
+  if (spelling_) StartSortingRowsBySpelling(rowsOfValue);
+  SortRowsByText(*rowsOfValue);
 }
 
-void FoldedColumn::StartSortingRowsBySpelling(std::shared_ptr<const EqualTextGroups> all) {
-  // The groups and the sort's working memory go as soon as it is done: the
+// Gathers the rows by equal folded text, in one pass: open addressing over
+// value numbers, at most two thirds full (a slot holds a value number + 1).
+void FoldedColumn::FoldValues(const DirectoryTable& table, std::size_t column) {
+  const std::size_t rows = table.rowCount();
+  valueOfRow_.reserve(rows);
+  const std::size_t capacity = std::bit_ceil(rows + rows / 2 + 2);
+  std::vector<std::uint32_t> buckets(capacity, 0);
+  const std::hash<std::string_view> hash;
+  for (std::size_t row = 0; row < rows; ++row) {
+    const std::optional<std::string_view> cell = table.cell(row, column);
+    if (!cell) {
+      valueOfRow_.push_back(kNoValue);
+      continue;
+    }
+    // Folded straight onto the end of the values, and taken back when an
+    // equal value is there already.
+    const std::size_t start = text_.size();
+    text::AppendFoldedUtf8(*cell, text_);
+    const std::string_view folded = std::string_view(text_).substr(start);
+    std::size_t slot = hash(folded) & (capacity - 1);
+    while (buckets[slot] != 0 && ValueText(buckets[slot] - 1) != folded) {
+      slot = (slot + 1) & (capacity - 1);
+    }
+    if (buckets[slot] == 0) {
+      if (text_.size() >= kNoValue || starts_.size() >= kNoValue) {
+        throw std::length_error("a column of the directory holds more text than a lookup can index");
+      }
+      starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+      buckets[slot] = static_cast<std::uint32_t>(ValueCount());
+    } else {
+      text_.resize(start);
+    }
+    valueOfRow_.push_back(buckets[slot] - 1);
+  }
+  buckets = {};
+  text_.shrink_to_fit();
+  starts_.shrink_to_fit();
+}
+
+std::size_t FoldedColumn::ValueHolding(std::size_t offset, std::size_t fromValue) const {
+  // Mostly the next few values: gallop, then halve.
+  std::size_t step = 1;
+  std::size_t low = fromValue;
+  std::size_t high = fromValue + 1;
+  while (high < ValueCount() && starts_[high] <= offset) {
+    low = high;
+    high = std::min(ValueCount(), high + step);
+    step *= 2;
+  }
+  const auto last =
+      std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(low),
+                       starts_.begin() + static_cast<std::ptrdiff_t>(high) + 1, offset);
+  return static_cast<std::size_t>(last - starts_.begin()) - 1;
+}
+
+void FoldedColumn::StartSortingRowsBySpelling(
+    std::shared_ptr<const std::vector<std::uint32_t>> rowsOfValue) {
+  // The counts and the sort's working memory go as soon as it is done: the
   // task itself is kept as long as the column is. (No malloc_trim here: it
   // holds the heap's locks while it walks the heap, and every other thread,
   // the window's too, would wait for it.)
-  auto sort = [this, all]() mutable {
+  auto sort = [this, rowsOfValue]() mutable {
     background::RunBelowTheWindow();
-    SortRowsBySpelling(*all);
-    all.reset();
+    SortRowsBySpelling(*rowsOfValue);
+    rowsOfValue.reset();
   };
   try {
     spellingSorted_ = std::async(std::launch::async, std::move(sort)).share();
   } catch (const std::system_error&) {
-    SortRowsBySpelling(*all);  // no thread to be had: sort now
+    SortRowsBySpelling(*rowsOfValue);  // no thread to be had: sort now
   }
 }
 
@@ -88,101 +120,61 @@ void FoldedColumn::FinishSortingRowsBySpelling() const {
 
 namespace {
 
-constexpr std::uint32_t kNoGroup = std::numeric_limits<std::uint32_t>::max();
+// Bytes every value begins with order nothing (mobile numbers all start
+// "+966 5"): the sort keys start after them.
+template <typename TextOf>
+std::size_t CommonPrefixLength(std::size_t values, const TextOf& textOf) {
+  if (values == 0) return 0;
+  const std::string_view common = textOf(0);
+  std::size_t shared = common.size();
+  for (std::uint32_t value = 1; value < values && shared > 0; ++value) {
+    const std::string_view text = textOf(value);
+    const auto mismatch = std::mismatch(common.begin(), common.begin() + std::ptrdiff_t(shared),
+                                        text.begin(), text.end());
+    shared = static_cast<std::size_t>(mismatch.first - common.begin());
+  }
+  return shared;
+}
 
 }  // namespace
 
-namespace {
-
-using EqualTexts = EqualTextGroups;
-
-EqualTexts GroupEqualTexts(const FoldedColumn& column) {
-  EqualTexts groups;
-  groups.groupOfRow.assign(column.RowCount(), kNoGroup);
-  // Open addressing, at most two thirds full; a slot holds a group number + 1.
-  const std::size_t capacity = std::bit_ceil(column.RowCount() + column.RowCount() / 2 + 2);
-  std::vector<std::uint32_t> buckets(capacity, 0);
-  const std::hash<std::string_view> hash;
-  for (std::size_t row = 0; row < column.RowCount(); ++row) {
-    if (column.IsNull(row)) continue;
-    const std::string_view text = column.Text(row);
-    std::size_t slot = hash(text) & (capacity - 1);
-    while (buckets[slot] != 0 && column.Text(groups.firstRow[buckets[slot] - 1]) != text) {
-      slot = (slot + 1) & (capacity - 1);
-    }
-    if (buckets[slot] == 0) {
-      groups.firstRow.push_back(static_cast<std::uint32_t>(row));
-      groups.rowCount.push_back(0);
-      buckets[slot] = static_cast<std::uint32_t>(groups.firstRow.size());
-    }
-    const std::uint32_t group = buckets[slot] - 1;
-    groups.groupOfRow[row] = group;
-    ++groups.rowCount[group];
-  }
-  return groups;
-}
-
-// Bytes every text begins with order nothing (mobile numbers all start
-// "+966 5"): the sort keys start after them.
-std::size_t CommonPrefixLength(const FoldedColumn& column, const EqualTextGroups& groups) {
-  if (groups.firstRow.empty()) return 0;
-  std::string_view common = column.Text(groups.firstRow.front());
-  for (const std::uint32_t row : groups.firstRow) {
-    const std::string_view text = column.Text(row);
-    const auto mismatch = std::mismatch(common.begin(), common.end(), text.begin(), text.end());
-    common = common.substr(0, static_cast<std::size_t>(mismatch.first - common.begin()));
-  }
-  return common.size();
-}
-
-// The groups in the order of their text. Most comparisons are settled by
-// eight bytes held next to the group as one number; the texts themselves,
-// scattered in memory, are read only to settle ties.
-std::vector<std::uint32_t> GroupsByText(const FoldedColumn& column, const EqualTextGroups& groups) {
-  const std::size_t skip = CommonPrefixLength(column, groups);
+void FoldedColumn::SortRowsByText(const std::vector<std::uint32_t>& rowsOfValue) {
+  // The values in the order of their text. Most comparisons are settled by
+  // eight bytes held next to the value as one number; the texts themselves
+  // are read only to settle ties.
+  const auto textOf = [this](std::uint32_t value) { return ValueText(value); };
+  const std::size_t skip = CommonPrefixLength(ValueCount(), textOf);
   struct Entry {
     std::uint64_t key;
-    const char* text;
-    std::uint32_t size;
-    std::uint32_t group;
+    std::uint32_t value;
   };
-  std::vector<Entry> entries;
-  entries.reserve(groups.firstRow.size());
-  for (std::uint32_t group = 0; group < groups.firstRow.size(); ++group) {
-    const std::string_view text = column.Text(groups.firstRow[group]);
-    entries.push_back(
-        {text::HeadAfter(text, skip), text.data(), static_cast<std::uint32_t>(text.size()), group});
-  }
+  std::vector<Entry> entries(ValueCount());
+  parallel::RunInChunks(entries.size(), parallel::ChunkCount(entries.size()),
+                        [&](std::size_t, std::size_t first, std::size_t last) {
+                          for (std::size_t value = first; value < last; ++value) {
+                            const auto number = static_cast<std::uint32_t>(value);
+                            entries[value] = {text::HeadAfter(textOf(number), skip), number};
+                          }
+                        });
   // Equal keys: the texts agree up to skip + 8 bytes (or one ends early with
-  // what the key pads as zero bytes); the rest, then the length, decide.
-  const std::size_t keyed = skip + 8;
-  parallel::ParallelSort(entries, [keyed](const Entry& a, const Entry& b) {
+  // what the key pads as zero bytes); the rest decides.
+  parallel::ParallelSort(entries, [&textOf, skip](const Entry& a, const Entry& b) {
     if (a.key != b.key) return a.key < b.key;
-    if (a.size <= keyed || b.size <= keyed) return a.size < b.size;
-    return std::string_view(a.text + keyed, a.size - keyed) <
-           std::string_view(b.text + keyed, b.size - keyed);
+    return textOf(a.value).substr(skip) < textOf(b.value).substr(skip);
   });
-  std::vector<std::uint32_t> order;
-  order.reserve(entries.size());
-  for (const Entry& entry : entries) order.push_back(entry.group);
-  return order;
-}
-
-}  // namespace
-
-void FoldedColumn::SortRowsByText(const EqualTextGroups& groups) {
-  // Each group's place in byText_, in text order; its rows then go in in
+  // Each value's place in byText_, in text order; its rows then go in in
   // row order, so the rows of one value come out in the file's order.
-  std::vector<std::uint32_t> next(groups.firstRow.size());
+  std::vector<std::uint32_t> next(ValueCount());
   std::uint32_t place = 0;
-  for (const std::uint32_t group : GroupsByText(*this, groups)) {
-    next[group] = place;
-    place += groups.rowCount[group];
+  for (const Entry& entry : entries) {
+    next[entry.value] = place;
+    place += rowsOfValue[entry.value];
   }
+  entries = {};
   byText_.resize(place);
   for (std::size_t row = 0; row < RowCount(); ++row) {
-    const std::uint32_t group = groups.groupOfRow[row];
-    if (group != kNoGroup) byText_[next[group]++] = static_cast<std::uint32_t>(row);
+    const std::uint32_t value = valueOfRow_[row];
+    if (value != kNoValue) byText_[next[value]++] = static_cast<std::uint32_t>(row);
   }
 }
 
@@ -190,20 +182,18 @@ std::string FoldedColumn::SpelledText(std::uint32_t row) const {
   return text::SpellingFoldedUtf8(Text(row), *spelling_);
 }
 
-namespace {
-
-constexpr std::uint32_t kNoRun = std::numeric_limits<std::uint32_t>::max();
-
-}  // namespace
+std::string FoldedColumn::SpelledValue(std::uint32_t value) const {
+  return text::SpellingFoldedUtf8(ValueText(value), *spelling_);
+}
 
 // Only values that spell otherwise than they read need a place here: a value
 // whose spelled text is its own folded text is found by that text in
 // byText_. Most Latin text, and much Arabic, is such a value.
-void FoldedColumn::SortRowsBySpelling(const EqualTextGroups& groups) {
+void FoldedColumn::SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfValue) {
   // Spelling a million values is most of the index's time: on all cores.
   // Only the head of each spelled text is kept for the sort (the texts
   // themselves, held all at once, would be the index's largest part).
-  const std::size_t count = groups.firstRow.size();
+  const std::size_t count = ValueCount();
   const std::size_t chunks = parallel::ChunkCount(count);
   // Each chunk writes its heads from its own first place on; they are then
   // closed up in place, so that no second copy of them is ever made.
@@ -211,10 +201,11 @@ void FoldedColumn::SortRowsBySpelling(const EqualTextGroups& groups) {
   std::vector<std::size_t> found(chunks, 0);
   parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
     std::size_t place = first;
-    for (std::size_t group = first; group < last; ++group) {
-      const std::string text = SpelledText(groups.firstRow[group]);
-      if (text == Text(groups.firstRow[group])) continue;
-      heads[place++] = parallel::HeadOfKey(text, static_cast<std::uint32_t>(group));
+    for (std::size_t value = first; value < last; ++value) {
+      const auto number = static_cast<std::uint32_t>(value);
+      const std::string text = SpelledValue(number);
+      if (text == ValueText(number)) continue;
+      heads[place++] = parallel::HeadOfKey(text, number);
     }
     found[chunk] = place - first;
   });
@@ -226,26 +217,24 @@ void FoldedColumn::SortRowsBySpelling(const EqualTextGroups& groups) {
   }
   heads.resize(kept);
   heads.shrink_to_fit();
-  const std::vector<std::uint8_t> sameAsBefore =
-      parallel::SortByKeyHeads(heads, [&](std::uint32_t group, std::string& key) {
-        key = SpelledText(groups.firstRow[group]);
-      });
-  // Groups that spell alike share one run, and so one place.
-  std::vector<std::uint32_t> run(count, kNoRun);
+  const std::vector<std::uint8_t> sameAsBefore = parallel::SortByKeyHeads(
+      heads, [&](std::uint32_t value, std::string& key) { key = SpelledValue(value); });
+  // Values that spell alike share one run, and so one place.
+  std::vector<std::uint32_t> run(count, kNoValue);
   std::vector<std::uint32_t> next;
   for (std::size_t i = 0; i < heads.size(); ++i) {
     if (i == 0 || !sameAsBefore[i]) next.push_back(0);
     run[heads[i].item] = static_cast<std::uint32_t>(next.size() - 1);
-    next.back() += groups.rowCount[heads[i].item];
+    next.back() += rowsOfValue[heads[i].item];
   }
   heads = {};
   std::uint32_t place = 0;
   for (std::uint32_t& start : next) place += std::exchange(start, place);
   bySpelling_.resize(place);
   for (std::size_t row = 0; row < RowCount(); ++row) {
-    const std::uint32_t group = groups.groupOfRow[row];
-    if (group != kNoGroup && run[group] != kNoRun) {
-      bySpelling_[next[run[group]]++] = static_cast<std::uint32_t>(row);
+    const std::uint32_t value = valueOfRow_[row];
+    if (value != kNoValue && run[value] != kNoValue) {
+      bySpelling_[next[run[value]]++] = static_cast<std::uint32_t>(row);
     }
   }
 }
@@ -285,22 +274,6 @@ std::span<const std::uint32_t> FoldedColumn::RowsStartingWith(std::string_view p
     return Text(row).starts_with(prefix);
   });
   return {first, last};
-}
-
-std::size_t FoldedColumn::RowHolding(std::size_t offset, std::size_t fromRow) const {
-  // Mostly the next few rows: gallop, then halve.
-  std::size_t step = 1;
-  std::size_t low = fromRow;
-  std::size_t high = fromRow + 1;
-  while (high < RowCount() && starts_[high] <= offset) {
-    low = high;
-    high = std::min(RowCount(), high + step);
-    step *= 2;
-  }
-  const auto last =
-      std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(low),
-                       starts_.begin() + static_cast<std::ptrdiff_t>(high) + 1, offset);
-  return static_cast<std::size_t>(last - starts_.begin()) - 1;
 }
 
 }  // namespace store

@@ -1,13 +1,18 @@
 // One column of a table in the form lookups search it: every cell folded to
-// one letter case and laid out in row order in one block of text (a scan
-// reads memory in order), plus, when asked for, the rows that hold a value
-// sorted by that folded text (an exact or a prefix lookup is then a binary
-// search).
+// one letter case, plus, when asked for, the rows that hold a value sorted by
+// that folded text (an exact or a prefix lookup is then a binary search).
+//
+// The folded texts are held once per distinct value, one after another in
+// one block (a scan for a piece of text reads memory in order, about ten
+// times faster than reading each row's text where the table keeps it); a
+// row is the 32-bit number of its value. An organisation shared by ten
+// thousand people is held, searched and sorted once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <future>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -19,8 +24,6 @@
 #include "text/spelling_fold.h"
 
 namespace store {
-
-struct EqualTextGroups;  // the rows of a column by equal folded text (folded_column.cpp)
 
 class FoldedColumn {
  public:
@@ -34,19 +37,26 @@ class FoldedColumn {
   FoldedColumn(const FoldedColumn&) = delete;
   FoldedColumn& operator=(const FoldedColumn&) = delete;
 
-  std::size_t RowCount() const { return isNull_.size(); }
-  bool IsNull(std::size_t row) const { return isNull_[row]; }
-  std::string_view Text(std::size_t row) const {
-    return std::string_view(text_).substr(starts_[row], starts_[row + 1] - starts_[row]);
+  std::size_t RowCount() const { return valueOfRow_.size(); }
+  bool IsNull(std::size_t row) const { return valueOfRow_[row] == kNoValue; }
+  std::string_view Text(std::size_t row) const { return ValueText(valueOfRow_[row]); }
+
+  // The distinct folded texts, numbered in the order their first rows come
+  // in; a row's value, and a value's folded text.
+  std::size_t ValueCount() const { return starts_.size() - 1; }
+  std::uint32_t ValueOf(std::size_t row) const { return valueOfRow_[row]; }
+  std::string_view ValueText(std::size_t value) const {
+    return std::string_view(text_).substr(starts_[value], starts_[value + 1] - starts_[value]);
   }
 
-  // All the folded text, row after row, and where each row's text starts in
-  // it: a search for a piece of text can run over the whole column at once.
+  // All the values' folded text, value after value, and where each value's
+  // text starts in it: a search for a piece of text can run over the whole
+  // column at once.
   std::string_view AllText() const { return text_; }
-  std::size_t StartOf(std::size_t row) const { return starts_[row]; }
-  // The row whose text holds the byte at `offset`, searching from `fromRow`
-  // on (offsets are visited in increasing order).
-  std::size_t RowHolding(std::size_t offset, std::size_t fromRow) const;
+  std::size_t StartOf(std::size_t value) const { return starts_[value]; }
+  // The value whose text holds the byte at `offset`, searching from
+  // `fromValue` on (offsets are visited in increasing order).
+  std::size_t ValueHolding(std::size_t offset, std::size_t fromValue) const;
 
   bool HasSortedIndex() const { return sorted_; }
   // Needs the sorted index. Rows whose folded text is `folded`, in row order.
@@ -62,16 +72,20 @@ class FoldedColumn {
   const std::optional<text::SpellingFold>& Spelling() const { return spelling_; }
 
  private:
-  void SortRowsByText(const EqualTextGroups& groups);
-  void SortRowsBySpelling(const EqualTextGroups& groups);
-  void StartSortingRowsBySpelling(std::shared_ptr<const EqualTextGroups> all);
+  static constexpr std::uint32_t kNoValue = std::numeric_limits<std::uint32_t>::max();
+
+  void FoldValues(const DirectoryTable& table, std::size_t column);
+  void SortRowsByText(const std::vector<std::uint32_t>& rowsOfValue);
+  void SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfValue);
+  void StartSortingRowsBySpelling(std::shared_ptr<const std::vector<std::uint32_t>> rowsOfValue);
   void FinishSortingRowsBySpelling() const;
   std::string SpelledText(std::uint32_t row) const;
+  std::string SpelledValue(std::uint32_t value) const;
 
+  std::vector<std::uint32_t> valueOfRow_;  // kNoValue for NULL
   std::string text_;
+  std::vector<std::uint32_t> starts_{0};  // one more than there are values
 
-  std::vector<std::uint32_t> starts_;  // one more than there are rows
-  std::vector<bool> isNull_;
   bool sorted_ = false;
   std::vector<std::uint32_t> byText_;  // rows with a value, by (text, row)
   std::optional<text::SpellingFold> spelling_;
