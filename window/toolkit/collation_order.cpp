@@ -74,15 +74,19 @@ struct Plain {
   std::uint32_t id;
 };
 
-std::vector<std::uint32_t> ByteOrder(const std::vector<std::string_view>& texts) {
-  const std::size_t shared = text::SharedPrefixLength(texts);
-  std::vector<Plain> rows(texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    rows[i] = Plain{text::HeadAfter(texts[i], shared), static_cast<std::uint32_t>(i)};
+std::vector<std::uint32_t> ByteOrder(std::size_t count, const TextOf& textOf) {
+  std::size_t shared = count == 0 ? 0 : textOf(0).size();
+  for (std::uint32_t i = 1; i < count && shared > 0; ++i) {
+    const std::string_view first = textOf(0).substr(0, shared);
+    const std::string_view text = textOf(i);
+    shared = std::size_t(std::mismatch(first.begin(), first.end(), text.begin(), text.end()).first -
+                         first.begin());
   }
-  ParallelSort(rows, [&texts](const Plain& a, const Plain& b) {
+  std::vector<Plain> rows(count);
+  for (std::uint32_t i = 0; i < count; ++i) rows[i] = Plain{text::HeadAfter(textOf(i), shared), i};
+  ParallelSort(rows, [&textOf](const Plain& a, const Plain& b) {
     if (a.head != b.head) return a.head < b.head;
-    return texts[a.id] < texts[b.id];
+    return textOf(a.id) < textOf(b.id);
   });
   std::vector<std::uint32_t> order(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) order[i] = rows[i].id;
@@ -107,12 +111,14 @@ std::string CollationKey(std::string_view text) {
   return key;
 }
 
-std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& texts) {
-  if (std::all_of(texts.begin(), texts.end(), InByteOrder)) return ByteOrder(texts);
+std::vector<std::uint32_t> CollationOrder(std::size_t count, const TextOf& textOf) {
+  bool inByteOrder = true;
+  for (std::uint32_t i = 0; i < count && inByteOrder; ++i) inByteOrder = InByteOrder(textOf(i));
+  if (inByteOrder) return ByteOrder(count, textOf);
   // A million keys at once would take several times the texts' size: the
   // sort holds a head of each and makes the whole keys again for ties.
-  return parallel::OrderByKey(texts.size(), [&texts](std::uint32_t i, std::string& key) {
-    MakeCollationKey(texts[i], key);
+  return parallel::OrderByKey(count, [&textOf](std::uint32_t i, std::string& key) {
+    MakeCollationKey(textOf(i), key);
   });
 }
 

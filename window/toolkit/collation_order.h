@@ -4,16 +4,20 @@
 // their ICU sort keys, on all cores (parallel/order_by_key.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace toolkit {
 
-// The numbers 0 .. texts.size() - 1 of the UTF-8 texts in that order; texts
-// that the collation holds equal keep the order of their numbers.
-std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& texts);
+// The UTF-8 texts textOf(0) .. textOf(count - 1), by number, in that order;
+// texts that the collation holds equal keep the order of their numbers.
+// textOf is called from several threads at once.
+using TextOf = std::function<std::string_view(std::uint32_t)>;
+std::vector<std::uint32_t> CollationOrder(std::size_t count, const TextOf& textOf);
 
 // The sort key of one UTF-8 text under that order: keys compare as bytes
 // the way the texts are ordered.

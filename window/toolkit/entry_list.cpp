@@ -35,15 +35,6 @@ constexpr std::uint32_t kExaminedLast = std::numeric_limits<std::uint32_t>::max(
 // Fold-index rows per block of blockEarliest_.
 constexpr std::size_t kBlock = 64;
 
-constexpr std::uint32_t kFoldsToItself = std::numeric_limits<std::uint32_t>::max();
-
-// The folded copy at `ref` in an arena of copies: its length, then its bytes.
-std::string_view CopyAt(const std::string& arena, std::uint32_t ref) {
-  std::uint32_t length = 0;
-  std::memcpy(&length, arena.data() + ref, sizeof length);
-  return std::string_view(arena).substr(ref + sizeof length, length);
-}
-
 std::size_t HashOf(std::string_view text) {
   return std::hash<std::string_view>{}(text);
 }
@@ -207,9 +198,7 @@ void EntryList::Sort() {
   offsets_.shrink_to_fit();
   refs_.shrink_to_fit();
 
-  std::vector<std::string_view> texts(strings);
-  for (StringId id = 0; id < strings; ++id) texts[id] = StringAt(id);
-  BuildEntries(CollationOrder(texts), counts);
+  BuildEntries(CollationOrder(strings, [this](std::uint32_t id) { return StringAt(id); }), counts);
   BuildFoldIndex();
   StartSpellingIndex();
 }
@@ -225,75 +214,13 @@ void EntryList::BuildEntries(const std::vector<StringId>& order,
   }
 }
 
-namespace {
-
-// A folded text in the search index, found by sixteen of its bytes in most
-// comparisons (names that begin with the same given name tie on eight).
-struct FoldedRow {
-  std::uint64_t head;
-  std::uint64_t next;
-  std::uint32_t id;
-};
-
-}  // namespace
-
+// The list search index holds no folded copies: a text is folded again
+// when the search compares it (some twenty texts per search).
 void EntryList::BuildFoldIndex() {
-  const std::size_t strings = StringCount();
-  // Most texts fold to themselves (Arabic has no letter case, digits none):
-  // only the others get a folded copy, first in the arena of their chunk.
-  const std::size_t chunks = ChunkCount(strings);
-  std::vector<std::string> arenas(chunks);
-  foldRef_.assign(strings, kFoldsToItself);
-  RunInChunks(strings, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
-    std::string& arena = arenas[chunk];
-    for (std::size_t id = first; id < last; ++id) {
-      const std::string_view text = StringAt(StringId(id));
-      const std::string folded = text::FoldedUtf8(text);
-      if (folded == text) continue;
-      foldRef_[id] = static_cast<std::uint32_t>(arena.size());
-      const auto length = static_cast<std::uint32_t>(folded.size());
-      arena.append(reinterpret_cast<const char*>(&length), sizeof length);
-      arena.append(folded);
-    }
+  foldOrder_ = parallel::OrderByKey(StringCount(), [this](std::uint32_t id, std::string& key) {
+    key.clear();
+    text::AppendFoldedUtf8(StringAt(id), key);
   });
-
-  // The chunks' copies one after another, and the references moved with them.
-  std::vector<std::uint32_t> base(chunks, 0);
-  foldArena_.clear();
-  for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-    base[chunk] = static_cast<std::uint32_t>(foldArena_.size());
-    foldArena_.append(arenas[chunk]);
-    arenas[chunk] = {};
-  }
-  RunInChunks(strings, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
-    for (std::size_t id = first; id < last; ++id) {
-      if (foldRef_[id] != kFoldsToItself) foldRef_[id] += base[chunk];
-    }
-  });
-  std::size_t shared = strings == 0 ? 0 : FoldedText(0).size();
-  for (StringId id = 0; id < strings && shared > 0; ++id) {
-    const std::string_view first = FoldedText(0).substr(0, shared);
-    const std::string_view text = FoldedText(id);
-    shared = std::size_t(std::mismatch(first.begin(), first.end(), text.begin(), text.end()).first -
-                         first.begin());
-  }
-  std::vector<FoldedRow> rows(strings);
-  RunInChunks(strings, chunks, [&](std::size_t, std::size_t first, std::size_t last) {
-    for (std::size_t id = first; id < last; ++id) {
-      const std::string_view text = FoldedText(StringId(id));
-      rows[id] =
-          FoldedRow{text::HeadAfter(text, shared), text::HeadAfter(text, shared + 8), StringId(id)};
-    }
-  });
-  ParallelSort(rows, [this](const FoldedRow& a, const FoldedRow& b) {
-    if (a.head != b.head) return a.head < b.head;
-    if (a.next != b.next) return a.next < b.next;
-    return FoldedText(a.id) < FoldedText(b.id);
-  });
-  foldOrder_.resize(strings);
-  for (std::size_t row = 0; row < strings; ++row) foldOrder_[row] = rows[row].id;
-  rows = {};
-
   blockEarliest_ = BlockEarliest(foldOrder_);
 }
 
@@ -335,9 +262,8 @@ void EntryList::BuildSpellingIndex() {
   spellingReady_.store(true, std::memory_order_release);
 }
 
-std::string_view EntryList::FoldedText(StringId id) const {
-  const std::uint32_t ref = foldRef_[id];
-  return ref == kFoldsToItself ? StringAt(id) : CopyAt(foldArena_, ref);
+std::string EntryList::FoldedText(StringId id) const {
+  return text::FoldedUtf8(StringAt(id));
 }
 
 std::uint32_t EntryList::ExaminationPlace(StringId id) const {

@@ -94,7 +94,7 @@ class EntryList {
   // The range of fold-index rows whose folded text begins with (or, when
   // `whole` is set, equals) `folded`.
   std::pair<std::size_t, std::size_t> FoldRange(std::string_view folded, bool whole) const;
-  std::string_view FoldedText(StringId id) const;
+  std::string FoldedText(StringId id) const;
   // Where the string of fold-index row `row` comes in the list search's
   // order of examination, and the earliest over rows [first, last).
   std::uint32_t ExaminationPlace(StringId id) const;
@@ -132,13 +132,8 @@ class EntryList {
   std::vector<std::uint32_t> firstEntry_;
 
   // The list search index: strings ordered by their case-folded UTF-8 text
-  // (text/case_fold.h)
-  // (code point order, under which a prefix is one contiguous run).
-  // Texts that fold to something else have their folded form in foldArena_
-  // (its length, then its bytes); foldRef_ tells where, per string. A
-  // directory file holds at most 2 GB, so 32 bits reach any place.
-  std::string foldArena_;
-  std::vector<std::uint32_t> foldRef_;
+  // (text/case_fold.h; code point order, under which a prefix is one
+  // contiguous run). Texts are folded again when searched.
   std::vector<StringId> foldOrder_;
   // Per block of fold-index rows: the earliest place in examination order.
   std::vector<std::uint32_t> blockEarliest_;
