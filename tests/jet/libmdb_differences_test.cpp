@@ -224,7 +224,7 @@ TEST(LibmdbDifferences, NoneOnOurWritersFilesButNonBmpText) {
   };
   const std::vector<Defect> nonBmpOnly = {kLibmdbDefects.front()};
   for (const Case& c : cases) {
-    readertest::TestFolder folder;
+    testsupport::TemporaryFolder folder;
     const std::string path = readertest::WriteDirectory(folder, "dir.mdb", c.csv, c.options);
     const Comparison result = Compare(path, "tel", nonBmpOnly);
     EXPECT_GT(result.cells, 0u) << c.name;
@@ -326,7 +326,7 @@ std::vector<std::string> Disagreements(const jettest::ReaderOutput& ours,
 }
 
 TEST(LibmdbDifferences, OnChangedFilesOursNeverCrashesAndAgreesWhereBothRead) {
-  readertest::TestFolder folder;
+  testsupport::TemporaryFolder folder;
   mkdb::WriteOptions compressed;
   compressed.compressText = true;
   std::string typed = "Name,Age:long,Notes:memo\n";
@@ -339,7 +339,7 @@ TEST(LibmdbDifferences, OnChangedFilesOursNeverCrashesAndAgreesWhereBothRead) {
       readertest::WriteDirectory(folder, "compressed.mdb", readertest::PeopleCsv(300), compressed),
       readertest::WriteDirectory(folder, "typed.mdb", typed)};
   std::mt19937 random(20261219);
-  const std::string path = folder.path("changed.mdb");
+  const std::string path = folder / "changed.mdb";
   int bothRead = 0;
   for (int round = 0; round < 150; ++round) {
     std::string bytes = readertest::ReadBytes(seeds[std::size_t(round) % seeds.size()]);

@@ -22,7 +22,7 @@ using store::StoreErrorCause;
 
 const char kPeople[] = "Name,Mobile\nOmar,0501\nزيد,0503\n";
 
-std::string Written(const readertest::TestFolder& folder, const mkdb::WriteOptions& options) {
+std::string Written(const testsupport::TemporaryFolder& folder, const mkdb::WriteOptions& options) {
   return readertest::WriteDirectory(folder, "dir.mdb", kPeople, options);
 }
 
@@ -41,7 +41,7 @@ void ExpectRefused(const std::string& path, StoreErrorCause cause, const char* d
 TEST(PasswordProtectedFile, Jet4AndJet3AreRefused) {
   for (const mkdb::JetVersion version : {mkdb::JetVersion::Jet4, mkdb::JetVersion::Jet3}) {
     for (const char* password : {"s", "secret", "twenty-characters-!!"}) {
-      readertest::TestFolder folder;
+      testsupport::TemporaryFolder folder;
       mkdb::WriteOptions options;
       options.version = version;
       options.codePage = 1256;
@@ -54,7 +54,7 @@ TEST(PasswordProtectedFile, Jet4AndJet3AreRefused) {
 }
 
 TEST(PasswordProtectedFile, AnEncryptedAceFileIsRefused) {
-  readertest::TestFolder folder;
+  testsupport::TemporaryFolder folder;
   const std::string path = Written(folder, {});
   jettest::MakeEncryptedAceHeader(path);
   ExpectRefused(path, StoreErrorCause::Encrypted, "encrypted");
@@ -63,14 +63,14 @@ TEST(PasswordProtectedFile, AnEncryptedAceFileIsRefused) {
 // The password field of a Jet 4 file without a password holds the creation
 // date's mask, not zeros: a test of the raw bytes would refuse it.
 TEST(PasswordProtectedFile, AMaskedEmptyPasswordReads) {
-  readertest::TestFolder folder;
+  testsupport::TemporaryFolder folder;
   const std::string path = Written(folder, {});
   const store::DirectoryTable table = store::ReadDirectoryFile(readertest::RequestFor(path));
   EXPECT_EQ(table.rowCount(), 2u);
 }
 
 TEST(PasswordProtectedFile, PagesEncodedWithoutPasswordReadAsLibmdbReadsThem) {
-  readertest::TestFolder folder;
+  testsupport::TemporaryFolder folder;
   const std::string path = Written(folder, {});
   jettest::EncodePages(path, 0x1A2B3C4D);
   const jettest::ReaderOutput ours = jettest::RunReader(path);
