@@ -12,7 +12,6 @@ add_executable(layout_test
   ${_layout_tests}/layout_geometry_test.cpp
   ${_layout_tests}/layout_look_test.cpp
   ${_layout_tests}/layout_focus_test.cpp
-  ${_layout_tests}/layout_screenshot_test.cpp
   ${_layout_tests}/layout_text_test.cpp
   ${_layout_tests}/layout_notice_test.cpp)
 target_link_libraries(layout_test PRIVATE marvelan_layout Qt6::Test GTest::gtest)
@@ -25,9 +24,23 @@ gtest_discover_tests(layout_test
   DISCOVERY_TIMEOUT 30
   PROPERTIES LABELS window ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 60)
 
-add_test(NAME layout_at_scale_2 COMMAND layout_test --gtest_filter=Geometry.*:Text.*:Notice.*:NoticeCutOff.*:Screenshot.*)
+add_test(NAME layout_at_scale_2 COMMAND layout_test --gtest_filter=Geometry.*:Text.*:Notice.*:NoticeCutOff.*)
 set_tests_properties(layout_at_scale_2 PROPERTIES
   LABELS window ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" TIMEOUT 60)
+
+# Pictures of the window for a person to look at (layout_window*.png beside
+# the program), at both scales; they check little, so they carry the label
+# "pictures" apart from the tests that assert.
+add_executable(layout_pictures
+  ${_layout_tests}/layout_main.cpp
+  ${_layout_tests}/layout_screenshot_test.cpp)
+target_link_libraries(layout_pictures PRIVATE marvelan_layout Qt6::Test GTest::gtest)
+gtest_discover_tests(layout_pictures
+  DISCOVERY_TIMEOUT 30
+  PROPERTIES LABELS pictures ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 60)
+add_test(NAME layout_pictures_at_scale_2 COMMAND layout_pictures)
+set_tests_properties(layout_pictures_at_scale_2 PROPERTIES
+  LABELS pictures ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" TIMEOUT 60)
 unset(_layout_tests)
 
 # The hints for the window manager, on a private X server (the server helper
