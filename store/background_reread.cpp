@@ -6,7 +6,7 @@
 #include "store/background_work.h"
 
 namespace store {
-std::shared_ptr<BackgroundReread> BackgroundReread::Start(ReadRequest request, Known known,
+std::shared_ptr<BackgroundReread> BackgroundReread::Start(reading::ReadRequest request, Known known,
                                                           QObject* receiver,
                                                           std::function<void()> news) {
   auto job = std::make_shared<BackgroundReread>();
@@ -29,8 +29,8 @@ std::shared_ptr<BackgroundReread> BackgroundReread::Start(ReadRequest request, K
   return job;
 }
 
-bool BackgroundReread::Run(const ReadRequest& request, const Known& known) {
-  const FileStamp stamp = StampOf(request.filePath);
+bool BackgroundReread::Run(const reading::ReadRequest& request, const Known& known) {
+  const reading::FileStamp stamp = reading::StampOf(request.filePath);
   {
     const std::lock_guard lock(mutex_);
     stamp_ = stamp;
@@ -73,7 +73,7 @@ bool BackgroundReread::WasRead() const {
   return read_;
 }
 
-FileStamp BackgroundReread::Stamp() const {
+reading::FileStamp BackgroundReread::Stamp() const {
   const std::lock_guard lock(mutex_);
   return stamp_;
 }

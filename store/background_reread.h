@@ -25,8 +25,8 @@ class BackgroundReread {
   // What the owner knows: the stamp of the copy in use, and that of a file
   // whose read failed (not to be read again until it changes).
   struct Known {
-    FileStamp inUse;
-    std::optional<FileStamp> failed;
+    reading::FileStamp inUse;
+    std::optional<reading::FileStamp> failed;
     bool failing = false;  // the owner reports the failed read as its problem
   };
 
@@ -34,26 +34,26 @@ class BackgroundReread {
   // one. `news` (when `receiver` is set) runs on the receiver's thread once
   // there is news for the owner: a read done, or the copy in use back in
   // place while `failing`.
-  static std::shared_ptr<BackgroundReread> Start(ReadRequest request, Known known,
+  static std::shared_ptr<BackgroundReread> Start(reading::ReadRequest request, Known known,
                                                  QObject* receiver, std::function<void()> news);
 
   bool IsFinished() const;
   // Once finished: whether the file was read, and its stamp as looked at.
   bool WasRead() const;
-  FileStamp Stamp() const;
+  reading::FileStamp Stamp() const;
   // Once finished: the new copy, or else why it could not be read.
   std::shared_ptr<const DirectorySnapshot> TakeSnapshot();
   std::optional<StoreError> Failure() const;
 
  private:
   // True when there is news for the owner.
-  bool Run(const ReadRequest& request, const Known& known);
+  bool Run(const reading::ReadRequest& request, const Known& known);
   void Finish(bool read);
 
   mutable std::mutex mutex_;
   bool finished_ = false;
   bool read_ = false;
-  FileStamp stamp_;
+  reading::FileStamp stamp_;
   std::shared_ptr<const DirectorySnapshot> snapshot_;
   std::optional<StoreError> failure_;
 };

@@ -6,9 +6,9 @@
 namespace readertest {
 
 std::string WriteDirectory(const testsupport::TemporaryFolder& folder, std::string_view name,
-                           std::string_view csv, const mkdb::WriteOptions& options) {
+                           std::string_view csv, const tools::mkdb::WriteOptions& options) {
   std::string file = folder / name;
-  mkdb::writeMdbFromCsv(csv, file, options);
+  tools::mkdb::writeMdbFromCsv(csv, file, options);
   return file;
 }
 
@@ -25,8 +25,8 @@ std::string PeopleCsv(std::size_t rows) {
   return csv;
 }
 
-store::ReadRequest RequestFor(const std::string& file, const std::string& reader) {
-  store::ReadRequest request;
+store::reading::ReadRequest RequestFor(const std::string& file, const std::string& reader) {
+  store::reading::ReadRequest request;
   request.filePath = file;
   request.readerProgram = reader;
   return request;

@@ -18,7 +18,7 @@
 
 #include "background/run_in_background.h"
 
-namespace toolkit {
+namespace window::toolkit {
 
 namespace {
 
@@ -412,4 +412,4 @@ bool SearchBox::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-}  // namespace toolkit
+}  // namespace window::toolkit
