@@ -3,11 +3,13 @@
 // (a network folder that stops answering blocks even a stat) and goes on
 // with the copy it has until a new one has arrived whole.
 //
-// The thread is detached and shares this object with its owner: an owner
-// that goes away (the program ending mid-read) neither waits for the reader
-// nor leaves the thread writing into freed memory.
+// The thread (background/run_in_background.h) is detached and shares this
+// object with its owner: an owner that goes away (the program ending
+// mid-read) neither waits for the reader nor leaves the thread writing into
+// freed memory.
 #pragma once
 
+#include <QObject>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,42 +25,37 @@ class BackgroundReread {
   // What the owner knows: the stamp of the copy in use, and that of a file
   // whose read failed (not to be read again until it changes).
   struct Known {
-    FileStamp inUse;
-    std::optional<FileStamp> failed;
+    reading::FileStamp inUse;
+    std::optional<reading::FileStamp> failed;
     bool failing = false;  // the owner reports the failed read as its problem
   };
 
   // Starts the look, and the read when the file's stamp is neither known
-  // one. `finished` runs on the reading thread once there is news for the
-  // owner (a read done, or the copy in use back in place while `failing`),
-  // unless Abandon came first; it should only post a call to the owner's
-  // thread. Throws std::system_error when no thread can be started.
-  static std::shared_ptr<BackgroundReread> Start(ReadRequest request, Known known,
-                                                 std::function<void()> finished);
+  // one. `news` (when `receiver` is set) runs on the receiver's thread once
+  // there is news for the owner: a read done, or the copy in use back in
+  // place while `failing`.
+  static std::shared_ptr<BackgroundReread> Start(reading::ReadRequest request, Known known,
+                                                 QObject* receiver, std::function<void()> news);
 
   bool IsFinished() const;
   // Once finished: whether the file was read, and its stamp as looked at.
   bool WasRead() const;
-  FileStamp Stamp() const;
+  reading::FileStamp Stamp() const;
   // Once finished: the new copy, or else why it could not be read.
   std::shared_ptr<const DirectorySnapshot> TakeSnapshot();
   std::optional<StoreError> Failure() const;
 
-  // The owner is going away: `finished` will not run from now on.
-  void Abandon();
-
  private:
-  void Run(const ReadRequest& request, const Known& known);
-  void Finish(bool read, bool news);
+  // True when there is news for the owner.
+  bool Run(const reading::ReadRequest& request, const Known& known);
+  void Finish(bool read);
 
   mutable std::mutex mutex_;
   bool finished_ = false;
   bool read_ = false;
-  FileStamp stamp_;
-  bool abandoned_ = false;
+  reading::FileStamp stamp_;
   std::shared_ptr<const DirectorySnapshot> snapshot_;
   std::optional<StoreError> failure_;
-  std::function<void()> notify_;
 };
 
 }  // namespace store

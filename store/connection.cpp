@@ -1,7 +1,6 @@
 #include "store/connection.h"
 
 #include <QFile>
-#include <system_error>
 #include <utility>
 
 namespace store {
@@ -17,12 +16,11 @@ Connection::Connection(QString filePath, QString readerProgram)
     : filePath_(std::move(filePath)), readerProgram_(std::move(readerProgram)) {}
 
 Connection::~Connection() {
-  if (reread_) reread_->Abandon();
   ReleaseSnapshot(current_);
 }
 
-ReadRequest Connection::RequestFor(const ReadProgress& progress) const {
-  ReadRequest request;
+reading::ReadRequest Connection::RequestFor(const ReadProgress& progress) const {
+  reading::ReadRequest request;
   request.progress = progress;
   request.filePath = LocalPath(filePath_);
   request.readerProgram = LocalPath(readerProgram_);
@@ -67,11 +65,7 @@ std::shared_ptr<const DirectorySnapshot> Connection::SnapshotForOpen() {
 void Connection::StartRereadIfChanged() {
   if (reread_) return;  // one look at a time
   const BackgroundReread::Known known{current_->Stamp(), failedStamp_, rereadFailure_.has_value()};
-  try {
-    reread_ = BackgroundReread::Start(RequestFor(), known, notice_);
-  } catch (const std::system_error&) {
-    // No thread to be had: go on with the copy in use and look at a later open.
-  }
+  reread_ = BackgroundReread::Start(RequestFor(), known, noticeReceiver_, notice_);
 }
 
 bool Connection::TakeFinishedReread() {

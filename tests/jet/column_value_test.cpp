@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "store/frames/frame_format.h"
 #include "store/jet/cell_encoding.h"
 #include "store/jet/page_file.h"
-#include "store/reader/frame_format.h"
 #include "tests/reader/test_files.h"
 
 namespace {
@@ -125,7 +125,7 @@ TEST(ColumnValue, EachTypeIsSentAsStored) {
       {"calculated, cut short", ColumnType::Double, Bytes(12, 0), "NULL", 0, true},
       {"a fixed value cut short", ColumnType::Long, Le(5, 2), "NULL"},
   };
-  readertest::TestFolder folder;
+  testsupport::TemporaryFolder folder;
   const std::string path = readertest::WriteDirectory(folder, "dir.mdb", "Name\nx\n");
   const store::jet::PageFile file(path);
   store::jet::CellEncoder encoder(file);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "store/reader/read_directory.h"
+#include "store/reading/read_directory.h"
 #include "store/store_error.h"
 #include "tests/jet/header_fixtures.h"
 #include "tests/jet/reader_output.h"
@@ -22,13 +22,15 @@ using store::StoreErrorCause;
 
 const char kPeople[] = "Name,Mobile\nOmar,0501\nزيد,0503\n";
 
-std::string Written(const readertest::TestFolder& folder, const mkdb::WriteOptions& options) {
+std::string Written(const testsupport::TemporaryFolder& folder,
+                    const tools::mkdb::WriteOptions& options) {
   return readertest::WriteDirectory(folder, "dir.mdb", kPeople, options);
 }
 
 void ExpectRefused(const std::string& path, StoreErrorCause cause, const char* detail) {
   try {
-    const store::DirectoryTable table = store::ReadDirectoryFile(readertest::RequestFor(path));
+    const store::DirectoryTable table =
+        store::reading::ReadDirectoryFile(readertest::RequestFor(path));
     ADD_FAILURE() << "read " << table.rowCount() << " rows";
   } catch (const StoreError& e) {
     EXPECT_EQ(e.cause(), cause) << e.what();
@@ -39,14 +41,15 @@ void ExpectRefused(const std::string& path, StoreErrorCause cause, const char* d
 }
 
 TEST(PasswordProtectedFile, Jet4AndJet3AreRefused) {
-  for (const mkdb::JetVersion version : {mkdb::JetVersion::Jet4, mkdb::JetVersion::Jet3}) {
+  for (const tools::mkdb::JetVersion version :
+       {tools::mkdb::JetVersion::Jet4, tools::mkdb::JetVersion::Jet3}) {
     for (const char* password : {"s", "secret", "twenty-characters-!!"}) {
-      readertest::TestFolder folder;
-      mkdb::WriteOptions options;
+      testsupport::TemporaryFolder folder;
+      tools::mkdb::WriteOptions options;
       options.version = version;
       options.codePage = 1256;
       options.password = password;
-      SCOPED_TRACE(std::string(version == mkdb::JetVersion::Jet3 ? "Jet 3" : "Jet 4") +
+      SCOPED_TRACE(std::string(version == tools::mkdb::JetVersion::Jet3 ? "Jet 3" : "Jet 4") +
                    ", password " + password);
       ExpectRefused(Written(folder, options), StoreErrorCause::PasswordProtected, "has a password");
     }
@@ -54,7 +57,7 @@ TEST(PasswordProtectedFile, Jet4AndJet3AreRefused) {
 }
 
 TEST(PasswordProtectedFile, AnEncryptedAceFileIsRefused) {
-  readertest::TestFolder folder;
+  testsupport::TemporaryFolder folder;
   const std::string path = Written(folder, {});
   jettest::MakeEncryptedAceHeader(path);
   ExpectRefused(path, StoreErrorCause::Encrypted, "encrypted");
@@ -63,14 +66,15 @@ TEST(PasswordProtectedFile, AnEncryptedAceFileIsRefused) {
 // The password field of a Jet 4 file without a password holds the creation
 // date's mask, not zeros: a test of the raw bytes would refuse it.
 TEST(PasswordProtectedFile, AMaskedEmptyPasswordReads) {
-  readertest::TestFolder folder;
+  testsupport::TemporaryFolder folder;
   const std::string path = Written(folder, {});
-  const store::DirectoryTable table = store::ReadDirectoryFile(readertest::RequestFor(path));
+  const store::DirectoryTable table =
+      store::reading::ReadDirectoryFile(readertest::RequestFor(path));
   EXPECT_EQ(table.rowCount(), 2u);
 }
 
 TEST(PasswordProtectedFile, PagesEncodedWithoutPasswordReadAsLibmdbReadsThem) {
-  readertest::TestFolder folder;
+  testsupport::TemporaryFolder folder;
   const std::string path = Written(folder, {});
   jettest::EncodePages(path, 0x1A2B3C4D);
   const jettest::ReaderOutput ours = jettest::RunReader(path);

@@ -2,22 +2,13 @@
 
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace readertest {
 
-TestFolder::TestFolder() {
-  if (!dir_.isValid()) throw std::runtime_error("cannot make a temporary folder");
-}
-
-std::string TestFolder::path(std::string_view name) const {
-  return dir_.path().toStdString() + "/" + std::string(name);
-}
-
-std::string WriteDirectory(const TestFolder& folder, std::string_view name, std::string_view csv,
-                           const mkdb::WriteOptions& options) {
-  std::string file = folder.path(name);
-  mkdb::writeMdbFromCsv(csv, file, options);
+std::string WriteDirectory(const testsupport::TemporaryFolder& folder, std::string_view name,
+                           std::string_view csv, const tools::mkdb::WriteOptions& options) {
+  std::string file = folder / name;
+  tools::mkdb::writeMdbFromCsv(csv, file, options);
   return file;
 }
 
@@ -34,8 +25,8 @@ std::string PeopleCsv(std::size_t rows) {
   return csv;
 }
 
-store::ReadRequest RequestFor(const std::string& file, const std::string& reader) {
-  store::ReadRequest request;
+store::reading::ReadRequest RequestFor(const std::string& file, const std::string& reader) {
+  store::reading::ReadRequest request;
   request.filePath = file;
   request.readerProgram = reader;
   return request;

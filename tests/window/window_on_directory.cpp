@@ -14,8 +14,8 @@
 #include <map>
 
 #include "tools/mkdb/mkdb.h"
-#include "window/caption_label.h"
-#include "window/match_stepper.h"
+#include "window/layout/caption_label.h"
+#include "window/layout/match_stepper.h"
 #include "window/toolkit/search_box.h"
 
 namespace windowtest {
@@ -86,13 +86,13 @@ DirectoryFile Csv(std::string csv) {
 WindowOnDirectory::WindowOnDirectory(const DirectoryFile& file) {
   const std::string path = directoryPath();
   if (!file.csv.empty()) {
-    mkdb::TableData table = mkdb::parseCsv(file.csv);
+    tools::mkdb::TableData table = tools::mkdb::parseCsv(file.csv);
     table.name = file.tableName;
-    mkdb::writeMdb(table, path);
+    tools::mkdb::writeMdb(table, path);
   }
   if (file.alter) file.alter(path);
 
-  const QString folder = folder_.path();
+  const QString folder = QString::fromStdString(folder_.Path());
   functions_ = std::make_unique<store::Functions>(
       store::StoreSetup{folder, QStringLiteral(MARVELAN_READER_PATH)});
   window_ = std::make_unique<window::SearchWindow>(*functions_);
@@ -108,7 +108,7 @@ WindowOnDirectory::~WindowOnDirectory() {
 }
 
 std::string WindowOnDirectory::directoryPath() const {
-  return store::DirectoryFilePath(folder_.path()).toStdString();
+  return store::DirectoryFilePath(QString::fromStdString(folder_.Path())).toStdString();
 }
 
 void WindowOnDirectory::Type(const QString& keys) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temporary_folder.h"
 #include "tests/writer/mdb_readback.h"
 #include "tools/mkdb/mkdb.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using mkdb_test::Value;
 
-const mkdb::WriteOptions kArabicJet3{mkdb::JetVersion::Jet3, 1256};
+const tools::mkdb::WriteOptions kArabicJet3{tools::mkdb::JetVersion::Jet3, 1256};
 
 TEST(Jet3CodePage, ArabicIn1256ReadsBackAsTheSameText) {
   const std::vector<std::vector<Value>> rows = {
@@ -21,12 +22,12 @@ TEST(Jet3CodePage, ArabicIn1256ReadsBackAsTheSameText) {
       {"O'Brien", "", std::nullopt, "\"quoted\", text", "+966 55 123 4567"},
       {"سارة", "line1\r\nline2", "é à ç", std::nullopt, ""},
   };
-  mkdb::TableData table;
+  tools::mkdb::TableData table;
   for (const char* name : {"Name", "Work", "Place", "Email", "Mobile"})
     table.columns.push_back({name});
   table.rows.assign(rows.begin(), rows.end());
-  mkdb_test::TempFolder folder;
-  mkdb::writeMdb(table, folder / "arabic97.mdb", kArabicJet3);
+  testsupport::TemporaryFolder folder;
+  tools::mkdb::writeMdb(table, folder / "arabic97.mdb", kArabicJet3);
 
   const auto version =
       mkdb_test::runCommand({"/usr/bin/mdb-ver", (folder / "arabic97.mdb").string()});
@@ -43,8 +44,8 @@ TEST(Jet3CodePage, ArabicIn1256ReadsBackAsTheSameText) {
 // the row's trailer can fall relative to the 256-byte boundaries, the
 // "dummy" jump entry included; past 2,012 bytes the memo moves out.
 TEST(Jet3CodePage, RowsAcrossJumpTableBoundariesReadBack) {
-  mkdb::TableData table;
-  table.columns = {{"Name"}, {"Work"}, {"Notes", mkdb::ColumnType::Memo}};
+  tools::mkdb::TableData table;
+  table.columns = {{"Name"}, {"Work"}, {"Notes", tools::mkdb::ColumnType::Memo}};
   for (int length = 0; length <= 3000; length += 3) {
     const std::string text(static_cast<std::size_t>(std::min(length, 255)),
                            static_cast<char>('a' + length % 26));
@@ -52,8 +53,8 @@ TEST(Jet3CodePage, RowsAcrossJumpTableBoundariesReadBack) {
     for (int i = 0; i < length; ++i) memo += "م";  // one byte each in code page 1256
     table.rows.push_back({std::to_string(length), text, memo});
   }
-  mkdb_test::TempFolder folder;
-  mkdb::writeMdb(table, folder / "jumps97.mdb", kArabicJet3);
+  testsupport::TemporaryFolder folder;
+  tools::mkdb::writeMdb(table, folder / "jumps97.mdb", kArabicJet3);
   const auto back = mkdb_test::readTable(folder / "jumps97.mdb");
   ASSERT_TRUE(back);
   ASSERT_EQ(back->rows.size(), table.rows.size());
@@ -65,13 +66,13 @@ TEST(Jet3CodePage, RowsAcrossJumpTableBoundariesReadBack) {
 // About 21 rows a page: 40,000 rows take more pages than an inline map
 // (1,024 pages in Jet 3) covers.
 TEST(Jet3CodePage, ManyPagesWithMapPages) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   const auto file = folder / "many97.mdb";
   const std::string padding(60, '-');
-  mkdb::TableWriter writer(file, {{"Name"}, {"Work"}, {"Mobile"}}, kArabicJet3);
+  tools::mkdb::TableWriter writer(file, {{"Name"}, {"Work"}, {"Mobile"}}, kArabicJet3);
   for (int r = 0; r < 40000; ++r)
     writer.addRow(
-        std::vector<mkdb::Cell>{"اسم رقم " + std::to_string(r), padding, std::to_string(r)});
+        std::vector<tools::mkdb::Cell>{"اسم رقم " + std::to_string(r), padding, std::to_string(r)});
   writer.commit();
   int seen = 0;
   bool inOrder = true;

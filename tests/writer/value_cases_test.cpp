@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temporary_folder.h"
 #include "tests/writer/mdb_readback.h"
 #include "tools/mkdb/mkdb.h"
 
@@ -77,10 +78,10 @@ std::string casesAsCsv() {
   return csv;
 }
 
-mkdb::TableData casesAsTable() {
-  mkdb::TableData table;
+tools::mkdb::TableData casesAsTable() {
+  tools::mkdb::TableData table;
   for (const char* name : {"Name", "Work", "Place", "Email", "Mobile"})
-    table.columns.push_back({name, mkdb::ColumnType::Text});
+    table.columns.push_back({name, tools::mkdb::ColumnType::Text});
   for (std::size_t i = 0; i < valueCases().size(); ++i) table.rows.push_back(expectedRow(i));
   return table;
 }
@@ -95,11 +96,11 @@ class ValueCases : public testing::TestWithParam<Path> {
  protected:
   void SetUp() override {
     if (GetParam() == Path::Csv)
-      mkdb::writeMdbFromCsv(casesAsCsv(), file_);
+      tools::mkdb::writeMdbFromCsv(casesAsCsv(), file_);
     else
-      mkdb::writeMdb(casesAsTable(), file_);
+      tools::mkdb::writeMdb(casesAsTable(), file_);
   }
-  mkdb_test::TempFolder folder_;
+  testsupport::TemporaryFolder folder_;
   std::filesystem::path file_ = folder_ / "value_cases.mdb";
 };
 
@@ -119,7 +120,7 @@ TEST_P(ValueCases, MdbExportAndMdbCountAgree) {
   EXPECT_EQ(mkdb_test::mdbCount(file_), static_cast<long>(valueCases().size()));
   const auto exported = mkdb_test::mdbExport(file_);
   ASSERT_EQ(exported.status, 0) << exported.errors;
-  const mkdb::TableData table = mkdb::parseCsv(exported.output);
+  const tools::mkdb::TableData table = tools::mkdb::parseCsv(exported.output);
   ASSERT_EQ(table.rows.size(), valueCases().size());
   for (std::size_t i = 0; i < valueCases().size(); ++i) {
     std::vector<Value> expected;
@@ -138,17 +139,18 @@ INSTANTIATE_TEST_SUITE_P(BothEntryPoints, ValueCases, testing::Values(Path::Csv,
 // 255; libmdb 1.0.0 shows each unit as "?", so such text does not survive
 // the program's reading path whatever the writer does.
 TEST(NonBmpText, IsStoredAsSurrogatePairsThatLibmdbShowsAsQuestionMarks) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   std::string emoji127 = "a";
   for (int i = 0; i < 127; ++i) emoji127 += "\U0001F600";
-  mkdb::writeMdbFromCsv("Name\n\"x\U0001F600y\"\n" + emoji127 + "\n", folder / "emoji.mdb");
+  tools::mkdb::writeMdbFromCsv("Name\n\"x\U0001F600y\"\n" + emoji127 + "\n", folder / "emoji.mdb");
   const auto back = mkdb_test::readTable(folder / "emoji.mdb");
   ASSERT_TRUE(back);
   ASSERT_EQ(back->rows.size(), 2u);
   EXPECT_EQ(back->rows[0][0], Value("x??y"));
   EXPECT_EQ(back->rows[1][0], Value("a" + std::string(254, '?')));
-  EXPECT_THROW(mkdb::writeMdbFromCsv("Name\n" + emoji127 + "\U0001F600\n", folder / "over.mdb"),
-               mkdb::InputError);
+  EXPECT_THROW(
+      tools::mkdb::writeMdbFromCsv("Name\n" + emoji127 + "\U0001F600\n", folder / "over.mdb"),
+      tools::mkdb::InputError);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "parallel/parallel_work.h"
 #include "text/sort_heads.h"
 
-namespace toolkit {
+namespace window::toolkit {
 
 using parallel::ParallelSort;
 
@@ -122,4 +122,4 @@ std::vector<std::uint32_t> CollationOrder(std::size_t count, const TextOf& textO
   });
 }
 
-}  // namespace toolkit
+}  // namespace window::toolkit

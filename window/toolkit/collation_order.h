@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace toolkit {
+namespace window::toolkit {
 
 // The UTF-8 texts textOf(0) .. textOf(count - 1), by number, in that order;
 // texts that the collation holds equal keep the order of their numbers.
@@ -23,4 +23,4 @@ std::vector<std::uint32_t> CollationOrder(std::size_t count, const TextOf& textO
 // the way the texts are ordered.
 std::string CollationKey(std::string_view text);
 
-}  // namespace toolkit
+}  // namespace window::toolkit

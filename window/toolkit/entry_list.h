@@ -22,7 +22,7 @@
 #include "text/spelling_fold.h"
 #include "text/text_column.h"
 
-namespace toolkit {
+namespace window::toolkit {
 
 class EntryList {
  public:
@@ -149,4 +149,4 @@ class EntryList {
   mutable std::jthread spellingBuild_;
 };
 
-}  // namespace toolkit
+}  // namespace window::toolkit

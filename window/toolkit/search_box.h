@@ -13,13 +13,14 @@
 //   highlighted, and raises Change when the text changes.
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QStringView>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
-#include <thread>
 
 #include "text/spelling_fold.h"
 #include "text/text_column.h"
@@ -31,7 +32,7 @@ class QLineEdit;
 class QKeyEvent;
 class QInputMethodEvent;
 
-namespace toolkit {
+namespace window::toolkit {
 
 // The keys KeyPress delivers besides typed characters.
 inline constexpr char16_t kBackspaceKey = u'\b';
@@ -44,6 +45,8 @@ class SearchBox : public QObject {
   // Takes over `combo` (made editable if it is not) and lives as its child.
   // `spelling` is how the list's looser search folds texts.
   explicit SearchBox(QComboBox& combo, text::SpellingFold spelling = text::SpellingFold::Words);
+  // Waits for a sort still running on the list.
+  ~SearchBox() override;
 
   QComboBox& Combo() const { return combo_; }
 
@@ -158,7 +161,7 @@ class SearchBox : public QObject {
   bool sortScheduled_ = false;
   // While the list sorts on another thread: nothing else touches list_, and
   // the model is between the start and end of its reset.
-  std::jthread sorting_;
+  std::optional<QFuture<void>> sorting_;
   SavedEdit savedWhileSorting_;
 
   std::function<void()> gotFocus_;
@@ -170,4 +173,4 @@ class SearchBox : public QObject {
   QWidget* popup_ = nullptr;  // the open list's window
 };
 
-}  // namespace toolkit
+}  // namespace window::toolkit
