@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
+#include <array>
 #include <filesystem>
 
 #include "tests/support/damaged_files.h"
@@ -149,6 +150,40 @@ TEST(StartUp, NoticeWhileAChangedFileCannotBeReadAgain) {
                                window.directoryPath());
   lookUpAndWaitForTheReread("{BS}m");
   EXPECT_EQ(notice.text(), "");
+}
+
+// The lists refer to the texts of the copy of the directory they were filled
+// from, which must stay for as long as they show them: here after a re-read
+// has replaced it and every box's lookups have moved on to the new copy.
+TEST(StartUp, ListsKeepTheirEntriesAfterTheFileIsReadAgain) {
+  WindowOnDirectory window(Csv(People("Omar,Clerk,Acme,o@a.example,0501\n"
+                                      "Zaid,Driver,Nile Co,z@n.example,0502\n")));
+  const std::array<QStringList, 3> before = {window.Entries(0), window.Entries(1),
+                                             window.Entries(2)};
+  ASSERT_EQ(before[0], QStringList({"Omar", "Zaid"}));
+
+  tools::mkdb::writeMdbFromCsv(People("Huda,Chemist,Delta,h@d.example,0503\n"),
+                               window.directoryPath());
+  QSignalSpy reread(&window.functions(), &store::Functions::reloadFinished);
+  window.Type("O");  // a lookup notices the change and starts reading
+  ASSERT_TRUE(!reread.isEmpty() || reread.wait(30000));
+  windowtest::Settle();
+  const std::array<QString, 3> typed = {"{CTRL+A}Huda", "{CTRL+A}Delta", "{CTRL+A}0503"};
+  for (std::size_t box = 0; box < typed.size(); ++box) {
+    window.window().Box(box).Combo().setFocus(Qt::TabFocusReason);
+    windowtest::Settle();
+    window.Type(typed[box]);
+    windowtest::Settle();
+    ASSERT_EQ(window.Labels()[0], "Huda") << box;  // the lookups use the new copy
+  }
+
+  for (std::size_t box = 0; box < before.size(); ++box) {
+    EXPECT_EQ(window.Entries(box), before[box]) << box;
+    QComboBox& combo = window.window().Box(box).Combo();
+    combo.showPopup();  // paints the entries
+    windowtest::Settle();
+    combo.hidePopup();
+  }
 }
 
 // The search-box table names the window's own controls: each box with the

@@ -8,11 +8,15 @@
 #include <QCollator>
 #include <QLocale>
 #include <QStringList>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/qt_printing.h"
+#include "text/text_column.h"
 
 namespace {
 
@@ -281,6 +285,79 @@ TEST(EntryList, AddingUtf8GivesTheSameListAsAddingText) {
   for (const QString& prefix : {QString("z"), QString("أ"), QString("ä"), QString("σί"),
                                 QString("+9"), QString("cut"), QString("\uFFFD")}) {
     EXPECT_EQ(fromUtf8.FindPrefix(prefix), fromText.FindPrefix(prefix)) << prefix.toStdString();
+  }
+}
+
+// A column of texts as the store hands one to a list, NULLs and all.
+class Column final : public text::TextColumn {
+ public:
+  explicit Column(std::vector<std::optional<std::string>> texts) : texts_(std::move(texts)) {}
+  std::size_t Count() const override { return texts_.size(); }
+  std::optional<std::string_view> Text(std::size_t n) const override {
+    if (!texts_[n]) return std::nullopt;
+    return std::string_view(*texts_[n]);
+  }
+
+ private:
+  std::vector<std::optional<std::string>> texts_;
+};
+
+// A list that refers to a column's texts instead of copying them must be the
+// list that adding them one by one gives, with the column let go of by its
+// maker, malformed texts among it, and texts added by value and from a second
+// column mixed in.
+TEST(EntryList, AddingAColumnGivesTheSameListAsAddingItsTexts) {
+  const std::vector<std::optional<std::string>> first = {
+      "Zaid", std::nullopt, "zaid", "", "أحمد", std::string("\xef\xbb\xbf") + "أحمد",
+      std::string("\xff") + "bad", "Ärger", std::nullopt, "+966 50 123 4567", "أحمد"};
+  const std::vector<std::optional<std::string>> second = {"ärger", "Zaid", std::nullopt, "Omar"};
+  window::toolkit::EntryList byColumn;
+  window::toolkit::EntryList byText;
+  byColumn.AddColumn(std::make_shared<const Column>(first));  // the list alone keeps it
+  byColumn.AddUtf8("Huda");
+  byColumn.AddColumn(std::make_shared<const Column>(second));
+  for (const auto& t : first) {
+    if (t) byText.AddUtf8(*t);
+  }
+  byText.AddUtf8("Huda");
+  for (const auto& t : second) {
+    if (t) byText.AddUtf8(*t);
+  }
+  byColumn.Sort();
+  byText.Sort();
+  EXPECT_EQ(Entries(byColumn), Entries(byText));
+  for (const QString& prefix :
+       {QString("z"), QString("أ"), QString("ä"), QString("+9"), QString("\uFFFD"), QString("o")}) {
+    EXPECT_EQ(byColumn.FindPrefix(prefix), byText.FindPrefix(prefix)) << prefix.toStdString();
+    EXPECT_EQ(byColumn.FindPrefixBySpelling(prefix), byText.FindPrefixBySpelling(prefix))
+        << prefix.toStdString();
+  }
+  EXPECT_EQ(byColumn.FindExact(u"zaid", Qt::CaseSensitive), byText.FindExact(u"zaid", Qt::CaseSensitive));
+}
+
+// The sorts settle most comparisons by a key's first twenty bytes and make
+// the whole keys again for texts that tie on them: texts that share a long
+// beginning must still come out in order and be found.
+TEST(EntryList, TextsThatBeginAlikeForLongAreSortedAndFound) {
+  const QStringList starts = {"عبدالرحمن بن عبدالعزيز ", "Abdulrahman bin Abdulaziz ",
+                              "ABDULRAHMAN BIN ABDULAZIZ "};
+  RandomTexts random({"ا", "أ", "ب", "ة", "ه", "a", "A", "b", "é", "E", " "});
+  QStringList added;
+  for (int i = 0; i < 3000; ++i) added << starts[random.Below(starts.size())] + random.Text(4);
+  window::toolkit::EntryList list;
+  Fill(list, added);
+  const QStringList entries = Entries(list);
+  QCollator collator(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  for (qsizetype n = 1; n < entries.size(); ++n) {
+    ASSERT_LE(collator.compare(entries[n - 1], entries[n]), 0)
+        << entries[n - 1].toStdString() << " / " << entries[n].toStdString();
+  }
+  for (int probe = 0; probe < 200; ++probe) {
+    const QString& entry = added[random.Below(added.size())];
+    const QString text = entry.left(entry.size() - random.Below(3));
+    ASSERT_EQ(list.FindPrefix(text), ExaminePlainly(entries, text)) << text.toStdString();
+    ASSERT_GE(list.FindPrefixBySpelling(text), 0) << text.toStdString();
   }
 }
 
