@@ -29,9 +29,8 @@ std::vector<std::uint32_t> TestEachValue(const FoldedColumn& column, const LikeP
 // Searches the values' text, all in one piece, for the text every match
 // must contain, and tests only the values where it occurs: a pattern that
 // matches little costs one fast pass over the column.
-std::vector<std::uint32_t> TestValuesHolding(const FoldedColumn& column,
-                                             const LikePattern& pattern, std::size_t first,
-                                             std::size_t last) {
+std::vector<std::uint32_t> TestValuesHolding(const FoldedColumn& column, const LikePattern& pattern,
+                                             std::size_t first, std::size_t last) {
   const std::string& needle = pattern.FoldedRequiredText();
   const std::string_view all = column.AllText();
   const std::size_t end = column.StartOf(last);

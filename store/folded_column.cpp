@@ -23,8 +23,7 @@ namespace store {
 
 FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool withSortedIndex,
                            std::optional<text::SpellingFold> spelling)
-    : sorted_(withSortedIndex),
-      spelling_(withSortedIndex ? spelling : std::nullopt) {
+    : sorted_(withSortedIndex), spelling_(withSortedIndex ? spelling : std::nullopt) {
   if (table.rowCount() >= kNoValue) {
     throw std::length_error("the directory has more rows than a lookup can index");
   }
@@ -66,7 +65,8 @@ void FoldedColumn::FoldValues(const DirectoryTable& table, std::size_t column) {
     }
     if (buckets[slot] == 0) {
       if (text_.size() >= kNoValue || starts_.size() >= kNoValue) {
-        throw std::length_error("a column of the directory holds more text than a lookup can index");
+        throw std::length_error(
+            "a column of the directory holds more text than a lookup can index");
       }
       starts_.push_back(static_cast<std::uint32_t>(text_.size()));
       buckets[slot] = static_cast<std::uint32_t>(ValueCount());

@@ -18,7 +18,8 @@ void SearchWindow::FillList(std::size_t box, ReadProgressWindow* progress) {
   // cursor that is closed (no directory), or a column the table does not
   // have, leaves the list empty.
   std::shared_ptr<const text::TextColumn> texts;
-  if (!RunStep([&] { texts = functions_.ColumnTexts(CursorOf(box), kSearchBoxes[box].keyColumn); })) {
+  if (!RunStep(
+          [&] { texts = functions_.ColumnTexts(CursorOf(box), kSearchBoxes[box].keyColumn); })) {
     return;
   }
   std::function<void()> stillWorking;

@@ -156,8 +156,9 @@ TEST(StartUp, NoticeWhileAChangedFileCannotBeReadAgain) {
 // from, which must stay for as long as they show them: here after a re-read
 // has replaced it and every box's lookups have moved on to the new copy.
 TEST(StartUp, ListsKeepTheirEntriesAfterTheFileIsReadAgain) {
-  WindowOnDirectory window(Csv(People("Omar,Clerk,Acme,o@a.example,0501\n"
-                                      "Zaid,Driver,Nile Co,z@n.example,0502\n")));
+  WindowOnDirectory window(
+      Csv(People("Omar,Clerk,Acme,o@a.example,0501\n"
+                 "Zaid,Driver,Nile Co,z@n.example,0502\n")));
   const std::array<QStringList, 3> before = {window.Entries(0), window.Entries(1),
                                              window.Entries(2)};
   ASSERT_EQ(before[0], QStringList({"Omar", "Zaid"}));

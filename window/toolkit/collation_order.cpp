@@ -117,9 +117,8 @@ std::vector<std::uint32_t> CollationOrder(std::size_t count, const TextOf& textO
   if (inByteOrder) return ByteOrder(count, textOf);
   // A million keys at once would take several times the texts' size: the
   // sort holds a head of each and makes the whole keys again for ties.
-  return parallel::OrderByKey(count, [&textOf](std::uint32_t i, std::string& key) {
-    MakeCollationKey(textOf(i), key);
-  });
+  return parallel::OrderByKey(
+      count, [&textOf](std::uint32_t i, std::string& key) { MakeCollationKey(textOf(i), key); });
 }
 
 }  // namespace window::toolkit

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "background/thread_priority.h"
 #include "memory/freed_memory.h"
@@ -168,12 +169,13 @@ void EntryList::AddUtf8(std::string_view text) {
 void EntryList::AddColumn(std::shared_ptr<const text::TextColumn> texts,
                           const std::function<void()>& stillWorking) {
   FinishSpellingIndex();
+  const text::TextColumn& source = *texts;
   const bool referred = !column_ || column_ == texts;
-  if (referred) column_ = texts;
-  const std::size_t count = texts->Count();
+  if (referred) column_ = std::move(texts);
+  const std::size_t count = source.Count();
   for (std::size_t n = 0; n < count; ++n) {
     if (stillWorking && n % kTextsPerLook == kTextsPerLook - 1) stillWorking();
-    const std::optional<std::string_view> text = texts->Text(n);
+    const std::optional<std::string_view> text = source.Text(n);
     if (!text) continue;
     if (!referred || !ReadsAsItIs(*text) || n >= kInColumn) {
       AddUtf8(*text);

@@ -307,9 +307,17 @@ class Column final : public text::TextColumn {
 // maker, malformed texts among it, and texts added by value and from a second
 // column mixed in.
 TEST(EntryList, AddingAColumnGivesTheSameListAsAddingItsTexts) {
-  const std::vector<std::optional<std::string>> first = {
-      "Zaid", std::nullopt, "zaid", "", "أحمد", std::string("\xef\xbb\xbf") + "أحمد",
-      std::string("\xff") + "bad", "Ärger", std::nullopt, "+966 50 123 4567", "أحمد"};
+  const std::vector<std::optional<std::string>> first = {"Zaid",
+                                                         std::nullopt,
+                                                         "zaid",
+                                                         "",
+                                                         "أحمد",
+                                                         std::string("\xef\xbb\xbf") + "أحمد",
+                                                         std::string("\xff") + "bad",
+                                                         "Ärger",
+                                                         std::nullopt,
+                                                         "+966 50 123 4567",
+                                                         "أحمد"};
   const std::vector<std::optional<std::string>> second = {"ärger", "Zaid", std::nullopt, "Omar"};
   window::toolkit::EntryList byColumn;
   window::toolkit::EntryList byText;
@@ -332,7 +340,8 @@ TEST(EntryList, AddingAColumnGivesTheSameListAsAddingItsTexts) {
     EXPECT_EQ(byColumn.FindPrefixBySpelling(prefix), byText.FindPrefixBySpelling(prefix))
         << prefix.toStdString();
   }
-  EXPECT_EQ(byColumn.FindExact(u"zaid", Qt::CaseSensitive), byText.FindExact(u"zaid", Qt::CaseSensitive));
+  EXPECT_EQ(byColumn.FindExact(u"zaid", Qt::CaseSensitive),
+            byText.FindExact(u"zaid", Qt::CaseSensitive));
 }
 
 // The sorts settle most comparisons by a key's first twenty bytes and make
