@@ -1,7 +1,6 @@
 #include "store/folded_column.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -35,19 +34,56 @@ FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool
   for (const std::uint32_t value : valueOfRow_) {
     if (value != kNoValue) ++(*rowsOfValue)[value];
   }
-  // Side by side: each writes an order of its own and reads the rest.
-  if (spelling_) StartSortingRowsBySpelling(rowsOfValue);
+  // The spelling order after the text order, not beside it: the two sorts'
+  // working memory would otherwise add up at start-up.
   SortRowsByText(*rowsOfValue);
+  if (spelling_) StartSortingRowsBySpelling(rowsOfValue);
 }
 
-// Gathers the rows by equal folded text, in one pass: open addressing over
-// value numbers, at most two thirds full (a slot holds a value number + 1).
+namespace {
+
+// Value numbers by the hash of their text: open addressing, at most two
+// thirds full, grown as values come (a column of a hundred organisations
+// needs a few slots, not one per row). A slot holds a value number + 1.
+class ValueTable {
+ public:
+  template <typename TextOf>
+  std::uint32_t* Find(std::string_view text, const TextOf& textOf) {
+    std::size_t slot = hash_(text) & (slots_.size() - 1);
+    while (slots_[slot] != 0 && textOf(slots_[slot] - 1) != text) {
+      slot = (slot + 1) & (slots_.size() - 1);
+    }
+    return &slots_[slot];
+  }
+
+  // After a value was put in the slot Find gave.
+  template <typename TextOf>
+  void Added(const TextOf& textOf) {
+    if (3 * ++used_ < 2 * slots_.size()) return;
+    std::vector<std::uint32_t> old(2 * slots_.size(), 0);
+    old.swap(slots_);
+    for (const std::uint32_t entry : old) {
+      if (entry == 0) continue;
+      std::size_t slot = hash_(textOf(entry - 1)) & (slots_.size() - 1);
+      while (slots_[slot] != 0) slot = (slot + 1) & (slots_.size() - 1);
+      slots_[slot] = entry;
+    }
+  }
+
+ private:
+  std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1024, 0);
+  std::size_t used_ = 0;
+  std::hash<std::string_view> hash_;
+};
+
+}  // namespace
+
+// Gathers the rows by equal folded text, in one pass.
 void FoldedColumn::FoldValues(const DirectoryTable& table, std::size_t column) {
   const std::size_t rows = table.rowCount();
   valueOfRow_.reserve(rows);
-  const std::size_t capacity = std::bit_ceil(rows + rows / 2 + 2);
-  std::vector<std::uint32_t> buckets(capacity, 0);
-  const std::hash<std::string_view> hash;
+  ValueTable values;
+  const auto textOf = [this](std::uint32_t value) { return ValueText(value); };
   for (std::size_t row = 0; row < rows; ++row) {
     const std::optional<std::string_view> cell = table.cell(row, column);
     if (!cell) {
@@ -59,23 +95,20 @@ void FoldedColumn::FoldValues(const DirectoryTable& table, std::size_t column) {
     const std::size_t start = text_.size();
     text::AppendFoldedUtf8(*cell, text_);
     const std::string_view folded = std::string_view(text_).substr(start);
-    std::size_t slot = hash(folded) & (capacity - 1);
-    while (buckets[slot] != 0 && ValueText(buckets[slot] - 1) != folded) {
-      slot = (slot + 1) & (capacity - 1);
-    }
-    if (buckets[slot] == 0) {
-      if (text_.size() >= kNoValue || starts_.size() >= kNoValue) {
-        throw std::length_error(
-            "a column of the directory holds more text than a lookup can index");
-      }
-      starts_.push_back(static_cast<std::uint32_t>(text_.size()));
-      buckets[slot] = static_cast<std::uint32_t>(ValueCount());
-    } else {
+    std::uint32_t* slot = values.Find(folded, textOf);
+    if (*slot != 0) {
       text_.resize(start);
+      valueOfRow_.push_back(*slot - 1);
+      continue;
     }
-    valueOfRow_.push_back(buckets[slot] - 1);
+    if (text_.size() >= kNoValue || starts_.size() >= kNoValue) {
+      throw std::length_error("a column of the directory holds more text than a lookup can index");
+    }
+    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+    *slot = static_cast<std::uint32_t>(ValueCount());
+    valueOfRow_.push_back(*slot - 1);
+    values.Added(textOf);
   }
-  buckets = {};
   text_.shrink_to_fit();
   starts_.shrink_to_fit();
 }
@@ -144,11 +177,7 @@ void FoldedColumn::SortRowsByText(const std::vector<std::uint32_t>& rowsOfValue)
   // are read only to settle ties.
   const auto textOf = [this](std::uint32_t value) { return ValueText(value); };
   const std::size_t skip = CommonPrefixLength(ValueCount(), textOf);
-  struct Entry {
-    std::uint64_t key;
-    std::uint32_t value;
-  };
-  std::vector<Entry> entries(ValueCount());
+  std::vector<text::NumberedHead> entries(ValueCount());
   parallel::RunInChunks(entries.size(), parallel::ChunkCount(entries.size()),
                         [&](std::size_t, std::size_t first, std::size_t last) {
                           for (std::size_t value = first; value < last; ++value) {
@@ -156,19 +185,20 @@ void FoldedColumn::SortRowsByText(const std::vector<std::uint32_t>& rowsOfValue)
                             entries[value] = {text::HeadAfter(textOf(number), skip), number};
                           }
                         });
-  // Equal keys: the texts agree up to skip + 8 bytes (or one ends early with
-  // what the key pads as zero bytes); the rest decides.
-  parallel::ParallelSort(entries, [&textOf, skip](const Entry& a, const Entry& b) {
-    if (a.key != b.key) return a.key < b.key;
-    return textOf(a.value).substr(skip) < textOf(b.value).substr(skip);
-  });
+  // Equal heads: the texts agree up to skip + 8 bytes (or one ends early
+  // with what the head pads as zero bytes); the rest decides.
+  parallel::ParallelSort(entries,
+                         [&textOf, skip](const text::NumberedHead& a, const text::NumberedHead& b) {
+                           if (a.Head() != b.Head()) return a.Head() < b.Head();
+                           return textOf(a.number).substr(skip) < textOf(b.number).substr(skip);
+                         });
   // Each value's place in byText_, in text order; its rows then go in in
   // row order, so the rows of one value come out in the file's order.
   std::vector<std::uint32_t> next(ValueCount());
   std::uint32_t place = 0;
-  for (const Entry& entry : entries) {
-    next[entry.value] = place;
-    place += rowsOfValue[entry.value];
+  for (const text::NumberedHead& entry : entries) {
+    next[entry.number] = place;
+    place += rowsOfValue[entry.number];
   }
   entries = {};
   byText_.resize(place);

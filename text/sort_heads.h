@@ -38,4 +38,20 @@ inline std::uint64_t HeadAfter(std::string_view text, std::size_t skip) {
   return head;
 }
 
+// Eight bytes of a text beside the text's number, in twelve bytes rather
+// than the sixteen a 64-bit member pads them to: a million of them and the
+// sort's copy of them take 8 MB less at the moment memory peaks.
+struct NumberedHead {
+  NumberedHead() = default;
+  NumberedHead(std::uint64_t head, std::uint32_t textNumber)
+      : high(static_cast<std::uint32_t>(head >> 32)),
+        low(static_cast<std::uint32_t>(head)),
+        number(textNumber) {}
+  std::uint64_t Head() const { return std::uint64_t{high} << 32 | low; }
+
+  std::uint32_t high = 0;
+  std::uint32_t low = 0;
+  std::uint32_t number = 0;
+};
+
 }  // namespace text

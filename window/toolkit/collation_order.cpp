@@ -69,11 +69,6 @@ bool InByteOrder(std::string_view text) {
                      [](char c) { return c == ' ' || c == '+' || (c >= '0' && c <= '9'); });
 }
 
-struct Plain {
-  std::uint64_t head;
-  std::uint32_t id;
-};
-
 std::vector<std::uint32_t> ByteOrder(std::size_t count, const TextOf& textOf) {
   std::size_t shared = count == 0 ? 0 : textOf(0).size();
   for (std::uint32_t i = 1; i < count && shared > 0; ++i) {
@@ -82,14 +77,14 @@ std::vector<std::uint32_t> ByteOrder(std::size_t count, const TextOf& textOf) {
     shared = std::size_t(std::mismatch(first.begin(), first.end(), text.begin(), text.end()).first -
                          first.begin());
   }
-  std::vector<Plain> rows(count);
-  for (std::uint32_t i = 0; i < count; ++i) rows[i] = Plain{text::HeadAfter(textOf(i), shared), i};
-  ParallelSort(rows, [&textOf](const Plain& a, const Plain& b) {
-    if (a.head != b.head) return a.head < b.head;
-    return textOf(a.id) < textOf(b.id);
+  std::vector<text::NumberedHead> rows(count);
+  for (std::uint32_t i = 0; i < count; ++i) rows[i] = {text::HeadAfter(textOf(i), shared), i};
+  ParallelSort(rows, [&textOf](const text::NumberedHead& a, const text::NumberedHead& b) {
+    if (a.Head() != b.Head()) return a.Head() < b.Head();
+    return textOf(a.number) < textOf(b.number);
   });
   std::vector<std::uint32_t> order(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) order[i] = rows[i].id;
+  for (std::size_t i = 0; i < rows.size(); ++i) order[i] = rows[i].number;
   return order;
 }
 
