@@ -3,9 +3,10 @@
 // that folded text (an exact or a prefix lookup is then a binary search).
 //
 // The folded texts are held once per distinct value, one after another in
-// one block (a scan for a piece of text reads memory in order, about ten
-// times faster than reading each row's text where the table keeps it); a
-// row is the 32-bit number of its value. An organisation shared by ten
+// one block (a scan for a piece of text reads memory in order: at a million
+// rows several times faster than reading each row's text where the table
+// keeps it, among the other columns); a row is the 32-bit number of its
+// value. An organisation shared by ten
 // thousand people is held, searched and sorted once.
 #pragma once
 
