@@ -53,7 +53,7 @@ std::shared_ptr<const DirectorySnapshot> Connection::SnapshotForOpen() {
       throw StoreError(StoreErrorCause::NotOpen, path, "the directory has not been opened");
     }
     throw StoreError(StoreErrorCause::NotOpen, path,
-                     "the directory could not be opened (" + openFailure_->detail() + ")");
+                     "the directory could not be opened (" + openFailure_->Detail() + ")");
   }
   TakeFinishedReread();
   StartRereadIfChanged();
@@ -87,9 +87,9 @@ bool Connection::TakeFinishedReread() {
     return true;
   }
   const std::optional<StoreError> failure = finished->Failure();
-  const std::string reason = failure ? failure->detail() : "no reason given";
+  const std::string reason = failure ? failure->Detail() : "no reason given";
   rereadFailure_ =
-      StoreError(failure ? failure->cause() : StoreErrorCause::Unreadable, current_->FilePath(),
+      StoreError(failure ? failure->Cause() : StoreErrorCause::Unreadable, current_->FilePath(),
                  "the changed directory file could not be re-read, so the copy read "
                  "before is in use (" +
                      reason + ")");

@@ -43,7 +43,7 @@ Connection& Functions::DirConnection() {
         std::make_unique<Connection>(DirectoryFilePath(setup.programFolder), reader);
     impl_->connection->SetRereadFinishedNotice(*this, [this] {
       impl_->connection->TakeFinishedReread();
-      emit reloadFinished();
+      emit ReloadFinished();
     });
   }
   return *impl_->connection;
@@ -108,7 +108,7 @@ void Functions::OpenMatches(Cursor& cursor, std::string_view column, const QStri
   cursor.Reset();
   std::shared_ptr<const DirectorySnapshot> snapshot = DirConnection().SnapshotForOpen();
   const DirectoryTable& table = snapshot->Table();
-  const std::optional<std::size_t> index = table.findColumn(column);
+  const std::optional<std::size_t> index = table.FindColumn(column);
   if (!index) {
     throw StoreError(StoreErrorCause::NoSuchColumn, snapshot->FilePath(),
                      "the table has no column " + std::string(column) + " to look up");

@@ -87,7 +87,7 @@ class Functions : public QObject {
  signals:
   // A background re-read of the changed file has finished, well or not;
   // Problem() tells which. Emitted on the thread that owns this object.
-  void reloadFinished();
+  void ReloadFinished();
 
  private:
   struct Impl;

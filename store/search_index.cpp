@@ -27,7 +27,7 @@ constexpr std::array kKeyColumns{
 SearchIndex::SearchIndex(const DirectoryTable& table) {
   std::vector<text::SpellingFold> spellings;
   for (const KeyColumn& key : kKeyColumns) {
-    if (const auto column = table.findColumn(key.name)) {
+    if (const auto column = table.FindColumn(key.name)) {
       columns_.emplace_back(*column, nullptr);
       spellings.push_back(key.spelling);
     }

@@ -38,7 +38,7 @@ std::vector<std::optional<QString>> ReadToEnd(Functions& store, Cursor& cursor,
     try {
       values.emplace_back(store.ReadField(cursor, column));
     } catch (const StoreError& e) {
-      EXPECT_EQ(e.cause(), StoreErrorCause::NullValue) << e.what();
+      EXPECT_EQ(e.Cause(), StoreErrorCause::NullValue) << e.what();
       values.emplace_back(std::nullopt);
     }
     store.MoveNext(cursor);

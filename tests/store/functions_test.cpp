@@ -138,9 +138,9 @@ TEST_F(FunctionsTest, CursorWalksItsRowsAndFailsPastTheEnd) {
   store->MoveNext(cursor);
   EXPECT_TRUE(store->AtEnd(cursor));
   EXPECT_FALSE(store->AtStart(cursor));
-  EXPECT_EQ(ErrorOf([&] { store->ReadField(cursor, "Name"); }).cause(),
+  EXPECT_EQ(ErrorOf([&] { store->ReadField(cursor, "Name"); }).Cause(),
             StoreErrorCause::NoCurrentRow);
-  EXPECT_EQ(ErrorOf([&] { store->MoveNext(cursor); }).cause(), StoreErrorCause::NoCurrentRow);
+  EXPECT_EQ(ErrorOf([&] { store->MoveNext(cursor); }).Cause(), StoreErrorCause::NoCurrentRow);
 
   store->MoveFirst(cursor);
   EXPECT_FALSE(store->AtEnd(cursor));
@@ -169,7 +169,7 @@ TEST_F(FunctionsTest, EveryOperationButStateFailsOnAClosedCursor) {
     for (const auto& [name, operation] : operations) {
       SCOPED_TRACE(name);
       // Named again for the capture: clang before 16 cannot capture a structured binding.
-      EXPECT_EQ(ErrorOf([&, &operation = operation] { operation(*cursor); }).cause(),
+      EXPECT_EQ(ErrorOf([&, &operation = operation] { operation(*cursor); }).Cause(),
                 StoreErrorCause::ClosedCursor);
     }
   }
@@ -187,9 +187,9 @@ TEST_F(FunctionsTest, EmptyTableOpensWithBothFlagsTrue) {
     EXPECT_EQ(store->State(*cursor), 1);
     EXPECT_TRUE(store->AtStart(*cursor));
     EXPECT_TRUE(store->AtEnd(*cursor));
-    EXPECT_EQ(ErrorOf([&] { store->ReadField(*cursor, "Name"); }).cause(),
+    EXPECT_EQ(ErrorOf([&] { store->ReadField(*cursor, "Name"); }).Cause(),
               StoreErrorCause::NoCurrentRow);
-    EXPECT_EQ(ErrorOf([&] { store->MoveFirst(*cursor); }).cause(), StoreErrorCause::NoCurrentRow);
+    EXPECT_EQ(ErrorOf([&] { store->MoveFirst(*cursor); }).Cause(), StoreErrorCause::NoCurrentRow);
   }
 }
 
@@ -204,10 +204,10 @@ TEST_F(FunctionsTest, ReadFieldTellsNullFromEmptyAndNamesMissingColumns) {
   EXPECT_TRUE(empty.isEmpty());
   EXPECT_FALSE(empty.isNull());
   EXPECT_EQ(store->ReadField(cursor, "email"), "x@example.org");  // names ignore case
-  EXPECT_EQ(ErrorOf([&] { store->ReadField(cursor, "Work"); }).cause(), StoreErrorCause::NullValue);
+  EXPECT_EQ(ErrorOf([&] { store->ReadField(cursor, "Work"); }).Cause(), StoreErrorCause::NullValue);
   const StoreError missing = ErrorOf([&] { store->ReadField(cursor, "Salary"); });
-  EXPECT_EQ(missing.cause(), StoreErrorCause::NoSuchColumn);
-  EXPECT_NE(missing.detail().find("Salary"), std::string::npos);
+  EXPECT_EQ(missing.Cause(), StoreErrorCause::NoSuchColumn);
+  EXPECT_NE(missing.Detail().find("Salary"), std::string::npos);
 }
 
 TEST_F(FunctionsTest, NumberAndDateColumnsReadAsTextAndCanBeLookedUp) {
@@ -247,7 +247,7 @@ TEST_F(FunctionsTest, FailedLookupLeavesTheCursorClosed) {
     // Named again for the capture: clang before 16 cannot capture a structured binding.
     EXPECT_EQ(ErrorOf([&, &column = column, &pattern = pattern] {
                 store->OpenMatches(cursor, column, pattern);
-              }).cause(),
+              }).Cause(),
               cause);
     EXPECT_EQ(store->State(cursor), 0);
   }
@@ -281,18 +281,18 @@ TEST_F(FunctionsTest, DirectoryThatCannotBeOpenedGivesItsCause) {
     auto store =
         folder.MakeFunctions(c.missingReader ? folder.Folder() + "/no-such-reader" : QString());
     const StoreError opened = ErrorOf([&] { store->OpenDirectory(); });
-    EXPECT_EQ(opened.cause(), c.cause) << opened.what();
-    EXPECT_NE(opened.path().find("dalvorin.mdb"), std::string::npos) << opened.what();
+    EXPECT_EQ(opened.Cause(), c.cause) << opened.what();
+    EXPECT_NE(opened.Path().find("dalvorin.mdb"), std::string::npos) << opened.what();
     ASSERT_TRUE(store->Problem().has_value());
-    EXPECT_EQ(store->Problem()->cause(), c.cause);
+    EXPECT_EQ(store->Problem()->Cause(), c.cause);
 
     const StoreError later = ErrorOf([&] { store->OpenWholeTable(store->NameCursor()); });
-    EXPECT_EQ(later.cause(), StoreErrorCause::NotOpen);
-    EXPECT_NE(later.detail().find(opened.detail()), std::string::npos) << later.detail();
-    EXPECT_EQ(ErrorOf([&] { store->OpenMatches(store->PlaceCursor(), "Place", "%"); }).cause(),
+    EXPECT_EQ(later.Cause(), StoreErrorCause::NotOpen);
+    EXPECT_NE(later.Detail().find(opened.Detail()), std::string::npos) << later.Detail();
+    EXPECT_EQ(ErrorOf([&] { store->OpenMatches(store->PlaceCursor(), "Place", "%"); }).Cause(),
               StoreErrorCause::NotOpen);
     EXPECT_EQ(store->State(store->NameCursor()), 0);
-    EXPECT_EQ(ErrorOf([&] { store->AtEnd(store->NameCursor()); }).cause(),
+    EXPECT_EQ(ErrorOf([&] { store->AtEnd(store->NameCursor()); }).Cause(),
               StoreErrorCause::ClosedCursor);
   }
 }

@@ -72,7 +72,7 @@ TEST_F(StalledFolderTest, LookupsGoOnWithTheCopyTheyHave) {
 }
 
 TEST_F(StalledFolderTest, AChangeIsReadOnceTheFolderAnswersAgain) {
-  QSignalSpy finished(store_.get(), &Functions::reloadFinished);
+  QSignalSpy finished(store_.get(), &Functions::ReloadFinished);
   folder_->Stall();
   backing_.Write("Name\nBeta\n");
   Names();  // the look at the file waits in the background

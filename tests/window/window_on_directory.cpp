@@ -84,7 +84,7 @@ DirectoryFile Csv(std::string csv) {
 }
 
 WindowOnDirectory::WindowOnDirectory(const DirectoryFile& file) {
-  const std::string path = directoryPath();
+  const std::string path = DirectoryPath();
   if (!file.csv.empty()) {
     tools::mkdb::TableData table = tools::mkdb::parseCsv(file.csv);
     table.name = file.tableName;
@@ -107,7 +107,7 @@ WindowOnDirectory::~WindowOnDirectory() {
   functions_.reset();
 }
 
-std::string WindowOnDirectory::directoryPath() const {
+std::string WindowOnDirectory::DirectoryPath() const {
   return store::DirectoryFilePath(QString::fromStdString(folder_.Path())).toStdString();
 }
 
@@ -193,7 +193,7 @@ QStringList WindowOnDirectory::Entries(std::size_t box) const {
 
 std::array<QString, 5> WindowOnDirectory::Labels() const {
   std::array<QString, 5> labels;
-  for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = window_->ValueLabel(i).caption();
+  for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = window_->ValueLabel(i).Caption();
   return labels;
 }
 

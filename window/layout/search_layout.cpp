@@ -156,7 +156,7 @@ CaptionLabel* Caption(const Controls& controls, std::string_view name) {
 void NameSearchBoxes(const Controls& controls) {
   for (const Pair& pair : kSearchBoxes) {
     QWidget* box = controls.at(pair.control);
-    box->setAccessibleName(Caption(controls, pair.caption)->caption());
+    box->setAccessibleName(Caption(controls, pair.caption)->Caption());
     if (ShowsLeftToRight(pair.control)) ShowTextLeftToRight(*static_cast<QComboBox*>(box));
   }
 }
@@ -164,16 +164,16 @@ void NameSearchBoxes(const Controls& controls) {
 // The values share one right edge, the layout's, or further left if a field
 // caption in this font reaches past it, so that each stays beside its caption.
 void SetUpValueLabels(const Controls& controls) {
-  int rightEdge = Caption(controls, kValueLabels.front().control)->rightEdge();
+  int rightEdge = Caption(controls, kValueLabels.front().control)->RightEdge();
   for (const Pair& pair : kValueLabels)
     rightEdge = std::min(rightEdge, Caption(controls, pair.caption)->x() - kValueGap);
   for (const Pair& pair : kValueLabels) {
     CaptionLabel* value = Caption(controls, pair.control);
-    value->setAccessibleDescription(Caption(controls, pair.caption)->caption());
-    value->setLeftToRight(ShowsLeftToRight(pair.control));
-    value->setLeftLimit(kFrameInside);
-    value->setRightEdge(rightEdge);
-    value->setSelectable(true);  // so that a value can be copied
+    value->setAccessibleDescription(Caption(controls, pair.caption)->Caption());
+    value->SetLeftToRight(ShowsLeftToRight(pair.control));
+    value->SetLeftLimit(kFrameInside);
+    value->SetRightEdge(rightEdge);
+    value->SetSelectable(true);  // so that a value can be copied
   }
 }
 
