@@ -19,6 +19,7 @@
 #include "bench/timings.h"
 #include "store/functions.h"
 #include "store/reading/read_directory.h"
+#include "window/directory_setup.h"
 
 namespace {
 
@@ -78,16 +79,16 @@ void ReaderAlone(benchmark::State& state) {
 class Lookup {
  public:
   explicit Lookup(std::size_t rows)
-      : functions_(store::StoreSetup{
+      : functions_(window::DirectorySetup(
             QString::fromStdString(bench::DirectoryFolder(rows).string()),
-            QString::fromStdString(bench::BuiltProgram("marvelan-reader").string())}) {
+            QString::fromStdString(bench::BuiltProgram("marvelan-reader").string()))) {
     bench::DirectoryFile(rows);
     functions_.OpenDirectory();
   }
 
   // True when a row matched.
   bool Run(std::string_view column, const QString& text) {
-    store::Cursor& cursor = functions_.NameCursor();
+    store::Cursor& cursor = functions_.KeyCursor("Name");
     if (functions_.State(cursor) == 1) functions_.Close(cursor);
     functions_.OpenMatches(cursor, column, text);
     if (functions_.AtEnd(cursor)) return false;
@@ -99,7 +100,7 @@ class Lookup {
 
   // The given column of the table's last row (the one a scan reaches last).
   QString LastValue(std::string_view column) {
-    store::Cursor& cursor = functions_.NameCursor();
+    store::Cursor& cursor = functions_.KeyCursor("Name");
     if (functions_.State(cursor) == 1) functions_.Close(cursor);
     functions_.OpenWholeTable(cursor);
     QString value;

@@ -10,6 +10,7 @@
 #include "bench/bench_directory.h"
 #include "bench/timings.h"
 #include "store/functions.h"
+#include "window/directory_setup.h"
 #include "window/search_window.h"
 
 namespace bench {
@@ -38,10 +39,8 @@ Widget& Child(QWidget& window, const char* name) {
 }
 
 store::StoreSetup SetupFor(const std::filesystem::path& folder) {
-  store::StoreSetup setup;
-  setup.programFolder = QString::fromStdString(folder.string());
-  setup.readerProgram = QString::fromStdString(BuiltProgram("marvelan-reader").string());
-  return setup;
+  return window::DirectorySetup(QString::fromStdString(folder.string()),
+                                QString::fromStdString(BuiltProgram("marvelan-reader").string()));
 }
 
 }  // namespace

@@ -12,8 +12,10 @@ std::string LocalPath(const QString& path) {
 
 }  // namespace
 
-Connection::Connection(QString filePath, QString readerProgram)
-    : filePath_(std::move(filePath)), readerProgram_(std::move(readerProgram)) {}
+Connection::Connection(QString filePath, QString readerProgram, KeyColumns keys)
+    : filePath_(std::move(filePath)),
+      readerProgram_(std::move(readerProgram)),
+      keys_(std::move(keys)) {}
 
 Connection::~Connection() {
   ReleaseSnapshot(current_);
@@ -30,7 +32,7 @@ reading::ReadRequest Connection::RequestFor(const ReadProgress& progress) const 
 void Connection::Open(const ReadProgress& progress) {
   if (IsOpen()) return;
   try {
-    current_ = DirectorySnapshot::Load(RequestFor(progress), IndexBuild::Alongside);
+    current_ = DirectorySnapshot::Load(RequestFor(progress), keys_, IndexBuild::Alongside);
     openFailure_.reset();
   } catch (const StoreError& e) {
     openFailure_ = e;
@@ -65,7 +67,7 @@ std::shared_ptr<const DirectorySnapshot> Connection::SnapshotForOpen() {
 void Connection::StartRereadIfChanged() {
   if (reread_) return;  // one look at a time
   const BackgroundReread::Known known{current_->Stamp(), failedStamp_, rereadFailure_.has_value()};
-  reread_ = BackgroundReread::Start(RequestFor(), known, noticeReceiver_, notice_);
+  reread_ = BackgroundReread::Start(RequestFor(), keys_, known, noticeReceiver_, notice_);
 }
 
 bool Connection::TakeFinishedReread() {

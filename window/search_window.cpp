@@ -72,7 +72,7 @@ void SearchWindow::setVisible(bool visible) {
 }
 
 store::Cursor& SearchWindow::CursorOf(std::size_t box) const {
-  return (functions_.*kSearchBoxes[box].cursor)();
+  return functions_.KeyCursor(kSearchBoxes[box].keyColumn);
 }
 
 void SearchWindow::GotFocus() {

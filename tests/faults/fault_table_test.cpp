@@ -36,6 +36,7 @@
 #include "tests/support/damaged_files.h"
 #include "tests/support/temporary_folder.h"
 #include "tools/mkdb/mkdb.h"
+#include "window/directory_setup.h"
 #include "window/layout/caption_label.h"
 #include "window/search_window.h"
 #include "window/toolkit/search_box.h"
@@ -266,7 +267,7 @@ const std::vector<Fault>& Faults() {
 class WindowOnFolder {
  public:
   explicit WindowOnFolder(const QString& folder, const QString& reader)
-      : functions_(store::StoreSetup{folder, reader}), window_(functions_) {
+      : functions_(window::DirectorySetup(folder, reader)), window_(functions_) {
     window_.show();
     window_.activateWindow();
     QCoreApplication::processEvents();

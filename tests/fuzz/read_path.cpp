@@ -35,6 +35,7 @@
 #include "store/reading/read_directory.h"
 #include "store/store_error.h"
 #include "tests/support/temporary_folder.h"
+#include "window/directory_setup.h"
 
 #ifndef MARVELAN_READER_PATH
 #error "MARVELAN_READER_PATH must name the built marvelan-reader"
@@ -164,7 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.limits.stderrBytes = std::size_t{16} * 1024;
   Outcome outcome = kRead;
   try {
-    UseTable(store::DirectorySnapshot::Load(request, store::IndexBuild::Now));
+    UseTable(store::DirectorySnapshot::Load(request, window::DirectorySetup({}).keyColumns,
+                                            store::IndexBuild::Now));
   } catch (const store::StoreError& e) {
     outcome = Classify(e, path);
   }

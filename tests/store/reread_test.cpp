@@ -44,7 +44,7 @@ class RereadTest : public ::testing::Test {
   }
 
   Values Names() {
-    Cursor& cursor = store_->NameCursor();
+    Cursor& cursor = store_->KeyCursor("Name");
     if (store_->State(cursor) == 1) store_->Close(cursor);
     store_->OpenMatches(cursor, "Name", "%");
     return ReadToEnd(*store_, cursor, "Name");
@@ -67,7 +67,7 @@ class RereadTest : public ::testing::Test {
 };
 
 TEST_F(RereadTest, ReplacedFileIsReadInTheBackgroundAndTakenIn) {
-  Cursor& before = store_->PlaceCursor();
+  Cursor& before = store_->KeyCursor("Place");
   store_->OpenWholeTable(before);
   QSignalSpy finished(store_.get(), &Functions::ReloadFinished);
   folder_.Write("Name\nBeta\nGamma\n");

@@ -14,6 +14,7 @@
 #include <map>
 
 #include "tools/mkdb/mkdb.h"
+#include "window/directory_setup.h"
 #include "window/layout/caption_label.h"
 #include "window/layout/match_stepper.h"
 #include "window/toolkit/search_box.h"
@@ -94,7 +95,7 @@ WindowOnDirectory::WindowOnDirectory(const DirectoryFile& file) {
 
   const QString folder = QString::fromStdString(folder_.Path());
   functions_ = std::make_unique<store::Functions>(
-      store::StoreSetup{folder, QStringLiteral(MARVELAN_READER_PATH)});
+      window::DirectorySetup(folder, QStringLiteral(MARVELAN_READER_PATH)));
   window_ = std::make_unique<window::SearchWindow>(*functions_);
   window_->show();
   window_->activateWindow();
