@@ -19,16 +19,18 @@ std::shared_ptr<BackgroundReread> BackgroundReread::Start(reading::ReadRequest r
   auto work = [job, request = std::move(request), keys = std::move(keys), known] {
     return job->Run(request, keys, known);
   };
-  if (receiver) {
-    background::RunThen(
-        std::move(work), *receiver,
-        [news = std::move(news)](bool hasNews) {
-          if (hasNews && news) news();
-        },
-        background::Priority::BelowTheWindow);
-  } else {
-    background::Run(std::move(work), background::Priority::BelowTheWindow);
-  }
+  // Never here when no thread can be had: the asker is the UI thread, and
+  // the look may not return. The next lookup asks again.
+  constexpr auto kPriority = background::Priority::BelowTheWindow;
+  constexpr auto kNoThread = background::NoThread::Skip;
+  const QFuture<bool> look = receiver ? background::RunThen(
+                                            std::move(work), *receiver,
+                                            [news = std::move(news)](bool hasNews) {
+                                              if (hasNews && news) news();
+                                            },
+                                            kPriority, kNoThread)
+                                      : background::Run(std::move(work), kPriority, kNoThread);
+  if (look.isCanceled()) job->Finish(false);
   return job;
 }
 
