@@ -9,11 +9,11 @@ ColumnTexts::ColumnTexts(std::shared_ptr<const DirectoryTable> table, std::size_
     : table_(std::move(table)), column_(column), rows_(std::move(rows)) {}
 
 std::size_t ColumnTexts::Count() const {
-  return rows_ ? rows_->size() : table_->rowCount();
+  return rows_ ? rows_->size() : table_->RowCount();
 }
 
 std::optional<std::string_view> ColumnTexts::Text(std::size_t n) const {
-  return table_->cell(rows_ ? (*rows_)[n] : n, column_);
+  return table_->Cell(rows_ ? (*rows_)[n] : n, column_);
 }
 
 }  // namespace store

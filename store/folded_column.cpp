@@ -23,7 +23,7 @@ namespace store {
 FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool withSortedIndex,
                            std::optional<text::SpellingFold> spelling)
     : sorted_(withSortedIndex), spelling_(withSortedIndex ? spelling : std::nullopt) {
-  if (table.rowCount() >= kNoValue) {
+  if (table.RowCount() >= kNoValue) {
     throw std::length_error("the directory has more rows than a lookup can index");
   }
   FoldValues(table, column);
@@ -80,12 +80,12 @@ class ValueTable {
 
 // Gathers the rows by equal folded text, in one pass.
 void FoldedColumn::FoldValues(const DirectoryTable& table, std::size_t column) {
-  const std::size_t rows = table.rowCount();
+  const std::size_t rows = table.RowCount();
   valueOfRow_.reserve(rows);
   ValueTable values;
   const auto textOf = [this](std::uint32_t value) { return ValueText(value); };
   for (std::size_t row = 0; row < rows; ++row) {
-    const std::optional<std::string_view> cell = table.cell(row, column);
+    const std::optional<std::string_view> cell = table.Cell(row, column);
     if (!cell) {
       valueOfRow_.push_back(kNoValue);
       continue;

@@ -132,16 +132,16 @@ store::ColumnKind KindOf(const Column& column) {
   return info ? info->kind : store::ColumnKind::Other;
 }
 
-CellEncoder::CellEncoder(const PageFile& file) : file_(file), codePage_(file.header().codePage) {}
+CellEncoder::CellEncoder(const PageFile& file) : file_(file), codePage_(file.Header().codePage) {}
 
-void CellEncoder::put(const Column& column, const Field& field, std::string& out) {
+void CellEncoder::Put(const Column& column, const Field& field, std::string& out) {
   const TypeInfo* info = InfoOf(column.type);
   if (info && info->type == ColumnType::Boolean) return PutBoolean(out, field.hasValue);
   if (!info || !field.hasValue) return PutNull(out);
   Bytes b = column.calculated ? CalculatedValue(field.bytes) : field.bytes;
-  if (info->type == ColumnType::Text) return putText(b, out);
+  if (info->type == ColumnType::Text) return PutText(b, out);
   if (info->type == ColumnType::Memo) {
-    return column.calculated ? putText(b, out) : putMemo(b, out);
+    return column.calculated ? PutText(b, out) : PutMemo(b, out);
   }
   if (b.size() < info->bytes) return PutNull(out);
   switch (info->type) {
@@ -173,11 +173,11 @@ void CellEncoder::put(const Column& column, const Field& field, std::string& out
 }
 
 // Written straight into the frame, its length filled in after.
-void CellEncoder::putText(Bytes stored, std::string& out) {
+void CellEncoder::PutText(Bytes stored, std::string& out) {
   const std::size_t lengthAt = out.size() + 1;
   out.append({char(CellTag::Text), 0, 0, 0, 0});
-  if (file_.format().engine == Engine::Jet3) {
-    codePage_.append(stored, out, kMaxTextBytes);
+  if (file_.Format().engine == Engine::Jet3) {
+    codePage_.Append(stored, out, kMaxTextBytes);
   } else {
     AppendUcs2Text(stored, out, kMaxTextBytes);
   }
@@ -185,14 +185,14 @@ void CellEncoder::putText(Bytes stored, std::string& out) {
   for (std::size_t i = 0; i < 4; ++i) out[lengthAt + i] = char(length >> (8 * i));
 }
 
-void CellEncoder::putMemo(Bytes stored, std::string& out) {
+void CellEncoder::PutMemo(Bytes stored, std::string& out) {
   // UCS-2 needs at most two bytes a UTF-8 byte sent, and a pair of
   // surrogates four for four.
   constexpr std::size_t kMaxStoredBytes = 2 * kMaxTextBytes + 2;
   if (!ReadLongValue(stored, file_, longValuePage_, kMaxStoredBytes, longValue_)) {
     return PutNull(out);
   }
-  putText(Bytes(longValue_), out);
+  PutText(Bytes(longValue_), out);
 }
 
 }  // namespace store::jet

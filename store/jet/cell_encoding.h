@@ -24,11 +24,11 @@ class CellEncoder {
  public:
   explicit CellEncoder(const PageFile& file);
 
-  void put(const Column& column, const Field& field, std::string& out);
+  void Put(const Column& column, const Field& field, std::string& out);
 
  private:
-  void putText(Bytes stored, std::string& out);
-  void putMemo(Bytes stored, std::string& out);
+  void PutText(Bytes stored, std::string& out);
+  void PutMemo(Bytes stored, std::string& out);
 
   const PageFile& file_;
   CodePageText codePage_;

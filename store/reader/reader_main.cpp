@@ -142,15 +142,15 @@ void SendColumns(const store::jet::TableDefinition& table) {
 // kRowsFlushBytes, and one row is at most kMaxColumns x kMaxTextBytes.
 class RowBatches {
  public:
-  void add() {
+  void Add() {
     ++rows_;
     ++batchRows_;
-    if (batch_.size() >= kRowsFlushBytes) flush();
+    if (batch_.size() >= kRowsFlushBytes) Flush();
   }
-  std::string& batch() { return batch_; }
-  std::uint64_t rows() const { return rows_; }
+  std::string& Batch() { return batch_; }
+  std::uint64_t Rows() const { return rows_; }
 
-  void flush() {
+  void Flush() {
     if (batchRows_ == 0) return;
     std::string head;
     PutU8(head, std::uint8_t(FrameType::Rows));
@@ -180,27 +180,27 @@ void SendTable(const std::string& path, const std::string& tableName) {
   TableRows rows(file, table, Fault::RowsMissing);
   CellEncoder encoder(file);
   RowBatches batches;
-  batches.batch().reserve(kRowsFlushBytes + kMaxPayload / 16);
+  batches.Batch().reserve(kRowsFlushBytes + kMaxPayload / 16);
   std::string lostRow;
   const auto take = [&](const std::vector<Field>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      encoder.put(table.columns[i], fields[i], batches.batch());
+      encoder.Put(table.columns[i], fields[i], batches.Batch());
     }
-    batches.add();
+    batches.Add();
     return true;
   };
-  const bool whole = rows.forEach(take, lostRow);
-  batches.flush();
+  const bool whole = rows.ForEach(take, lostRow);
+  batches.Flush();
   if (!whole) {
-    Fail(ReaderFailure::RowsMissing, "after " + std::to_string(batches.rows()) + " rows, " +
+    Fail(ReaderFailure::RowsMissing, "after " + std::to_string(batches.Rows()) + " rows, " +
                                          lostRow + " of table " + tableName + " cannot be read");
   }
-  if (batches.rows() < table.rowCount) {
-    Fail(ReaderFailure::RowsMissing, "only " + std::to_string(batches.rows()) + " of the table's " +
+  if (batches.Rows() < table.rowCount) {
+    Fail(ReaderFailure::RowsMissing, "only " + std::to_string(batches.Rows()) + " of the table's " +
                                          std::to_string(table.rowCount) + " rows could be read");
   }
   std::string end;
-  PutU64(end, batches.rows());
+  PutU64(end, batches.Rows());
   SendFrame(FrameType::End, end);
 }
 
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
   try {
     SendTable(args.file, args.table);
   } catch (const store::jet::JetError& error) {
-    Fail(FailureOf(error.fault()), error.what());
+    Fail(FailureOf(error.Kind()), error.what());
   } catch (const std::bad_alloc&) {
     Fail(ReaderFailure::OutOfMemory, "the reader ran out of memory");
   }

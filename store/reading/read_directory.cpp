@@ -128,13 +128,13 @@ std::vector<std::string> ReaderArguments(const ReadRequest& request, bool byDesc
 DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
   CheckedFile file = OpenCheckedFile(asked.filePath);
   ReadRequest request = asked;
-  request.limits = ScaledFor(asked.limits, file.stamp().size);
+  request.limits = ScaledFor(asked.limits, file.Stamp().size);
   const bool byDescriptor = access("/dev/fd/0", F_OK) == 0;
 
   ChildSpec launch;
   launch.program = request.readerProgram;
   launch.arguments = ReaderArguments(request, byDescriptor);
-  launch.inheritedFd = file.fd();
+  launch.inheritedFd = file.Fd();
   launch.removedVariables = {"MDBICONV", "MDB_JET3_CHARSET", "MDBOPTS", "MDBPATH"};
   const ChildLimits limits{request.limits.wallTime, request.limits.outputBytes,
                            request.limits.stderrBytes, request.cancelled};
@@ -143,8 +143,8 @@ DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
   std::string malformed;
   const auto decode = [&](std::string_view bytes) {
     try {
-      decoder.feed(bytes);
-      if (request.progress) request.progress(decoder.rowsDecoded(), decoder.rowsExpected());
+      decoder.Feed(bytes);
+      if (request.progress) request.progress(decoder.RowsDecoded(), decoder.RowsExpected());
       return true;
     } catch (const MalformedOutput& e) {
       malformed = e.what();
@@ -168,16 +168,16 @@ DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
   }
   if (run.end != ChildRun::End::Exited) FailDamaged(request, run, WhatHappened(run, request));
   try {
-    decoder.finish();
+    decoder.Finish();
   } catch (const MalformedOutput& e) {
     FailDamaged(request, run,
                 WhatHappened(run, request) + " before the whole table was sent (" + e.what() + ")");
   }
-  if (decoder.state() == FrameDecoder::State::ReaderFailed) {
-    FailAsReported(request, run, decoder.failure(), decoder.failureReason());
+  if (decoder.CurrentState() == FrameDecoder::State::ReaderFailed) {
+    FailAsReported(request, run, decoder.Failure(), decoder.FailureReason());
   }
   if (run.exitCode != 0) FailDamaged(request, run, WhatHappened(run, request));
-  return decoder.takeTable();
+  return decoder.TakeTable();
 }
 
 }  // namespace store::reading

@@ -136,7 +136,7 @@ TEST(ColumnValue, EachTypeIsSentAsStored) {
     column.calculated = c.calculated;
     const Field field{true, c.stored};
     std::string cell;
-    encoder.put(column, field, cell);
+    encoder.Put(column, field, cell);
     EXPECT_EQ(CellShown(cell), c.sent) << c.what;
   }
 }
