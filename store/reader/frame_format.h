@@ -25,6 +25,13 @@
 //   'X' error    cause:u8 (ReaderFailure) length:u16 (<= kMaxReasonBytes)
 //                reason (UTF-8); nothing may follow.
 //
+// A share (marvelan-reader --part I/N) is a stream of its own of the same
+// form: the same columns, 'N' still the whole table's count, then only the
+// rows of the I-th of N runs of the table's data pages, and 'E' counts
+// those. The N streams' rows one after the other are the table's, in its
+// order; the reader checks the rows against 'N' only when it sends them all
+// (N = 1), so whoever joins shares holds their sum against it.
+//
 // Still version 1: causes 8 and 9 and the 'N' frame were added later. A decoder that predates
 // them rejects them as malformed, which the window reports as a damaged
 // file, so old and new sides never misread each other.

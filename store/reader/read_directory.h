@@ -41,8 +41,12 @@ struct ReadRequest {
   // When set and it turns true, the read stops at once (the reader is
   // killed) and fails with cause Unreadable.
   const std::atomic<bool>* cancelled = nullptr;
-  // When set, told of the rows decoded as they arrive.
+  // When set, told of the rows decoded as they arrive (on the calling
+  // thread).
   ReadProgress progress;
+  // How many reader processes share the table's pages; 0 lets the file's
+  // size and the cores decide (read_in_shares.h).
+  std::uint32_t shares = 0;
 };
 
 // Size and modification time of a file, to tell when it has changed.

@@ -7,7 +7,9 @@
 // limits itself first (reader_limits.h) and the window kills it when it runs
 // too long, so even a fault of ours on a hostile file costs only this process.
 //
-// Options, before FILE: --address-space BYTES, --cpu-seconds N.
+// Options, before FILE: --address-space BYTES, --cpu-seconds N, and
+// --part I/N to send only the I-th (1..N) of N shares of the table's data
+// pages (frame_format.h says what such a stream holds).
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,7 +69,29 @@ struct Arguments {
   store::reader::SelfLimits limits;
   std::string file;
   std::string table = "tel";
+  std::uint32_t part = 1;   // 1-based
+  std::uint32_t parts = 1;  // 1: the whole table
 };
+
+// The most shares a table is read in.
+constexpr std::uint64_t kMaxParts = 64;
+
+// "I/N" with 1 <= I <= N <= kMaxParts.
+bool ParsePart(std::string_view text, Arguments& args) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return false;
+  std::uint64_t part = 0, parts = 0;
+  const auto whole = [](std::string_view digits, std::uint64_t& value) {
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return !digits.empty() && result.ec == std::errc() &&
+           result.ptr == digits.data() + digits.size();
+  };
+  if (!whole(text.substr(0, slash), part) || !whole(text.substr(slash + 1), parts)) return false;
+  if (part < 1 || part > parts || parts > kMaxParts) return false;
+  args.part = std::uint32_t(part);
+  args.parts = std::uint32_t(parts);
+  return true;
+}
 
 bool ParseCount(const char* text, std::uint64_t& value) {
   const char* end = text + std::strlen(text);
@@ -87,6 +111,11 @@ Arguments ParseArguments(int argc, char** argv) {
       if (i + 1 == argc || !ParseCount(argv[++i], *target)) {
         Fail(ReaderFailure::BadArguments, std::string(arg) + " needs a positive number");
       }
+    } else if (arg == "--part") {
+      if (i + 1 == argc || !ParsePart(argv[++i], args)) {
+        Fail(ReaderFailure::BadArguments,
+             "--part needs I/N, with 1 <= I <= N <= " + std::to_string(kMaxParts));
+      }
     } else if (arg.starts_with("--")) {
       Fail(ReaderFailure::BadArguments, "unknown option " + std::string(arg));
     } else {
@@ -95,7 +124,8 @@ Arguments ParseArguments(int argc, char** argv) {
   }
   if (positional.empty() || positional.size() > 2) {
     Fail(ReaderFailure::BadArguments,
-         "usage: marvelan-reader [--address-space BYTES] [--cpu-seconds N] FILE [TABLE]");
+         "usage: marvelan-reader [--address-space BYTES] [--cpu-seconds N] [--part I/N] "
+         "FILE [TABLE]");
   }
   args.file = positional[0];
   if (positional.size() == 2) args.table = positional[1];
@@ -168,9 +198,10 @@ class RowBatches {
   std::uint64_t rows_ = 0;
 };
 
-void SendTable(const std::string& path, const std::string& tableName) {
+void SendTable(const Arguments& args) {
   using namespace store::jet;
-  const PageFile file(path);
+  const std::string& tableName = args.table;
+  const PageFile file(args.file);
   const std::uint32_t page = FindTable(file, tableName);
   const TableDefinition table = ReadTableDefinition(file, page, Fault::ColumnsUnreadable);
   SendColumns(table);
@@ -178,6 +209,7 @@ void SendTable(const std::string& path, const std::string& tableName) {
   PutU64(expected, table.rowCount);
   SendFrame(FrameType::Expected, expected);
   TableRows rows(file, table, Fault::RowsMissing);
+  if (args.parts > 1) rows.keepShare(args.part - 1, args.parts);
   CellEncoder encoder(file);
   RowBatches batches;
   batches.batch().reserve(kRowsFlushBytes + kMaxPayload / 16);
@@ -195,7 +227,9 @@ void SendTable(const std::string& path, const std::string& tableName) {
     Fail(ReaderFailure::RowsMissing, "after " + std::to_string(batches.rows()) + " rows, " +
                                          lostRow + " of table " + tableName + " cannot be read");
   }
-  if (batches.rows() < table.rowCount) {
+  // A share cannot tell how many rows the others hold: whoever joins the
+  // shares holds their sum against the expected count.
+  if (args.parts == 1 && batches.rows() < table.rowCount) {
     Fail(ReaderFailure::RowsMissing, "only " + std::to_string(batches.rows()) + " of the table's " +
                                          std::to_string(table.rowCount) + " rows could be read");
   }
@@ -222,7 +256,7 @@ int main(int argc, char** argv) {
     Fail(ReaderFailure::BadArguments, problem);
   }
   try {
-    SendTable(args.file, args.table);
+    SendTable(args);
   } catch (const store::jet::JetError& error) {
     Fail(FailureOf(error.fault()), error.what());
   } catch (const std::bad_alloc&) {
