@@ -250,8 +250,9 @@ extern "C" const char* __asan_default_options() {
 #endif
 
 int main(int argc, char** argv) {
-  const Arguments args = ParseArguments(argc, argv);
+  // The header first, so that a refusal of the arguments is a stream too.
   WriteAll(Header());
+  const Arguments args = ParseArguments(argc, argv);
   if (const std::string problem = store::reader::ApplySelfLimits(args.limits); !problem.empty()) {
     Fail(ReaderFailure::BadArguments, problem);
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "store/reader/frame_format.h"
 #include "store/reader/read_directory.h"
 #include "tests/jet/reader_output.h"
 #include "tests/reader/test_files.h"
@@ -84,6 +85,30 @@ TEST(TableReadInShares, EveryCountOfSharesGivesTheRowsInJetOrder) {
     std::printf("no ../shared/real-access-files: Access's moved rows not tried\n");
   }
   for (const TableToRead& t : tables) ExpectSameInEveryShareCount(t);
+}
+
+TEST(TableReadInShares, TheReaderSendsEachShareAsAStreamOfItsOwn) {
+  TestFolder folder;
+  const std::string file =
+      readertest::WriteDirectory(folder, "people.mdb", readertest::PeopleCsv(3000));
+  const jettest::ReaderOutput whole = jettest::RunReader(file);
+  ASSERT_EQ(whole.failure, 0) << whole.reason;
+  std::vector<std::vector<jettest::Value>> joined;
+  for (const char* part : {"1/3", "2/3", "3/3"}) {
+    const jettest::ReaderOutput share = jettest::RunReader(file, "tel", {"--part", part});
+    ASSERT_EQ(share.failure, 0) << part << ": " << share.reason;
+    EXPECT_EQ(share.names, whole.names) << part;
+    EXPECT_FALSE(share.rows.empty()) << part;
+    joined.insert(joined.end(), share.rows.begin(), share.rows.end());
+  }
+  EXPECT_EQ(joined, whole.rows);
+  EXPECT_EQ(jettest::RunReader(file, "tel", {"--part", "1/1"}).rows, whole.rows);
+
+  for (const char* bad : {"0/2", "3/2", "1/0", "1/65", "x/2", "1/2/3", "12", ""}) {
+    const jettest::ReaderOutput refused = jettest::RunReader(file, "tel", {"--part", bad});
+    EXPECT_EQ(refused.failure, int(store::frames::ReaderFailure::BadArguments)) << bad;
+    EXPECT_TRUE(refused.rows.empty()) << bad;
+  }
 }
 
 // The offset of the last page of `bytes` that is a data page of the table
