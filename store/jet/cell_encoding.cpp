@@ -1,5 +1,6 @@
 #include "store/jet/cell_encoding.h"
 
+#include <array>
 #include <cstring>
 
 #include "store/jet/jet_values.h"
@@ -35,11 +36,17 @@ constexpr TypeInfo kTypes[] = {
     {ColumnType::Guid, store::ColumnKind::Text, 16},
 };
 
-const TypeInfo* InfoOf(std::uint8_t type) {
-  for (const TypeInfo& info : kTypes) {
-    if (std::uint8_t(info.type) == type) return &info;
+// kTypes by type byte: looked up once a cell.
+struct TypeTable {
+  std::array<const TypeInfo*, 256> byType{};
+  constexpr TypeTable() {
+    for (const TypeInfo& info : kTypes) byType[std::uint8_t(info.type)] = &info;
   }
-  return nullptr;
+};
+constexpr TypeTable kTypeTable;
+
+const TypeInfo* InfoOf(std::uint8_t type) {
+  return kTypeTable.byType[type];
 }
 
 template <typename Real>
