@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     if (argc != 3) return Usage(program);
     const std::optional<std::size_t> rows = RowCount(argv[1]);
     if (!rows) return Usage(program);
-    mkdb::writeMdb(bench::GenerateDirectory(*rows, bench::kDirectorySeed, shape), argv[2]);
+    tools::mkdb::writeMdb(bench::GenerateDirectory(*rows, bench::kDirectorySeed, shape), argv[2]);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s: %s\n", program, error.what());
     return 1;

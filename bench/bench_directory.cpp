@@ -35,7 +35,7 @@ std::filesystem::path DirectoryFile(std::size_t rows, RowShape shape) {
   std::fprintf(stderr, "generating %zu rows into %s\n", rows, file.c_str());
   // writeMdb renames a finished temporary file into place, so two programs
   // making the same file at once cannot leave a half-written one.
-  mkdb::writeMdb(GenerateDirectory(rows, kDirectorySeed, shape), file);
+  tools::mkdb::writeMdb(GenerateDirectory(rows, kDirectorySeed, shape), file);
   return file;
 }
 

@@ -248,9 +248,9 @@ std::string EmailOf(std::size_t row, Random& random) {
   return "user" + std::to_string(row) + "@" + std::string(random.pick(kDomains));
 }
 
-std::vector<mkdb::Cell> RowOf(std::size_t row, Random& random,
-                              const std::vector<std::string>& organisations) {
-  std::vector<mkdb::Cell> cells;
+std::vector<tools::mkdb::Cell> RowOf(std::size_t row, Random& random,
+                                     const std::vector<std::string>& organisations) {
+  std::vector<tools::mkdb::Cell> cells;
   cells.reserve(5);
   cells.emplace_back(PersonName(random));
   cells.emplace_back(std::string(random.pick(kJobs)));
@@ -292,9 +292,9 @@ std::vector<std::string> ShortOrganisations(Random& random) {
   return organisations;
 }
 
-std::vector<mkdb::Cell> ShortRowOf(std::size_t row, Random& random,
-                                   const std::vector<std::string>& organisations) {
-  std::vector<mkdb::Cell> cells;
+std::vector<tools::mkdb::Cell> ShortRowOf(std::size_t row, Random& random,
+                                          const std::vector<std::string>& organisations) {
+  std::vector<tools::mkdb::Cell> cells;
   cells.reserve(5);
   cells.emplace_back(ShortPersonName(random));
   cells.emplace_back(std::string(random.pick(kJobs)));
@@ -333,12 +333,12 @@ std::string ShortMobileNumberOf(std::size_t row) {
   return "0" + number.substr(4);
 }
 
-mkdb::TableData GenerateDirectory(std::size_t rows, std::uint64_t seed, RowShape shape) {
+tools::mkdb::TableData GenerateDirectory(std::size_t rows, std::uint64_t seed, RowShape shape) {
   Random random(seed);
   const bool isShort = shape == RowShape::Short;
   const std::vector<std::string> organisations =
       isShort ? ShortOrganisations(random) : Organisations(random);
-  mkdb::TableData table;
+  tools::mkdb::TableData table;
   table.name = "tel";
   table.columns = {{"Name"}, {"Work"}, {"Place"}, {"Email"}, {"Mobile"}};
   table.rows.reserve(rows);

@@ -31,8 +31,8 @@ enum class RowShape { Benchmark, Short };
 const char* ShapeName(RowShape shape);
 
 // The table `tel` with the columns Name, Work, Place, Email, Mobile.
-mkdb::TableData GenerateDirectory(std::size_t rows, std::uint64_t seed = kDirectorySeed,
-                                  RowShape shape = RowShape::Benchmark);
+tools::mkdb::TableData GenerateDirectory(std::size_t rows, std::uint64_t seed = kDirectorySeed,
+                                         RowShape shape = RowShape::Benchmark);
 
 // The mobile number of row `row`; a different number for every row below
 // 100,000,000.

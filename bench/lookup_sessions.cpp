@@ -51,7 +51,7 @@ void AddSteps(std::vector<ScriptedKey>& keys, KeyKind kind, int times) {
 }
 
 // The entries [first, last) that hold the same text as `entry`.
-std::pair<int, int> RunOf(toolkit::SearchBox& search, int entry, int count) {
+std::pair<int, int> RunOf(window::toolkit::SearchBox& search, int entry, int count) {
   const int first = entry - static_cast<int>(search.EqualEntriesBefore(entry));
   int last = entry + 1;
   while (last < count && search.EqualEntriesBefore(last) == last - first) ++last;
@@ -85,7 +85,7 @@ std::vector<ScriptedKey> OtherSpellingSession(const QComboBox& box, text::Spelli
 
 std::vector<ScriptedKey> DuplicatePickSession(QComboBox& box, int runs) {
   std::vector<ScriptedKey> keys;
-  auto* search = box.findChild<toolkit::SearchBox*>();
+  auto* search = box.findChild<window::toolkit::SearchBox*>();
   const int count = box.count();
   if (!search || count < 2) return keys;
   std::set<int> runsTaken;
@@ -124,7 +124,7 @@ std::vector<ScriptedKey> PatternStepSession(const QComboBox& box) {
 }
 
 std::optional<FallbackKey> FirstFallbackKey(QComboBox& box, text::SpellingFold kind) {
-  auto* search = box.findChild<toolkit::SearchBox*>();
+  auto* search = box.findChild<window::toolkit::SearchBox*>();
   const int count = box.count();
   for (int tried = 0; search && count > 0 && tried < 4000; ++tried) {
     const QString stored = box.itemText(SpreadEntry(tried, count));

@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "bench/bench_directory.h"
-#include "store/reader/read_directory.h"
+#include "store/reading/read_directory.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  store::ReadRequest request;
+  store::reading::ReadRequest request;
   request.readerProgram = bench::BuiltProgram("marvelan-reader").string();
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--shares" && i + 1 < argc) {
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const store::DirectoryTable table = store::ReadDirectoryFile(request);
+    const store::DirectoryTable table = store::reading::ReadDirectoryFile(request);
     std::printf("%zu rows\n", table.rowCount());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -48,9 +48,9 @@ RereadDirectory::RereadDirectory(std::size_t rows)
       changed_(folder_ / "changed.mdb") {
   std::filesystem::create_directories(folder_);
   if (!std::filesystem::exists(changed_)) {
-    mkdb::TableData table = GenerateDirectory(rows);
+    tools::mkdb::TableData table = GenerateDirectory(rows);
     table.rows.at(0).at(kWorkColumn) = ChangedWork();
-    mkdb::writeMdb(table, changed_);
+    tools::mkdb::writeMdb(table, changed_);
   }
   Prepare(false);
   Swap();

@@ -49,7 +49,7 @@ ScanTimes ScanBySpelling(const std::vector<std::string>& entries, const QString&
 
 IndexAfterSort SpellingIndexAfterSort(const std::vector<std::string>& entries, const QString& typed,
                                       text::SpellingFold kind) {
-  toolkit::EntryList list(kind);
+  window::toolkit::EntryList list(kind);
   for (const std::string& entry : entries) list.AddUtf8(entry);
   list.Sort();
   IndexAfterSort times;

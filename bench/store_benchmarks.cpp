@@ -21,15 +21,15 @@
 #include "bench/child_program.h"
 #include "bench/timings.h"
 #include "store/functions.h"
-#include "store/reader/read_directory.h"
+#include "store/reading/read_directory.h"
 
 namespace {
 
 constexpr std::array<std::size_t, 3> kSizes = {1'000, 100'000, 1'000'000};
 constexpr double kLookupTargetMs = 16.0;
 
-store::ReadRequest RequestFor(std::size_t rows, bench::RowShape shape = bench::RowShape::Benchmark) {
-  store::ReadRequest request;
+store::reading::ReadRequest RequestFor(std::size_t rows, bench::RowShape shape = bench::RowShape::Benchmark) {
+  store::reading::ReadRequest request;
   request.filePath = bench::DirectoryFile(rows, shape).string();
   request.readerProgram = bench::BuiltProgram("marvelan-reader").string();
   return request;
@@ -63,12 +63,12 @@ class PinnedToCores {
 // the decoding into the table, against mdb-export, both on the same cores.
 void OpenDirectory(benchmark::State& state, bench::RowShape shape, int cores) {
   const auto rows = static_cast<std::size_t>(state.range(0));
-  const store::ReadRequest request = RequestFor(rows, shape);
+  const store::reading::ReadRequest request = RequestFor(rows, shape);
   const PinnedToCores pinned(cores);
   std::vector<double> opens, exports;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     bench::Stopwatch clock;
-    store::DirectoryTable table = store::ReadDirectoryFile(request);
+    store::DirectoryTable table = store::reading::ReadDirectoryFile(request);
     const double seconds = clock.seconds();
     benchmark::DoNotOptimize(table.rowCount());
     state.SetIterationTime(seconds);
@@ -86,7 +86,7 @@ void OpenDirectory(benchmark::State& state, bench::RowShape shape, int cores) {
 // beside mdbtools reading the same file the same way.
 void ReaderAlone(benchmark::State& state, bench::RowShape shape) {
   const auto rows = static_cast<std::size_t>(state.range(0));
-  const store::ReadRequest request = RequestFor(rows, shape);
+  const store::reading::ReadRequest request = RequestFor(rows, shape);
   std::vector<double> reads, exports;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     const double seconds =
@@ -161,7 +161,7 @@ Lookup& LookupFor(std::size_t rows) {
 // What one core needs just to look at every byte a full scan tests: one byte
 // search through the column's text laid out in one block.
 double MeasureScanFloorMs(std::size_t rows, std::string_view column, std::string_view needle) {
-  const store::DirectoryTable table = store::ReadDirectoryFile(RequestFor(rows));
+  const store::DirectoryTable table = store::reading::ReadDirectoryFile(RequestFor(rows));
   const std::size_t index = table.findColumn(column).value();
   std::string block;
   for (std::size_t row = 0; row < table.rowCount(); ++row) {

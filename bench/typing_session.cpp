@@ -141,13 +141,13 @@ std::vector<ScriptedKey> TypingSession(const QComboBox& box, int words) {
 }
 
 bool TakesSpellingSearch(QComboBox& box, const QString& typed) {
-  auto* search = box.findChild<toolkit::SearchBox*>();
+  auto* search = box.findChild<window::toolkit::SearchBox*>();
   return search && !typed.isEmpty() && search->FindEntry(typed) < 0 &&
          search->FindEntryBySpelling(typed) >= 0;
 }
 
 double SpellingSearchMs(QComboBox& box, const QString& typed) {
-  auto* search = box.findChild<toolkit::SearchBox*>();
+  auto* search = box.findChild<window::toolkit::SearchBox*>();
   if (!search) return 0;
   const Stopwatch clock;
   search->FindEntryBySpelling(typed);

@@ -326,7 +326,7 @@ void ReReadStall(benchmark::State& state) {
   bench::RereadDirectory directory(rows);
   bench::WindowFixture window(directory.folder());
   window.showUntilFilled(Entries(rows));
-  const mkdb::TableData firstRows = bench::GenerateDirectory(2);
+  const tools::mkdb::TableData firstRows = bench::GenerateDirectory(2);
   const FirstPeople people{QString::fromStdString(*firstRows.rows[0][0]),
                            QString::fromStdString(*firstRows.rows[1][0])};
   std::vector<double> stalls, idleStalls, rereads;

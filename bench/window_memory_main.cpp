@@ -21,7 +21,7 @@
 #include "bench/peak_memory.h"
 #include "bench/typing_session.h"
 #include "bench/window_fixture.h"
-#include "store/reader/read_directory.h"
+#include "store/reading/read_directory.h"
 
 namespace {
 
@@ -43,10 +43,10 @@ void RunEventLoopFor(std::chrono::milliseconds time) {
 }
 
 std::uint64_t TextBytes(std::size_t rows, bench::RowShape shape) {
-  store::ReadRequest request;
+  store::reading::ReadRequest request;
   request.filePath = bench::DirectoryFile(rows, shape).string();
   request.readerProgram = bench::BuiltProgram("marvelan-reader").string();
-  const store::DirectoryTable table = store::ReadDirectoryFile(request);
+  const store::DirectoryTable table = store::reading::ReadDirectoryFile(request);
   std::uint64_t bytes = 0;
   for (std::size_t row = 0; row < table.rowCount(); ++row) {
     for (std::size_t column = 0; column < table.columnCount(); ++column) {

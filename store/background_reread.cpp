@@ -7,7 +7,7 @@
 #include "store/background_work.h"
 
 namespace store {
-std::shared_ptr<BackgroundReread> BackgroundReread::Start(ReadRequest request, Known known,
+std::shared_ptr<BackgroundReread> BackgroundReread::Start(reading::ReadRequest request, Known known,
                                                           std::function<void()> finished) {
   auto job = std::make_shared<BackgroundReread>();
   job->notify_ = std::move(finished);
@@ -16,14 +16,14 @@ std::shared_ptr<BackgroundReread> BackgroundReread::Start(ReadRequest request, K
   // never return; only for the read after it.
   std::thread([job, request = std::move(request), known]() mutable {
     const std::shared_ptr<BackgroundReread> self = std::move(job);
-    const ReadRequest ownRequest = std::move(request);
+    const reading::ReadRequest ownRequest = std::move(request);
     self->Run(ownRequest, known);
   }).detach();
   return job;
 }
 
-void BackgroundReread::Run(const ReadRequest& request, const Known& known) {
-  const FileStamp stamp = StampOf(request.filePath);
+void BackgroundReread::Run(const reading::ReadRequest& request, const Known& known) {
+  const reading::FileStamp stamp = reading::StampOf(request.filePath);
   {
     const std::lock_guard lock(mutex_);
     stamp_ = stamp;
@@ -70,7 +70,7 @@ bool BackgroundReread::WasRead() const {
   return read_;
 }
 
-FileStamp BackgroundReread::Stamp() const {
+reading::FileStamp BackgroundReread::Stamp() const {
   const std::lock_guard lock(mutex_);
   return stamp_;
 }

@@ -23,8 +23,8 @@ class BackgroundReread {
   // What the owner knows: the stamp of the copy in use, and that of a file
   // whose read failed (not to be read again until it changes).
   struct Known {
-    FileStamp inUse;
-    std::optional<FileStamp> failed;
+    reading::FileStamp inUse;
+    std::optional<reading::FileStamp> failed;
     bool failing = false;  // the owner reports the failed read as its problem
   };
 
@@ -33,13 +33,13 @@ class BackgroundReread {
   // owner (a read done, or the copy in use back in place while `failing`),
   // unless Abandon came first; it should only post a call to the owner's
   // thread. Throws std::system_error when no thread can be started.
-  static std::shared_ptr<BackgroundReread> Start(ReadRequest request, Known known,
+  static std::shared_ptr<BackgroundReread> Start(reading::ReadRequest request, Known known,
                                                  std::function<void()> finished);
 
   bool IsFinished() const;
   // Once finished: whether the file was read, and its stamp as looked at.
   bool WasRead() const;
-  FileStamp Stamp() const;
+  reading::FileStamp Stamp() const;
   // Once finished: the new copy, or else why it could not be read.
   std::shared_ptr<const DirectorySnapshot> TakeSnapshot();
   std::optional<StoreError> Failure() const;
@@ -48,13 +48,13 @@ class BackgroundReread {
   void Abandon();
 
  private:
-  void Run(const ReadRequest& request, const Known& known);
+  void Run(const reading::ReadRequest& request, const Known& known);
   void Finish(bool read, bool news);
 
   mutable std::mutex mutex_;
   bool finished_ = false;
   bool read_ = false;
-  FileStamp stamp_;
+  reading::FileStamp stamp_;
   bool abandoned_ = false;
   std::shared_ptr<const DirectorySnapshot> snapshot_;
   std::optional<StoreError> failure_;

@@ -15,7 +15,7 @@
 namespace store {
 
 // Turns true when the program's end begins to wait for background work: a
-// read that is still under way should stop (ReadRequest::cancelled).
+// read that is still under way should stop (reading::ReadRequest::cancelled).
 const std::atomic<bool>& ProgramEnding();
 
 // Held by a background thread for as long as it runs. Create it on the

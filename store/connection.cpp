@@ -21,8 +21,8 @@ Connection::~Connection() {
   ReleaseSnapshot(current_);
 }
 
-ReadRequest Connection::RequestFor(const ReadProgress& progress) const {
-  ReadRequest request;
+reading::ReadRequest Connection::RequestFor(const ReadProgress& progress) const {
+  reading::ReadRequest request;
   request.progress = progress;
   request.filePath = LocalPath(filePath_);
   request.readerProgram = LocalPath(readerProgram_);

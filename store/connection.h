@@ -15,7 +15,7 @@
 #include "store/background_reread.h"
 #include "store/directory_snapshot.h"
 #include "store/read_progress.h"
-#include "store/reader/read_directory.h"
+#include "store/reading/read_directory.h"
 #include "store/store_error.h"
 
 namespace store {
@@ -32,7 +32,7 @@ class Connection {
 
   // Reads the file; throws StoreError and stays closed when that fails.
   // An open connection stays as it is. `progress` (when set) is called on
-  // this thread as rows arrive (ReadRequest::progress).
+  // this thread as rows arrive (reading::ReadRequest::progress).
   void Open(const ReadProgress& progress = {});
 
   // The copy a cursor open works on. Takes in a finished re-read, and starts
@@ -57,7 +57,7 @@ class Connection {
   void SetRereadFinishedNotice(std::function<void()> notice) { notice_ = std::move(notice); }
 
  private:
-  ReadRequest RequestFor(const ReadProgress& progress = {}) const;
+  reading::ReadRequest RequestFor(const ReadProgress& progress = {}) const;
   void StartRereadIfChanged();
 
   QString filePath_;
@@ -65,8 +65,8 @@ class Connection {
   std::shared_ptr<const DirectorySnapshot> current_;
   std::optional<StoreError> openFailure_;
   std::optional<StoreError> rereadFailure_;
-  std::optional<FileStamp> failedStamp_;      // the file as it was when a re-read failed
-  std::shared_ptr<BackgroundReread> reread_;  // a look at the file, and its read
+  std::optional<reading::FileStamp> failedStamp_;  // the file as it was when a re-read failed
+  std::shared_ptr<BackgroundReread> reread_;       // a look at the file, and its read
   std::function<void()> notice_;
 };
 

@@ -44,7 +44,7 @@ std::shared_future<std::shared_ptr<const SearchIndex>> IndexAlongside(
 
 }  // namespace
 
-DirectorySnapshot::DirectorySnapshot(std::string filePath, FileStamp stamp,
+DirectorySnapshot::DirectorySnapshot(std::string filePath, reading::FileStamp stamp,
                                      std::shared_ptr<const DirectoryTable> table,
                                      std::shared_future<std::shared_ptr<const SearchIndex>> index)
     : filePath_(std::move(filePath)),
@@ -52,13 +52,13 @@ DirectorySnapshot::DirectorySnapshot(std::string filePath, FileStamp stamp,
       table_(std::move(table)),
       index_(std::move(index)) {}
 
-std::shared_ptr<const DirectorySnapshot> DirectorySnapshot::Load(const ReadRequest& request,
-                                                                 IndexBuild build,
-                                                                 std::optional<FileStamp> stamp) {
-  if (!stamp) stamp = StampOf(request.filePath);
+std::shared_ptr<const DirectorySnapshot> DirectorySnapshot::Load(
+    const reading::ReadRequest& request, IndexBuild build,
+    std::optional<reading::FileStamp> stamp) {
+  if (!stamp) stamp = reading::StampOf(request.filePath);
   memory::ReturnLargeBlocksWhenFreed();
   std::shared_ptr<const DirectoryTable> shared =
-      std::make_shared<const DirectoryTable>(ReadDirectoryFile(request));
+      std::make_shared<const DirectoryTable>(reading::ReadDirectoryFile(request));
   auto index = build == IndexBuild::Now ? IndexNow(*shared) : IndexAlongside(shared);
   return std::make_shared<const DirectorySnapshot>(request.filePath, *stamp, std::move(shared),
                                                    std::move(index));

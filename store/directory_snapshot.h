@@ -10,7 +10,7 @@
 #include <string>
 
 #include "store/directory_table.h"
-#include "store/reader/read_directory.h"
+#include "store/reading/read_directory.h"
 #include "store/search_index.h"
 
 namespace store {
@@ -26,23 +26,24 @@ class DirectorySnapshot {
   // stamp as it was when the read was decided on (taken now when absent): a
   // change after it shows as a change at the next look, and the file is
   // read once more.
-  static std::shared_ptr<const DirectorySnapshot> Load(const ReadRequest& request, IndexBuild build,
-                                                       std::optional<FileStamp> stamp = {});
+  static std::shared_ptr<const DirectorySnapshot> Load(
+      const reading::ReadRequest& request, IndexBuild build,
+      std::optional<reading::FileStamp> stamp = {});
 
   const std::string& FilePath() const { return filePath_; }
-  const FileStamp& Stamp() const { return stamp_; }
+  const reading::FileStamp& Stamp() const { return stamp_; }
   const DirectoryTable& Table() const { return *table_; }
   // Waits for the index while it is still being built. Throws StoreError
   // when building it failed (out of memory).
   const SearchIndex& Index() const;
 
-  DirectorySnapshot(std::string filePath, FileStamp stamp,
+  DirectorySnapshot(std::string filePath, reading::FileStamp stamp,
                     std::shared_ptr<const DirectoryTable> table,
                     std::shared_future<std::shared_ptr<const SearchIndex>> index);
 
  private:
   std::string filePath_;
-  FileStamp stamp_;
+  reading::FileStamp stamp_;
   std::shared_ptr<const DirectoryTable> table_;
   std::shared_future<std::shared_ptr<const SearchIndex>> index_;
 };

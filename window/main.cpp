@@ -2,12 +2,12 @@
 #include <QApplication>
 
 #include "store/functions.h"
-#include "window/qt_translation.h"
+#include "window/layout/qt_translation.h"
 #include "window/search_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  window::InstallQtArabic(app);
+  window::layout::InstallQtArabic(app);
   // Lets the desktop (Wayland especially) match the window to its desktop
   // entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.marvelan.Directory"));

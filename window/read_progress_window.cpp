@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "window/centre_on_screen.h"
+#include "window/layout/centre_on_screen.h"
 
 namespace window {
 
@@ -86,7 +86,7 @@ bool ReadProgressWindow::Due() const {
 void ReadProgressWindow::ShowAndPaint() {
   if (!isVisible()) {
     adjustSize();
-    CentreOnScreen(*this);
+    layout::CentreOnScreen(*this);
     show();
   }
   sincePaint_.start();

@@ -4,11 +4,11 @@
 #include <QTimer>
 
 #include "store/functions.h"
-#include "window/caption_label.h"
-#include "window/centre_on_screen.h"
 #include "window/directory_notice.h"
 #include "window/keyboard/arabic_input.h"
-#include "window/match_stepper.h"
+#include "window/layout/caption_label.h"
+#include "window/layout/centre_on_screen.h"
+#include "window/layout/match_stepper.h"
 #include "window/read_progress_window.h"
 #include "window/run_step.h"
 #include "window/toolkit/search_box.h"
@@ -29,7 +29,7 @@ Control& ControlNamed(QWidget& window, std::string_view name, Control* laidOut) 
 }  // namespace
 
 SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
-    : QWidget(parent), functions_(functions), layout_(BuildSearchLayout(*this)) {
+    : QWidget(parent), functions_(functions), layout_(layout::BuildSearchLayout(*this)) {
   for (std::size_t i = 0; i < kSearchBoxes.size(); ++i) {
     auto* box =
         new toolkit::SearchBox(ControlNamed(*this, kSearchBoxes[i].box, layout_.searchBoxes.at(i)),
@@ -46,7 +46,7 @@ SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
   }
   connect(&functions_, &store::Functions::reloadFinished, this,
           &SearchWindow::ShowDirectoryProblem);
-  connect(layout_.matchStepper, &MatchStepper::stepped, this, &SearchWindow::StepMatch);
+  connect(layout_.matchStepper, &layout::MatchStepper::stepped, this, &SearchWindow::StepMatch);
 }
 
 SearchWindow::~SearchWindow() {
@@ -65,7 +65,7 @@ void SearchWindow::setVisible(bool visible) {
   if (visible && !loaded_) {
     loaded_ = true;
     Load();
-    CentreOnScreen(*this);
+    layout::CentreOnScreen(*this);
     Box(0).Combo().setFocus(Qt::ActiveWindowFocusReason);
   }
   QWidget::setVisible(visible);

@@ -7,17 +7,16 @@
 #include <cstddef>
 #include <optional>
 
+#include "window/layout/search_layout.h"
 #include "window/search_boxes.h"
-#include "window/search_layout.h"
 
 namespace store {
 class Functions;
 }
+namespace window {
 namespace toolkit {
 class SearchBox;
 }
-
-namespace window {
 
 class ReadProgressWindow;
 
@@ -34,9 +33,11 @@ class SearchWindow : public QWidget {
   void setVisible(bool visible) override;
 
   toolkit::SearchBox& Box(std::size_t box) const { return *boxes_.at(box); }
-  CaptionLabel& ValueLabel(std::size_t label) const { return *layout_.valueLabels.at(label); }
+  layout::CaptionLabel& ValueLabel(std::size_t label) const {
+    return *layout_.valueLabels.at(label);
+  }
   QLabel& Notice() const { return *layout_.notice; }
-  MatchStepper& Stepper() const { return *layout_.matchStepper; }
+  layout::MatchStepper& Stepper() const { return *layout_.matchStepper; }
 
  private:
   // The routines; `box` is a row of kSearchBoxes.
@@ -64,7 +65,7 @@ class SearchWindow : public QWidget {
   store::Cursor& CursorOf(std::size_t box) const;
 
   store::Functions& functions_;
-  SearchLayout layout_;
+  layout::SearchLayout layout_;
   std::array<toolkit::SearchBox*, kSearchBoxes.size()> boxes_{};
   // The box whose lookup the details show; its cursor holds the matches.
   std::optional<std::size_t> shownBox_;

@@ -2,8 +2,8 @@
 // of them (or the one picked) shown in the five value labels, and which of
 // the matches that is.
 #include "store/functions.h"
-#include "window/caption_label.h"
-#include "window/match_stepper.h"
+#include "window/layout/caption_label.h"
+#include "window/layout/match_stepper.h"
 #include "window/run_step.h"
 #include "window/search_window.h"
 #include "window/toolkit/search_box.h"
@@ -17,7 +17,7 @@ namespace {
 // there is no row: keeping the old captions would show a record made up of
 // two people, or a person the box's text does not match.
 void ShowColumn(const store::Functions& functions, const store::Cursor& cursor,
-                std::string_view column, CaptionLabel& label) {
+                std::string_view column, layout::CaptionLabel& label) {
   QString value;
   if (RunStep([&] { value = functions.ReadField(cursor, column); })) {
     label.setCaption(value);

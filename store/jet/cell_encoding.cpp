@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 
+#include "store/frames/frame_format.h"
 #include "store/jet/jet_values.h"
 #include "store/jet/long_value.h"
-#include "store/reader/frame_format.h"
 
 namespace store::jet {
 

@@ -1,5 +1,5 @@
 // A column's stored value as a cell of the reader's frames
-// (store/reader/frame_format.h): text as UTF-8, numbers in C notation
+// (store/frames/frame_format.h): text as UTF-8, numbers in C notation
 // straight from their bytes (Currency and Decimal exactly, never through a
 // double), dates as calendar fields. Binary, OLE, attachment and
 // multi-value columns have no value a directory could show: NULL.

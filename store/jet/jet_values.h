@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/reader/frame_format.h"
+#include "store/frames/frame_format.h"
 
 namespace store::jet {
 

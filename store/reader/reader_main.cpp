@@ -20,15 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "store/frames/frame_format.h"
+#include "store/frames/utf8_check.h"
 #include "store/jet/catalog.h"
 #include "store/jet/cell_encoding.h"
 #include "store/jet/jet_error.h"
 #include "store/jet/page_file.h"
 #include "store/jet/table_definition.h"
 #include "store/jet/table_rows.h"
-#include "store/reader/frame_format.h"
 #include "store/reader/reader_limits.h"
-#include "store/reader/utf8_check.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void SendFrame(FrameType type, std::string_view payload) {
 [[noreturn]] void Fail(ReaderFailure cause, std::string reason) {
   std::string payload;
   PutU8(payload, std::uint8_t(cause));
-  reason = store::SanitizedUtf8(reason, kMaxReasonBytes);
+  reason = store::frames::SanitizedUtf8(reason, kMaxReasonBytes);
   PutU16(payload, std::uint16_t(reason.size()));
   payload += reason;
   SendFrame(FrameType::Error, payload);
@@ -159,7 +159,7 @@ void SendColumns(const store::jet::TableDefinition& table) {
   std::string payload;
   PutU16(payload, std::uint16_t(table.columns.size()));
   for (const store::jet::Column& column : table.columns) {
-    std::string name = store::SanitizedUtf8(column.name, kMaxNameBytes);
+    std::string name = store::frames::SanitizedUtf8(column.name, kMaxNameBytes);
     if (name.empty()) name = "?";
     PutU8(payload, std::uint8_t(store::jet::KindOf(column)));
     PutU16(payload, std::uint16_t(name.size()));

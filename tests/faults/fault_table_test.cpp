@@ -36,7 +36,7 @@
 #include "tests/faults/file_fingerprint.h"
 #include "tests/support/damaged_files.h"
 #include "tools/mkdb/mkdb.h"
-#include "window/caption_label.h"
+#include "window/layout/caption_label.h"
 #include "window/search_window.h"
 #include "window/toolkit/search_box.h"
 
@@ -65,10 +65,11 @@ const Labels kNoLookup = {"-", "-", "-", "-", "-"};
 const Labels kHind = {"Hind", "Nurse", "Clinic", "h@clinic.example", "0502"};
 
 void WriteDirectory(const std::string& path, const std::string& csv,
-                    const std::string& table = "tel", const mkdb::WriteOptions& options = {}) {
-  mkdb::TableData data = mkdb::parseCsv(csv);
+                    const std::string& table = "tel",
+                    const tools::mkdb::WriteOptions& options = {}) {
+  tools::mkdb::TableData data = tools::mkdb::parseCsv(csv);
   data.name = table;
-  mkdb::writeMdb(data, path, options);
+  tools::mkdb::writeMdb(data, path, options);
 }
 
 using testsupport::FlipCatalogRows;
@@ -181,7 +182,7 @@ const std::vector<Fault>& Faults() {
        {&kNotADatabase, "not a whole number of 4096-byte pages", {}, kNoLookup}},
       {"database_password",
        [](const std::string& p) {
-         mkdb::WriteOptions options;
+         tools::mkdb::WriteOptions options;
          options.password = "hidden";
          WriteDirectory(p, kPeopleCsv, "tel", options);
        },

@@ -12,13 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include "store/reader/frame_decoder.h"
+#include "store/reading/frame_decoder.h"
 
 namespace {
 
 struct Result {
   std::optional<std::string> malformed;  // why, when the stream was rejected
-  store::FrameDecoder::State state = store::FrameDecoder::State::Reading;
+  store::reading::FrameDecoder::State state = store::reading::FrameDecoder::State::Reading;
   std::size_t rows = 0;
   std::size_t columns = 0;
   std::string reason;
@@ -28,24 +28,24 @@ struct Result {
 // cap's own check is reached.
 constexpr std::uint64_t kMaxRows = 5000;
 
-Result Summary(store::FrameDecoder& decoder) {
+Result Summary(store::reading::FrameDecoder& decoder) {
   Result r;
   r.state = decoder.state();
-  if (r.state == store::FrameDecoder::State::Finished) {
+  if (r.state == store::reading::FrameDecoder::State::Finished) {
     const store::DirectoryTable table = decoder.takeTable();
     r.rows = table.rowCount();
     r.columns = table.columnCount();
     // Every cell can be read back.
     for (std::size_t row = 0; row < r.rows; ++row)
       for (std::size_t col = 0; col < r.columns; ++col) (void)table.cell(row, col);
-  } else if (r.state == store::FrameDecoder::State::ReaderFailed) {
+  } else if (r.state == store::reading::FrameDecoder::State::ReaderFailed) {
     r.reason = decoder.failureReason();
   }
   return r;
 }
 
 Result DecodeInPieces(std::string_view bytes, std::string_view pieceSizes) {
-  store::FrameDecoder decoder(kMaxRows);
+  store::reading::FrameDecoder decoder(kMaxRows);
   try {
     std::size_t next = 0;
     while (!bytes.empty()) {
@@ -58,7 +58,7 @@ Result DecodeInPieces(std::string_view bytes, std::string_view pieceSizes) {
       bytes.remove_prefix(piece.size());
     }
     decoder.finish();
-  } catch (const store::MalformedOutput& e) {
+  } catch (const store::reading::MalformedOutput& e) {
     Result r;
     r.malformed = e.what();
     return r;

@@ -40,7 +40,7 @@ struct SeedFile {
   const char* name;
   std::string csv;
   const char* table = "tel";
-  mkdb::WriteOptions options = {};
+  tools::mkdb::WriteOptions options = {};
 };
 
 std::vector<SeedFile> SeedFiles() {
@@ -64,7 +64,7 @@ std::vector<SeedFile> SeedFiles() {
       {"jet3_cp1256",
        header + "علي,سائق,بلدية حلب,a@example.org,0504\n",
        "tel",
-       {mkdb::JetVersion::Jet3, 1256}},
+       {tools::mkdb::JetVersion::Jet3, 1256}},
       {"compressed_text",
        header + "Omar,Clerk,Acme,o@example.org,0501\n"
                 "زيد,سائق ÄÖ,شركة النقل,z@example.org,a😀a\n",
@@ -91,10 +91,10 @@ void WriteDirectorySeeds(const fs::path& corpus, const std::string& reader) {
   fs::create_directories(corpus / "read_path");
   fs::create_directories(corpus / "frames");
   for (const SeedFile& seed : SeedFiles()) {
-    mkdb::TableData table = mkdb::parseCsv(seed.csv);
+    tools::mkdb::TableData table = tools::mkdb::parseCsv(seed.csv);
     table.name = seed.table;
     const fs::path mdb = corpus / "read_path" / (std::string(seed.name) + ".mdb");
-    mkdb::writeMdb(table, mdb, seed.options);
+    tools::mkdb::writeMdb(table, mdb, seed.options);
     const std::string frames = Capture("'" + reader + "' '" + mdb.string() + "' tel 2>/dev/null");
     WriteBytes(corpus / "frames" / (std::string(seed.name) + ".frames"), frames);
   }

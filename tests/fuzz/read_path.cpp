@@ -32,7 +32,7 @@
 #include "store/directory_snapshot.h"
 #include "store/find_matches.h"
 #include "store/like_pattern.h"
-#include "store/reader/read_directory.h"
+#include "store/reading/read_directory.h"
 #include "store/store_error.h"
 
 #ifndef MARVELAN_READER_PATH
@@ -160,7 +160,7 @@ void UseTable(const std::shared_ptr<const store::DirectorySnapshot>& snapshot) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Tally& tally = TheTally();
   const std::string path = WriteInput(std::string_view(reinterpret_cast<const char*>(data), size));
-  store::ReadRequest request;
+  store::reading::ReadRequest request;
   request.filePath = path;
   request.readerProgram = MARVELAN_READER_PATH;
   request.limits.wallTime = std::chrono::milliseconds(2000);

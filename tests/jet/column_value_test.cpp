@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "store/frames/frame_format.h"
 #include "store/jet/cell_encoding.h"
 #include "store/jet/page_file.h"
-#include "store/reader/frame_format.h"
 #include "tests/reader/test_files.h"
 
 namespace {

@@ -36,9 +36,9 @@ template <typename Edit>
 void EditHeader(std::vector<std::uint8_t>& file, Edit edit) {
   if (file.size() < kPageBytes) throw std::runtime_error("not a Jet 4 file");
   const std::span region(file.data() + kRegionAt, kRegionBytes);
-  mkdb::rc4Xor(kRegionKey, region);
+  tools::mkdb::rc4Xor(kRegionKey, region);
   edit(file.data());
-  mkdb::rc4Xor(kRegionKey, region);
+  tools::mkdb::rc4Xor(kRegionKey, region);
 }
 
 void PutU32(std::uint8_t* at, std::uint32_t v) {
@@ -64,7 +64,7 @@ void EncodePages(const std::string& path, std::uint32_t key) {
   for (std::size_t page = 1; page < file.size() / kPageBytes; ++page) {
     std::array<std::uint8_t, 4> pageKey{};
     PutU32(pageKey.data(), key ^ std::uint32_t(page));
-    mkdb::rc4Xor(pageKey, std::span(file.data() + page * kPageBytes, kPageBytes));
+    tools::mkdb::rc4Xor(pageKey, std::span(file.data() + page * kPageBytes, kPageBytes));
   }
   Save(path, file);
 }

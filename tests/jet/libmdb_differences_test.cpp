@@ -197,11 +197,11 @@ TEST(LibmdbDifferences, NoneOnOurWritersFilesButNonBmpText) {
   struct Case {
     const char* name;
     std::string csv;
-    mkdb::WriteOptions options;
+    tools::mkdb::WriteOptions options;
   };
-  mkdb::WriteOptions compressed;
+  tools::mkdb::WriteOptions compressed;
   compressed.compressText = true;
-  mkdb::WriteOptions arabicJet3{mkdb::JetVersion::Jet3, 1256};
+  tools::mkdb::WriteOptions arabicJet3{tools::mkdb::JetVersion::Jet3, 1256};
   const std::string jet3Csv = "Name,Work\nزيد,سائق\n\"\",\nplain,ascii\n";
   const std::string typed =
       "Name,Age:long,Height:double,Born:date,Notes:memo\n"
@@ -216,8 +216,8 @@ TEST(LibmdbDifferences, NoneOnOurWritersFilesButNonBmpText) {
       {"Jet 3, code page 1256", jet3Csv, arabicJet3},
       {"Jet 3, code page 932 (double-byte)",
        "Name,Work\nあいう漢字,ｶﾀｶﾅ half\nabc,\n",
-       {mkdb::JetVersion::Jet3, 932}},
-      {"Jet 3, code page 1251", "Name,Work\nМир,Привет\n", {mkdb::JetVersion::Jet3, 1251}},
+       {tools::mkdb::JetVersion::Jet3, 932}},
+      {"Jet 3, code page 1251", "Name,Work\nМир,Привет\n", {tools::mkdb::JetVersion::Jet3, 1251}},
       {"numbers, dates, memos inline and on long-value pages", typed, {}},
       {"typed, compressed", typed, compressed},
       {"100,000 rows over a type-1 usage map", readertest::PeopleCsv(100'000), compressed},
@@ -327,7 +327,7 @@ std::vector<std::string> Disagreements(const jettest::ReaderOutput& ours,
 
 TEST(LibmdbDifferences, OnChangedFilesOursNeverCrashesAndAgreesWhereBothRead) {
   readertest::TestFolder folder;
-  mkdb::WriteOptions compressed;
+  tools::mkdb::WriteOptions compressed;
   compressed.compressText = true;
   std::string typed = "Name,Age:long,Notes:memo\n";
   for (int i = 1; i <= 60; ++i) {

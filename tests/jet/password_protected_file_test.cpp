@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "store/reader/read_directory.h"
+#include "store/reading/read_directory.h"
 #include "store/store_error.h"
 #include "tests/jet/header_fixtures.h"
 #include "tests/jet/reader_output.h"
@@ -22,13 +22,15 @@ using store::StoreErrorCause;
 
 const char kPeople[] = "Name,Mobile\nOmar,0501\nزيد,0503\n";
 
-std::string Written(const readertest::TestFolder& folder, const mkdb::WriteOptions& options) {
+std::string Written(const readertest::TestFolder& folder,
+                    const tools::mkdb::WriteOptions& options) {
   return readertest::WriteDirectory(folder, "dir.mdb", kPeople, options);
 }
 
 void ExpectRefused(const std::string& path, StoreErrorCause cause, const char* detail) {
   try {
-    const store::DirectoryTable table = store::ReadDirectoryFile(readertest::RequestFor(path));
+    const store::DirectoryTable table =
+        store::reading::ReadDirectoryFile(readertest::RequestFor(path));
     ADD_FAILURE() << "read " << table.rowCount() << " rows";
   } catch (const StoreError& e) {
     EXPECT_EQ(e.cause(), cause) << e.what();
@@ -39,14 +41,15 @@ void ExpectRefused(const std::string& path, StoreErrorCause cause, const char* d
 }
 
 TEST(PasswordProtectedFile, Jet4AndJet3AreRefused) {
-  for (const mkdb::JetVersion version : {mkdb::JetVersion::Jet4, mkdb::JetVersion::Jet3}) {
+  for (const tools::mkdb::JetVersion version :
+       {tools::mkdb::JetVersion::Jet4, tools::mkdb::JetVersion::Jet3}) {
     for (const char* password : {"s", "secret", "twenty-characters-!!"}) {
       readertest::TestFolder folder;
-      mkdb::WriteOptions options;
+      tools::mkdb::WriteOptions options;
       options.version = version;
       options.codePage = 1256;
       options.password = password;
-      SCOPED_TRACE(std::string(version == mkdb::JetVersion::Jet3 ? "Jet 3" : "Jet 4") +
+      SCOPED_TRACE(std::string(version == tools::mkdb::JetVersion::Jet3 ? "Jet 3" : "Jet 4") +
                    ", password " + password);
       ExpectRefused(Written(folder, options), StoreErrorCause::PasswordProtected, "has a password");
     }
@@ -65,7 +68,8 @@ TEST(PasswordProtectedFile, AnEncryptedAceFileIsRefused) {
 TEST(PasswordProtectedFile, AMaskedEmptyPasswordReads) {
   readertest::TestFolder folder;
   const std::string path = Written(folder, {});
-  const store::DirectoryTable table = store::ReadDirectoryFile(readertest::RequestFor(path));
+  const store::DirectoryTable table =
+      store::reading::ReadDirectoryFile(readertest::RequestFor(path));
   EXPECT_EQ(table.rowCount(), 2u);
 }
 

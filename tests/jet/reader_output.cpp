@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "store/reader/frame_format.h"
+#include "store/frames/frame_format.h"
 
 #ifndef MARVELAN_READER
 #error "MARVELAN_READER must name the built marvelan-reader"

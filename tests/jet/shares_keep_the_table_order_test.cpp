@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "store/reader/frame_format.h"
-#include "store/reader/read_directory.h"
+#include "store/frames/frame_format.h"
+#include "store/reading/read_directory.h"
 #include "tests/jet/reader_output.h"
 #include "tests/reader/test_files.h"
 #include "tools/mkdb/mkdb.h"
@@ -35,9 +35,9 @@ std::vector<std::vector<Cell>> AllCells(const store::DirectoryTable& table) {
   return rows;
 }
 
-store::ReadRequest InShares(const std::string& file, const std::string& table,
+store::reading::ReadRequest InShares(const std::string& file, const std::string& table,
                             std::uint32_t shares) {
-  store::ReadRequest request = readertest::RequestFor(file);
+  store::reading::ReadRequest request = readertest::RequestFor(file);
   request.tableName = table;
   request.shares = shares;
   return request;
@@ -50,21 +50,21 @@ struct TableToRead {
 
 void ExpectSameInEveryShareCount(const TableToRead& t) {
   SCOPED_TRACE(t.file + " " + t.table);
-  const auto whole = AllCells(store::ReadDirectoryFile(InShares(t.file, t.table, 1)));
+  const auto whole = AllCells(store::reading::ReadDirectoryFile(InShares(t.file, t.table, 1)));
   ASSERT_FALSE(whole.empty());
   // More shares than the table has pages leaves some with none at all.
   for (std::uint32_t shares : {2u, 3u, 5u, 8u}) {
-    EXPECT_EQ(AllCells(store::ReadDirectoryFile(InShares(t.file, t.table, shares))), whole)
+    EXPECT_EQ(AllCells(store::reading::ReadDirectoryFile(InShares(t.file, t.table, shares))), whole)
         << shares << " shares";
   }
 }
 
 TEST(TableReadInShares, EveryCountOfSharesGivesTheRowsInJetOrder) {
   TestFolder folder;
-  mkdb::WriteOptions compressed;
+  tools::mkdb::WriteOptions compressed;
   compressed.compressText = true;
-  mkdb::WriteOptions jet3;
-  jet3.version = mkdb::JetVersion::Jet3;
+  tools::mkdb::WriteOptions jet3;
+  jet3.version = tools::mkdb::JetVersion::Jet3;
   jet3.codePage = 1256;
   const std::string csv = readertest::PeopleCsv(3000);
   std::vector<TableToRead> tables = {
@@ -141,13 +141,13 @@ std::uint32_t TelDefinitionPage(const std::string& bytes) {
 struct FaultInAShare {
   const char* name;
   void (*spoil)(std::string& bytes, std::size_t lastPage);
-  mkdb::WriteOptions options;
+  tools::mkdb::WriteOptions options;
   StoreErrorCause cause;
   const char* reason;  // part of the error's detail
 };
 
 TEST(TableReadInShares, AFaultInTheLastShareFailsTheWholeReadWithItsCause) {
-  mkdb::WriteOptions password;
+  tools::mkdb::WriteOptions password;
   password.password = "secret";
   const FaultInAShare cases[] = {
       // No longer a data page: its rows are missing from the count.
@@ -175,7 +175,7 @@ TEST(TableReadInShares, AFaultInTheLastShareFailsTheWholeReadWithItsCause) {
     for (std::uint32_t shares : {1u, 4u}) {
       SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(shares) + " shares");
       try {
-        const auto table = store::ReadDirectoryFile(InShares(file, "tel", shares));
+        const auto table = store::reading::ReadDirectoryFile(InShares(file, "tel", shares));
         ADD_FAILURE() << "read " << table.rowCount() << " rows";
       } catch (const StoreError& e) {
         EXPECT_EQ(e.cause(), c.cause) << e.what();

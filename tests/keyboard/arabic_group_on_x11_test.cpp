@@ -66,7 +66,7 @@ TEST_P(ArabicGroupOnX11, LocksTheArabicGroupOrNone) {
   ASSERT_EQ(keyboard.LockedGroup(), c.lockedBefore);
   SCOPED_TRACE("groups: " + Joined(keyboard.GroupNames()));
 
-  EXPECT_EQ(keyboard::ActivateArabicInput(), c.switched);
+  EXPECT_EQ(window::keyboard::ActivateArabicInput(), c.switched);
   EXPECT_TRUE(keyboard.WaitForLockedGroup(c.lockedAfter)) << "locked: " << keyboard.LockedGroup();
   SyncQtDisplay();  // nothing else on its way either
   EXPECT_EQ(keyboard.LockedGroup(), c.lockedAfter);
@@ -96,10 +96,10 @@ TEST(ArabicGroupOnX11State, ActivatingTwiceKeepsArabic) {
   Server().SetLayouts("us,ara");
   const ServerKeyboard keyboard(Server().DisplayName());
   keyboard.LockGroup(0);
-  ASSERT_TRUE(keyboard::ActivateArabicInput());
+  ASSERT_TRUE(window::keyboard::ActivateArabicInput());
   SyncQtDisplay();
   EXPECT_EQ(ServerKeyboard(Server().DisplayName()).LockedGroup(), 1);
-  EXPECT_TRUE(keyboard::ActivateArabicInput());  // again: no harm, still Arabic
+  EXPECT_TRUE(window::keyboard::ActivateArabicInput());  // again: no harm, still Arabic
   SyncQtDisplay();
   EXPECT_EQ(keyboard.LockedGroup(), 1);
 }

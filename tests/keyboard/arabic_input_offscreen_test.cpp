@@ -15,7 +15,7 @@ namespace {
 
 TEST(ArabicInputOffscreen, DoesNothingWithoutAnyDisplay) {
   ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
-  EXPECT_FALSE(keyboard::ActivateArabicInput());
+  EXPECT_FALSE(window::keyboard::ActivateArabicInput());
 }
 
 TEST(ArabicInputOffscreen, LeavesTheXServerNamedInDisplayAlone) {
@@ -25,7 +25,7 @@ TEST(ArabicInputOffscreen, LeavesTheXServerNamedInDisplayAlone) {
   keyboard.LockGroup(0);
   setenv("DISPLAY", server.DisplayName().c_str(), 1);
 
-  EXPECT_FALSE(keyboard::ActivateArabicInput());
+  EXPECT_FALSE(window::keyboard::ActivateArabicInput());
   unsetenv("DISPLAY");
   EXPECT_EQ(keyboard.LockedGroup(), 0);
 }

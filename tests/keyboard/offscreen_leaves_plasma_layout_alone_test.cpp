@@ -27,7 +27,7 @@ TEST(OffscreenInAPlasmaSession, LeavesPlasmasLayoutAlone) {
   setenv("DBUS_SESSION_BUS_ADDRESS", kwin->BusAddress().c_str(), 1);
   ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
 
-  EXPECT_FALSE(keyboard::ActivateArabicInput());
+  EXPECT_FALSE(window::keyboard::ActivateArabicInput());
   // Anything sent would be answered long before this.
   for (int i = 0; i < 25; ++i) {
     QCoreApplication::processEvents();

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "store/reader/read_directory.h"
+#include "store/reading/read_directory.h"
 #include "test_files.h"
 
 namespace {
@@ -31,10 +31,10 @@ struct Outcome {
   const char* reason;  // part of the error's detail
 };
 
-void ExpectFailure(const store::ReadRequest& request, const Outcome& expected,
+void ExpectFailure(const store::reading::ReadRequest& request, const Outcome& expected,
                    const std::string& what) {
   try {
-    const store::DirectoryTable table = store::ReadDirectoryFile(request);
+    const store::DirectoryTable table = store::reading::ReadDirectoryFile(request);
     ADD_FAILURE() << what << ": read " << table.rowCount() << " rows";
   } catch (const StoreError& e) {
     EXPECT_EQ(e.cause(), expected.cause) << what << ": " << e.what();
@@ -121,17 +121,17 @@ TEST(DamagedFile, ASymlinkToAGoodFileIsFollowed) {
   TestFolder folder;
   const std::string link = folder.path("dalvorin.mdb");
   ASSERT_EQ(symlink(GoodFile(folder).c_str(), link.c_str()), 0);
-  EXPECT_EQ(store::ReadDirectoryFile(readertest::RequestFor(link)).rowCount(), 20u);
+  EXPECT_EQ(store::reading::ReadDirectoryFile(readertest::RequestFor(link)).rowCount(), 20u);
 }
 
 struct BadReader {
   const char* mode;  // what the fake reader does
   Outcome outcome;
-  std::function<void(store::ReaderLimits&)> limit = [](store::ReaderLimits&) {};
+  std::function<void(store::reading::ReaderLimits&)> limit = [](store::reading::ReaderLimits&) {};
 };
 
 TEST(MisbehavingReader, EachFailureMakesTheFileDamaged) {
-  const auto shortWatch = [](store::ReaderLimits& l) {
+  const auto shortWatch = [](store::reading::ReaderLimits& l) {
     l.wallTime = std::chrono::milliseconds(500);
     l.wallTimePerGiB = std::chrono::milliseconds(0);
   };
@@ -149,22 +149,22 @@ TEST(MisbehavingReader, EachFailureMakesTheFileDamaged) {
       {"exit-nonzero", {StoreErrorCause::Damaged, "exit status 4"}},
       {"output-flood",
        {StoreErrorCause::Damaged, "sent more than 1048576 bytes"},
-       [](store::ReaderLimits& l) { l.outputBytes = 1 << 20; }},
+       [](store::reading::ReaderLimits& l) { l.outputBytes = 1 << 20; }},
       {"spin",
        {StoreErrorCause::Damaged, "used up its 1 s of CPU time"},
-       [](store::ReaderLimits& l) {
+       [](store::reading::ReaderLimits& l) {
          l.cpuSeconds = 1;
          l.cpuSecondsPerGiB = 0;
        }},
       {"allocate",
        {StoreErrorCause::Damaged, "crashed (signal 6 SIGABRT)"},
-       [](store::ReaderLimits& l) { l.addressSpaceBytes = 128u << 20; }},
+       [](store::reading::ReaderLimits& l) { l.addressSpaceBytes = 128u << 20; }},
   };
   TestFolder folder;
   const std::string file = GoodFile(folder);
   for (const BadReader& c : cases) {
     if (kAddressSanitizer && std::string(c.mode) == "allocate") continue;  // no RLIMIT_AS there
-    store::ReadRequest request = readertest::RequestFor(file, FAKE_READER);
+    store::reading::ReadRequest request = readertest::RequestFor(file, FAKE_READER);
     request.tableName = c.mode;
     c.limit(request.limits);
     ExpectFailure(request, c.outcome, c.mode);
@@ -176,7 +176,7 @@ TEST(MisbehavingReader, EachFailureMakesTheFileDamaged) {
 TEST(MisbehavingReader, ACancelledReadStopsTheReaderAtOnce) {
   TestFolder folder;
   std::atomic<bool> cancelled = false;
-  store::ReadRequest request = readertest::RequestFor(GoodFile(folder), FAKE_READER);
+  store::reading::ReadRequest request = readertest::RequestFor(GoodFile(folder), FAKE_READER);
   request.tableName = "hang";
   request.limits.wallTime = std::chrono::milliseconds(60'000);
   request.cancelled = &cancelled;
@@ -198,10 +198,10 @@ TEST(MisbehavingReader, AMissingReaderIsReported) {
 
 TEST(MisbehavingReader, ChatterOnStderrIsCappedAndDoesNotBlock) {
   TestFolder folder;
-  store::ReadRequest request = readertest::RequestFor(GoodFile(folder), FAKE_READER);
+  store::reading::ReadRequest request = readertest::RequestFor(GoodFile(folder), FAKE_READER);
   request.tableName = "stderr-flood";  // 4 MiB of stderr before its table
   request.limits.wallTime = std::chrono::milliseconds(20'000);
-  EXPECT_EQ(store::ReadDirectoryFile(request).rowCount(), 1u);
+  EXPECT_EQ(store::reading::ReadDirectoryFile(request).rowCount(), 1u);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/reader/frame_format.h"
+#include "store/frames/frame_format.h"
 #include "store/reader/reader_limits.h"
 
 namespace {

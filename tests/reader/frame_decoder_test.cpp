@@ -2,7 +2,7 @@
 // reader sends comes out whole however the bytes are split, and every kind
 // of malformed stream is refused with its reason before anything large is
 // allocated.
-#include "store/reader/frame_decoder.h"
+#include "store/reading/frame_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "store/reader/frame_format.h"
+#include "store/frames/frame_format.h"
 
 namespace {
 
 using namespace store::frames;
-using store::CellText;
-using store::FrameDecoder;
-using store::MalformedOutput;
+using store::reading::CellText;
+using store::reading::FrameDecoder;
+using store::reading::MalformedOutput;
 
 std::string Frame(FrameType type, const std::string& payload) {
   std::string out;
@@ -102,7 +102,7 @@ TEST(FrameDecoder, PassesOnWhatTheReaderReported) {
   PutU8(error, std::uint8_t(ReaderFailure::NoTable));
   PutU16(error, 15);
   error += "it has no table";
-  const auto decoded = store::DecodeStream(Header() + Frame(FrameType::Error, error));
+  const auto decoded = store::reading::DecodeStream(Header() + Frame(FrameType::Error, error));
   EXPECT_EQ(decoded.state, FrameDecoder::State::ReaderFailed);
   EXPECT_EQ(decoded.failure, ReaderFailure::NoTable);
   EXPECT_EQ(decoded.failureReason, "it has no table");

@@ -1,7 +1,7 @@
 // Reading real files from our writer through the real marvelan-reader:
 // values come back as stored, numbers and dates in the user's locale, Jet 3
 // text in its code page, and the file is never changed.
-#include "store/reader/read_directory.h"
+#include "store/reading/read_directory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,7 +21,7 @@ using readertest::RequestFor;
 using readertest::TestFolder;
 using readertest::WriteDirectory;
 using store::DirectoryTable;
-using store::ReadDirectoryFile;
+using store::reading::ReadDirectoryFile;
 using Cell = std::optional<std::string>;
 
 std::vector<std::vector<Cell>> AllCells(const DirectoryTable& table) {
@@ -111,8 +111,8 @@ TEST(ReadDirectory, NumbersAndDatesReadInTheUsersLocale) {
 
 TEST(ReadDirectory, Jet3TextIsDecodedFromItsCodePage) {
   TestFolder folder;
-  mkdb::WriteOptions jet3;
-  jet3.version = mkdb::JetVersion::Jet3;
+  tools::mkdb::WriteOptions jet3;
+  jet3.version = tools::mkdb::JetVersion::Jet3;
   jet3.codePage = 1256;
   const std::string file = WriteDirectory(folder, "access97.mdb",
                                           "Name,Work,Place,Email,Mobile\n"
@@ -142,10 +142,10 @@ TEST(ReadDirectory, AMissingColumnLeavesTheOthers) {
 
 TEST(ReadDirectory, AFileWithoutTableTelIsRefused) {
   TestFolder folder;
-  mkdb::TableData people = mkdb::parseCsv("Name\nx\n");
+  tools::mkdb::TableData people = tools::mkdb::parseCsv("Name\nx\n");
   people.name = "people";
   const std::string file = folder.path("people.mdb");
-  mkdb::writeMdb(people, file);
+  tools::mkdb::writeMdb(people, file);
   try {
     ReadDirectoryFile(RequestFor(file));
     FAIL() << "read a file without tel";
@@ -211,7 +211,7 @@ TEST(ReadDirectory, ConcurrentReadsDoNotWaitForEachOther) {
   std::atomic<bool> hangingReadDone = false;
   std::atomic<bool> slowReadDone = false;
   std::thread slow([&] {
-    store::ReadRequest request = RequestFor(file, FAKE_READER);
+    store::reading::ReadRequest request = RequestFor(file, FAKE_READER);
     request.tableName = "slow";  // answers after 0.6 s
     EXPECT_EQ(ReadDirectoryFile(request).rowCount(), 1u);
     EXPECT_FALSE(hangingReadDone) << "the slow read waited for the hanging one";
@@ -219,7 +219,7 @@ TEST(ReadDirectory, ConcurrentReadsDoNotWaitForEachOther) {
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its pipes exist
   std::thread hanging([&] {
-    store::ReadRequest request = RequestFor(file, FAKE_READER);
+    store::reading::ReadRequest request = RequestFor(file, FAKE_READER);
     request.tableName = "hang";
     request.limits.wallTime = std::chrono::milliseconds(2000);
     EXPECT_THROW(ReadDirectoryFile(request), store::StoreError);

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "store/reader/read_directory.h"
+#include "store/reading/read_directory.h"
 #include "test_files.h"
 
 namespace {
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   readertest::TestFolder scratch;
   const std::string file =
       argc > 2 ? std::string(argv[2]) + "/timing.mdb" : scratch.path("timing.mdb");
-  mkdb::writeMdbFromCsv(readertest::PeopleCsv(rows), file);
+  tools::mkdb::writeMdbFromCsv(readertest::PeopleCsv(rows), file);
   std::printf("%zu rows, file %.1f MB\n", rows,
               static_cast<double>(std::filesystem::file_size(file)) / 1e6);
 
@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
 
   std::size_t text = 0, memory = 0;
   const double open = BestSeconds([&] {
-    const store::DirectoryTable table = store::ReadDirectoryFile(readertest::RequestFor(file));
+    const store::DirectoryTable table =
+        store::reading::ReadDirectoryFile(readertest::RequestFor(file));
     text = table.textBytes();
     memory = table.memoryBytes();
   });

@@ -15,9 +15,9 @@ std::string TestFolder::path(std::string_view name) const {
 }
 
 std::string WriteDirectory(const TestFolder& folder, std::string_view name, std::string_view csv,
-                           const mkdb::WriteOptions& options) {
+                           const tools::mkdb::WriteOptions& options) {
   std::string file = folder.path(name);
-  mkdb::writeMdbFromCsv(csv, file, options);
+  tools::mkdb::writeMdbFromCsv(csv, file, options);
   return file;
 }
 
@@ -34,8 +34,8 @@ std::string PeopleCsv(std::size_t rows) {
   return csv;
 }
 
-store::ReadRequest RequestFor(const std::string& file, const std::string& reader) {
-  store::ReadRequest request;
+store::reading::ReadRequest RequestFor(const std::string& file, const std::string& reader) {
+  store::reading::ReadRequest request;
   request.filePath = file;
   request.readerProgram = reader;
   return request;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/reader/read_directory.h"
+#include "store/reading/read_directory.h"
 #include "tools/mkdb/mkdb.h"
 
 namespace readertest {
@@ -24,12 +24,13 @@ class TestFolder {
 // Writes `csv` (first line the column names, "Age:long" types a column)
 // as the table `tel` of a new file.
 std::string WriteDirectory(const TestFolder& folder, std::string_view name, std::string_view csv,
-                           const mkdb::WriteOptions& options = {});
+                           const tools::mkdb::WriteOptions& options = {});
 
 // `rows` made-up people in five text columns, with Arabic names.
 std::string PeopleCsv(std::size_t rows);
 
-store::ReadRequest RequestFor(const std::string& file, const std::string& reader = MARVELAN_READER);
+store::reading::ReadRequest RequestFor(const std::string& file,
+                                       const std::string& reader = MARVELAN_READER);
 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, std::string_view bytes);

@@ -16,8 +16,8 @@ std::filesystem::path DirectoryFolder::FilePath() const {
   return std::filesystem::path(QFile::encodeName(DirectoryFilePath(Folder())).toStdString());
 }
 
-void DirectoryFolder::Write(std::string_view csv, const mkdb::WriteOptions& options) const {
-  mkdb::writeMdbFromCsv(csv, FilePath(), options);
+void DirectoryFolder::Write(std::string_view csv, const tools::mkdb::WriteOptions& options) const {
+  tools::mkdb::writeMdbFromCsv(csv, FilePath(), options);
 }
 
 void DirectoryFolder::WriteBytes(std::string_view bytes) const {

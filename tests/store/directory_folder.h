@@ -29,7 +29,7 @@ class DirectoryFolder {
 
   // Writes dalvorin.mdb from CSV (first line the column names), replacing
   // any file there in one rename.
-  void Write(std::string_view csv, const mkdb::WriteOptions& options = {}) const;
+  void Write(std::string_view csv, const tools::mkdb::WriteOptions& options = {}) const;
   // Writes a file that is not a database at all, in place.
   void WriteBytes(std::string_view bytes) const;
 

@@ -299,7 +299,7 @@ TEST_F(FunctionsTest, DirectoryThatCannotBeOpenedGivesItsCause) {
 
 TEST_F(FunctionsTest, Jet3FileInCodePage1256IsLookedUpInArabic) {
   folder_.Write("Name,Place\nمحمد علي,قاعة مارفلان\nSara,Archive\n",
-                mkdb::WriteOptions{mkdb::JetVersion::Jet3, 1256});
+                tools::mkdb::WriteOptions{tools::mkdb::JetVersion::Jet3, 1256});
   auto store = folder_.MakeFunctions();
   store->OpenDirectory();
   Cursor& cursor = store->PlaceCursor();

@@ -41,9 +41,9 @@ void WriteDirectory(const QString& folder) {
     csv += "Person " + std::to_string(i) + ",Clerk,Acme,p@acme.example,05" +
            std::to_string(10000000 + i) + "\n";
   }
-  mkdb::TableData table = mkdb::parseCsv(csv);
+  tools::mkdb::TableData table = tools::mkdb::parseCsv(csv);
   table.name = "tel";
-  mkdb::writeMdb(table, store::DirectoryFilePath(folder).toStdString());
+  tools::mkdb::writeMdb(table, store::DirectoryFilePath(folder).toStdString());
 }
 
 // The real reader, its output held up for a second after its first bytes

@@ -13,7 +13,7 @@
 #include "tests/support/qt_printing.h"
 #include "tests/window/window_on_directory.h"
 #include "tools/mkdb/mkdb.h"
-#include "window/caption_label.h"
+#include "window/layout/caption_label.h"
 #include "window/toolkit/search_box.h"
 
 namespace {
@@ -145,7 +145,8 @@ TEST(StartUp, NoticeWhileAChangedFileCannotBeReadAgain) {
   EXPECT_TRUE(notice.text().contains("ليس قاعدة بيانات")) << notice.text().toStdString();
   EXPECT_EQ(window.Labels()[0], "Omar");  // still found in the copy read before
 
-  mkdb::writeMdbFromCsv(People("Omar,Driver,Nile Co,o@n.example,0501\n"), window.directoryPath());
+  tools::mkdb::writeMdbFromCsv(People("Omar,Driver,Nile Co,o@n.example,0501\n"),
+                               window.directoryPath());
   lookUpAndWaitForTheReread("{BS}m");
   EXPECT_EQ(notice.text(), "");
 }

@@ -10,7 +10,7 @@
 
 #include "tests/support/qt_printing.h"
 #include "tests/window/window_on_directory.h"
-#include "window/caption_label.h"
+#include "window/layout/caption_label.h"
 #include "window/toolkit/search_box.h"
 
 namespace {
@@ -394,7 +394,7 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
     SCOPED_TRACE(s.name);
     WindowOnDirectory window(Csv(s.directory));
     window.Type(s.keys);
-    const toolkit::SearchBox& box = window.window().Box(s.after.box);
+    const window::toolkit::SearchBox& box = window.window().Box(s.after.box);
     EXPECT_EQ(box.Text(), s.after.text);
     EXPECT_EQ(box.SelStart(), s.after.selStart);
     EXPECT_EQ(box.SelLength(), s.after.selLength);

@@ -18,8 +18,8 @@
 
 #include "tests/support/qt_printing.h"
 #include "tests/window/window_on_directory.h"
-#include "window/caption_label.h"
-#include "window/qt_translation.h"
+#include "window/layout/caption_label.h"
+#include "window/layout/qt_translation.h"
 #include "window/toolkit/search_box.h"
 
 namespace {
@@ -42,21 +42,21 @@ std::string Directory() {
 class ValueCopy : public ::testing::Test {
  protected:
   ValueCopy() {
-    window::InstallQtArabic(*QCoreApplication::instance());
+    window::layout::InstallQtArabic(*QCoreApplication::instance());
     QGuiApplication::clipboard()->clear();
     directory_.Type("H");  // completes to Hind and shows her
   }
 
-  window::CaptionLabel& Label(Value value) const {
+  window::layout::CaptionLabel& Label(Value value) const {
     return directory_.window().ValueLabel(std::size_t(value));
   }
 
   // Where the label's text begins on the left (the text is right-aligned).
-  static qreal TextLeft(const window::CaptionLabel& label) {
+  static qreal TextLeft(const window::layout::CaptionLabel& label) {
     return label.width() - QFontMetricsF(label.font()).horizontalAdvance(label.caption());
   }
 
-  static void Drag(window::CaptionLabel& label, int fromX, int toX) {
+  static void Drag(window::layout::CaptionLabel& label, int fromX, int toX) {
     const int y = label.height() / 2;
     QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(fromX, y));
     QTest::mouseMove(&label, QPoint((fromX + toX) / 2, y));
@@ -103,7 +103,7 @@ TEST_F(ValueCopy, SelectedWithTheMouseAndCopiedWithCtrlC) {
   };
   for (const DragCase& c : cases) {
     SCOPED_TRACE(c.name);
-    window::CaptionLabel& label = Label(c.value);
+    window::layout::CaptionLabel& label = Label(c.value);
     const auto x = [&](qreal fromText) {
       return fromText < 0 ? label.width() - 1 : int(std::lround(TextLeft(label) + fromText));
     };
@@ -121,7 +121,7 @@ TEST_F(ValueCopy, SelectedWithTheMouseAndCopiedWithCtrlC) {
 // The organisation is elided, its whole text in the tooltip; a selection
 // over the "…" copies the hidden tail too, one short of it only what shows.
 TEST_F(ValueCopy, AnElidedValueCopiesWhatTheSelectionCovers) {
-  window::CaptionLabel& label = Label(Value::Place);
+  window::layout::CaptionLabel& label = Label(Value::Place);
   ASSERT_EQ(label.caption(), kLongPlace);
   ASSERT_LT(label.width(), QFontMetricsF(label.font()).horizontalAdvance(kLongPlace))
       << "not elided";

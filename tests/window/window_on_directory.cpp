@@ -14,8 +14,8 @@
 #include <map>
 
 #include "tools/mkdb/mkdb.h"
-#include "window/caption_label.h"
-#include "window/match_stepper.h"
+#include "window/layout/caption_label.h"
+#include "window/layout/match_stepper.h"
 #include "window/toolkit/search_box.h"
 
 namespace windowtest {
@@ -86,9 +86,9 @@ DirectoryFile Csv(std::string csv) {
 WindowOnDirectory::WindowOnDirectory(const DirectoryFile& file) {
   const std::string path = directoryPath();
   if (!file.csv.empty()) {
-    mkdb::TableData table = mkdb::parseCsv(file.csv);
+    tools::mkdb::TableData table = tools::mkdb::parseCsv(file.csv);
     table.name = file.tableName;
-    mkdb::writeMdb(table, path);
+    tools::mkdb::writeMdb(table, path);
   }
   if (file.alter) file.alter(path);
 

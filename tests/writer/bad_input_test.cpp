@@ -15,7 +15,7 @@ namespace {
 struct BadInput {
   const char* label;
   std::string csv;
-  mkdb::WriteOptions options;
+  tools::mkdb::WriteOptions options;
   int line;
   const char* column;
   const char* reason;  // part of the message
@@ -40,8 +40,8 @@ std::string textsTooLongBesideAMemo() {
   return csv + arabicText(100) + "\n";
 }
 
-const mkdb::WriteOptions kJet4;
-const mkdb::WriteOptions kJet3{mkdb::JetVersion::Jet3, 1256};
+const tools::mkdb::WriteOptions kJet4;
+const tools::mkdb::WriteOptions kJet3{tools::mkdb::JetVersion::Jet3, 1256};
 
 const BadInput kBadInputs[] = {
     {"unclosed_quote", "Name,Work\nx,y\n\"abc,def\n", kJet4, 3, "Name", "never closed"},
@@ -82,9 +82,9 @@ TEST_P(BadInputs, ErrorNamesLineAndColumnAndNoFileIsLeft) {
   const BadInput& bad = GetParam();
   mkdb_test::TempFolder folder;
   try {
-    mkdb::writeMdbFromCsv(bad.csv, folder / "out.mdb", bad.options);
+    tools::mkdb::writeMdbFromCsv(bad.csv, folder / "out.mdb", bad.options);
     FAIL() << "no error";
-  } catch (const mkdb::InputError& error) {
+  } catch (const tools::mkdb::InputError& error) {
     EXPECT_EQ(error.line(), bad.line) << error.what();
     EXPECT_EQ(error.column(), bad.column) << error.what();
     EXPECT_NE(std::string(error.what()).find(bad.reason), std::string::npos) << error.what();
@@ -99,9 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInputs, testing::ValuesIn(kBadInputs),
 
 TEST(BadInputs, AFailedWriteLeavesTheExistingFileAlone) {
   mkdb_test::TempFolder folder;
-  mkdb::writeMdbFromCsv("Name\nold\n", folder / "out.mdb");
+  tools::mkdb::writeMdbFromCsv("Name\nold\n", folder / "out.mdb");
   const auto before = std::filesystem::file_size(folder / "out.mdb");
-  EXPECT_THROW(mkdb::writeMdbFromCsv("Name\n\"broken\n", folder / "out.mdb"), mkdb::InputError);
+  EXPECT_THROW(tools::mkdb::writeMdbFromCsv("Name\n\"broken\n", folder / "out.mdb"),
+               tools::mkdb::InputError);
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.mdb"});
   EXPECT_EQ(std::filesystem::file_size(folder / "out.mdb"), before);
   const auto back = mkdb_test::readTable(folder / "out.mdb");
@@ -112,8 +113,8 @@ TEST(BadInputs, AFailedWriteLeavesTheExistingFileAlone) {
 TEST(BadInputs, AnAbandonedTableWriterRemovesItsTemporaryFile) {
   mkdb_test::TempFolder folder;
   {
-    mkdb::TableWriter writer(folder / "out.mdb", {{"Name"}});
-    writer.addRow(std::vector<mkdb::Cell>{"x"});
+    tools::mkdb::TableWriter writer(folder / "out.mdb", {{"Name"}});
+    writer.addRow(std::vector<tools::mkdb::Cell>{"x"});
     EXPECT_EQ(folder.entries().size(), 1u);  // the temporary file
   }
   EXPECT_TRUE(folder.entries().empty());
@@ -122,9 +123,9 @@ TEST(BadInputs, AnAbandonedTableWriterRemovesItsTemporaryFile) {
 TEST(BadInputs, AMissingFolderIsAnIoErrorNamingIt) {
   mkdb_test::TempFolder folder;
   try {
-    mkdb::writeMdbFromCsv("Name\nx\n", folder / "no-such-folder" / "out.mdb");
+    tools::mkdb::writeMdbFromCsv("Name\nx\n", folder / "no-such-folder" / "out.mdb");
     FAIL() << "no error";
-  } catch (const mkdb::InputError&) {
+  } catch (const tools::mkdb::InputError&) {
     FAIL() << "reported as bad input";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("no-such-folder"), std::string::npos) << error.what();

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<mkdb::Cell>>;
+using Rows = std::vector<std::vector<tools::mkdb::Cell>>;
 
 struct CsvCase {
   const char* label;
@@ -45,7 +45,7 @@ class CsvCases : public testing::TestWithParam<CsvCase> {};
 
 TEST_P(CsvCases, ParsesRowsAndTheirLines) {
   const CsvCase& c = GetParam();
-  const mkdb::TableData table = mkdb::parseCsv(c.csv);
+  const tools::mkdb::TableData table = tools::mkdb::parseCsv(c.csv);
   EXPECT_EQ(table.rows, c.rows);
   EXPECT_EQ(table.rowLines, c.lines);
 }
@@ -54,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvCases, testing::ValuesIn(kCsvCases),
                          [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(CsvHeader, TypesAreNamedAfterTheColonIgnoringCase) {
-  const auto table = mkdb::parseCsv("Name,Age:LONG,Pay:double,On:Date,Notes:memo,T:text\n");
-  const std::vector<mkdb::ColumnType> types = {mkdb::ColumnType::Text,   mkdb::ColumnType::Long,
-                                               mkdb::ColumnType::Double, mkdb::ColumnType::Date,
-                                               mkdb::ColumnType::Memo,   mkdb::ColumnType::Text};
+  const auto table = tools::mkdb::parseCsv("Name,Age:LONG,Pay:double,On:Date,Notes:memo,T:text\n");
+  const std::vector<tools::mkdb::ColumnType> types = {
+      tools::mkdb::ColumnType::Text, tools::mkdb::ColumnType::Long, tools::mkdb::ColumnType::Double,
+      tools::mkdb::ColumnType::Date, tools::mkdb::ColumnType::Memo, tools::mkdb::ColumnType::Text};
   ASSERT_EQ(table.columns.size(), types.size());
   for (std::size_t i = 0; i < types.size(); ++i) EXPECT_EQ(table.columns[i].type, types[i]);
   EXPECT_EQ(table.columns[1].name, "Age");

@@ -13,7 +13,7 @@ namespace {
 
 using mkdb_test::Value;
 
-const mkdb::WriteOptions kArabicJet3{mkdb::JetVersion::Jet3, 1256};
+const tools::mkdb::WriteOptions kArabicJet3{tools::mkdb::JetVersion::Jet3, 1256};
 
 TEST(Jet3CodePage, ArabicIn1256ReadsBackAsTheSameText) {
   const std::vector<std::vector<Value>> rows = {
@@ -21,12 +21,12 @@ TEST(Jet3CodePage, ArabicIn1256ReadsBackAsTheSameText) {
       {"O'Brien", "", std::nullopt, "\"quoted\", text", "+966 55 123 4567"},
       {"سارة", "line1\r\nline2", "é à ç", std::nullopt, ""},
   };
-  mkdb::TableData table;
+  tools::mkdb::TableData table;
   for (const char* name : {"Name", "Work", "Place", "Email", "Mobile"})
     table.columns.push_back({name});
   table.rows.assign(rows.begin(), rows.end());
   mkdb_test::TempFolder folder;
-  mkdb::writeMdb(table, folder / "arabic97.mdb", kArabicJet3);
+  tools::mkdb::writeMdb(table, folder / "arabic97.mdb", kArabicJet3);
 
   const auto version =
       mkdb_test::runCommand({"/usr/bin/mdb-ver", (folder / "arabic97.mdb").string()});
@@ -43,8 +43,8 @@ TEST(Jet3CodePage, ArabicIn1256ReadsBackAsTheSameText) {
 // the row's trailer can fall relative to the 256-byte boundaries, the
 // "dummy" jump entry included; past 2,012 bytes the memo moves out.
 TEST(Jet3CodePage, RowsAcrossJumpTableBoundariesReadBack) {
-  mkdb::TableData table;
-  table.columns = {{"Name"}, {"Work"}, {"Notes", mkdb::ColumnType::Memo}};
+  tools::mkdb::TableData table;
+  table.columns = {{"Name"}, {"Work"}, {"Notes", tools::mkdb::ColumnType::Memo}};
   for (int length = 0; length <= 3000; length += 3) {
     const std::string text(static_cast<std::size_t>(std::min(length, 255)),
                            static_cast<char>('a' + length % 26));
@@ -53,7 +53,7 @@ TEST(Jet3CodePage, RowsAcrossJumpTableBoundariesReadBack) {
     table.rows.push_back({std::to_string(length), text, memo});
   }
   mkdb_test::TempFolder folder;
-  mkdb::writeMdb(table, folder / "jumps97.mdb", kArabicJet3);
+  tools::mkdb::writeMdb(table, folder / "jumps97.mdb", kArabicJet3);
   const auto back = mkdb_test::readTable(folder / "jumps97.mdb");
   ASSERT_TRUE(back);
   ASSERT_EQ(back->rows.size(), table.rows.size());
@@ -68,10 +68,10 @@ TEST(Jet3CodePage, ManyPagesWithMapPages) {
   mkdb_test::TempFolder folder;
   const auto file = folder / "many97.mdb";
   const std::string padding(60, '-');
-  mkdb::TableWriter writer(file, {{"Name"}, {"Work"}, {"Mobile"}}, kArabicJet3);
+  tools::mkdb::TableWriter writer(file, {{"Name"}, {"Work"}, {"Mobile"}}, kArabicJet3);
   for (int r = 0; r < 40000; ++r)
     writer.addRow(
-        std::vector<mkdb::Cell>{"اسم رقم " + std::to_string(r), padding, std::to_string(r)});
+        std::vector<tools::mkdb::Cell>{"اسم رقم " + std::to_string(r), padding, std::to_string(r)});
   writer.commit();
   int seen = 0;
   bool inOrder = true;

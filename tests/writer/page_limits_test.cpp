@@ -50,10 +50,10 @@ TEST_P(PageLimits, EveryRowComesBackInOrder) {
   mkdb_test::TempFolder folder;
   const auto file = folder / "pages.mdb";
   {
-    mkdb::TableWriter writer(file, {{"Name", mkdb::ColumnType::Text}});
-    std::vector<mkdb::Cell> cells(1);
+    tools::mkdb::TableWriter writer(file, {{"Name", tools::mkdb::ColumnType::Text}});
+    std::vector<tools::mkdb::Cell> cells(1);
     for (int r = 0; r < c.rows; ++r) {
-      cells[0] = c.textLength ? mkdb::Cell(rowText(r, c.textLength)) : mkdb::Cell();
+      cells[0] = c.textLength ? tools::mkdb::Cell(rowText(r, c.textLength)) : tools::mkdb::Cell();
       writer.addRow(cells);
     }
     writer.commit();
@@ -81,19 +81,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageLimits, testing::ValuesIn(kPageCases),
 TEST(PageLimits, DataPagesReachPastPage512) {
   mkdb_test::TempFolder folder;
   const auto file = folder / "past_512.mdb";
-  mkdb::TableWriter writer(file, {{"Name", mkdb::ColumnType::Text}});
-  for (int r = 0; r < 30000; ++r) writer.addRow(std::vector<mkdb::Cell>{rowText(r, 100)});
+  tools::mkdb::TableWriter writer(file, {{"Name", tools::mkdb::ColumnType::Text}});
+  for (int r = 0; r < 30000; ++r) writer.addRow(std::vector<tools::mkdb::Cell>{rowText(r, 100)});
   writer.commit();
   EXPECT_GT(std::filesystem::file_size(file), 1500u * 4096u);
 }
 
 // The directory as large as the program must handle: row count and sample
 // values through libmdb and mdb-export.
-std::vector<mkdb::Cell> millionRow(int r) {
+std::vector<tools::mkdb::Cell> millionRow(int r) {
   char mobile[16];
   std::snprintf(mobile, sizeof mobile, "05%08d", r);
   return {"الاسم " + std::to_string(r), "مهندس", "مؤسسة " + std::to_string(r % 97),
-          r % 1000 == 0 ? mkdb::Cell() : mkdb::Cell("u" + std::to_string(r) + "@example.com"),
+          r % 1000 == 0 ? tools::mkdb::Cell()
+                        : tools::mkdb::Cell("u" + std::to_string(r) + "@example.com"),
           std::string(mobile)};
 }
 
@@ -110,7 +111,7 @@ TEST(PageLimits, AMillionRowsRoundTrip) {
   mkdb_test::TempFolder folder;
   const auto file = folder / "million.mdb";
   {
-    mkdb::TableWriter writer(file, {{"Name"}, {"Work"}, {"Place"}, {"Email"}, {"Mobile"}});
+    tools::mkdb::TableWriter writer(file, {{"Name"}, {"Work"}, {"Place"}, {"Email"}, {"Mobile"}});
     for (int r = 0; r < kRows; ++r) writer.addRow(millionRow(r));
     writer.commit();
   }

@@ -31,7 +31,7 @@ TEST(TypedColumns, NumbersDatesAndMemosReadBackWithTheirTypes) {
       "d,2147483647,0.125,1899-12-30 06:00:00,\"" +
       longMemo + "\"\n";
   mkdb_test::TempFolder folder;
-  mkdb::writeMdbFromCsv(csv, folder / "typed.mdb");
+  tools::mkdb::writeMdbFromCsv(csv, folder / "typed.mdb");
   const auto back = mkdb_test::readTable(folder / "typed.mdb");
   ASSERT_TRUE(back);
   EXPECT_EQ(back->columnTypes,
@@ -48,15 +48,16 @@ TEST(TypedColumns, NumbersDatesAndMemosReadBackWithTheirTypes) {
 // Memos stay in their row while it fits a page; longer ones move to
 // long-value pages, as one row or a chain of rows.
 TEST(TypedColumns, MemosOfEveryLengthReadBack) {
-  mkdb::TableData table;
-  table.columns = {{"Name"}, {"Notes", mkdb::ColumnType::Memo}, {"More", mkdb::ColumnType::Memo}};
+  tools::mkdb::TableData table;
+  table.columns = {
+      {"Name"}, {"Notes", tools::mkdb::ColumnType::Memo}, {"More", tools::mkdb::ColumnType::Memo}};
   for (int characters : {0, 1, 1000, 2020, 2030, 2100, 4000, 8000})
     table.rows.push_back({std::to_string(characters), repeated("م", characters), std::nullopt});
   table.rows.push_back({"ascii", std::string(8000, 'a'), ""});
   table.rows.push_back({"two_memos", repeated("ب", 1500), repeated("ت", 1500)});
   table.rows.push_back({"feff", "\uFEFF" + repeated("ع", 3000), "after"});
   mkdb_test::TempFolder folder;
-  mkdb::writeMdb(table, folder / "memos.mdb");
+  tools::mkdb::writeMdb(table, folder / "memos.mdb");
   const auto back = mkdb_test::readTable(folder / "memos.mdb");
   ASSERT_TRUE(back);
   ASSERT_EQ(back->rows.size(), table.rows.size());
@@ -70,10 +71,10 @@ TEST(TypedColumns, MemosOfEveryLengthReadBack) {
 TEST(TypedColumns, ThousandsOfLongMemosAmongManyDataPages) {
   mkdb_test::TempFolder folder;
   const auto file = folder / "many_memos.mdb";
-  mkdb::TableWriter writer(file, {{"Name"}, {"Notes", mkdb::ColumnType::Memo}});
+  tools::mkdb::TableWriter writer(file, {{"Name"}, {"Notes", tools::mkdb::ColumnType::Memo}});
   const auto memoOf = [](int r) { return std::to_string(r) + std::string(2100, 'x'); };
   for (int r = 0; r < 3000; ++r)
-    writer.addRow(std::vector<mkdb::Cell>{std::to_string(r), memoOf(r)});
+    writer.addRow(std::vector<tools::mkdb::Cell>{std::to_string(r), memoOf(r)});
   writer.commit();
   int seen = 0;
   int wrong = 0;
@@ -90,7 +91,7 @@ TEST(TypedColumns, ThousandsOfLongMemosAmongManyDataPages) {
 
 TEST(TypedColumns, ColumnsFollowTheCsvOrderAndMayBeMissing) {
   mkdb_test::TempFolder folder;
-  mkdb::writeMdbFromCsv("Mobile,Name,Extra\n0501234567,سارة,x\n", folder / "subset.mdb");
+  tools::mkdb::writeMdbFromCsv("Mobile,Name,Extra\n0501234567,سارة,x\n", folder / "subset.mdb");
   const auto back = mkdb_test::readTable(folder / "subset.mdb");
   ASSERT_TRUE(back);
   EXPECT_EQ(back->columnNames, (std::vector<std::string>{"Mobile", "Name", "Extra"}));
@@ -99,7 +100,7 @@ TEST(TypedColumns, ColumnsFollowTheCsvOrderAndMayBeMissing) {
 
 TEST(TypedColumns, AnEmptyTableHasItsColumnsAndNoRows) {
   mkdb_test::TempFolder folder;
-  mkdb::writeMdbFromCsv("Name,Work,Place,Email,Mobile\n", folder / "empty.mdb");
+  tools::mkdb::writeMdbFromCsv("Name,Work,Place,Email,Mobile\n", folder / "empty.mdb");
   const auto back = mkdb_test::readTable(folder / "empty.mdb");
   ASSERT_TRUE(back);
   EXPECT_EQ(back->columnNames.size(), 5u);
@@ -110,16 +111,17 @@ TEST(TypedColumns, AnEmptyTableHasItsColumnsAndNoRows) {
 
 // A table definition longer than one page continues on the next ones.
 TEST(TypedColumns, TwoHundredFiftyFiveLongNamedColumnsSpanDefinitionPages) {
-  mkdb::TableData table;
+  tools::mkdb::TableData table;
   std::vector<Value> row;
   for (int i = 0; i < 255; ++i) {
-    table.columns.push_back({"عمود_" + std::to_string(i) + std::string(50, 'c'),
-                             i % 2 ? mkdb::ColumnType::Long : mkdb::ColumnType::Text});
+    table.columns.push_back(
+        {"عمود_" + std::to_string(i) + std::string(50, 'c'),
+         i % 2 ? tools::mkdb::ColumnType::Long : tools::mkdb::ColumnType::Text});
     row.push_back(i % 3 == 0 ? Value() : Value(std::to_string(i)));
   }
   table.rows = {row, row};
   mkdb_test::TempFolder folder;
-  mkdb::writeMdb(table, folder / "wide.mdb");
+  tools::mkdb::writeMdb(table, folder / "wide.mdb");
   const auto back = mkdb_test::readTable(folder / "wide.mdb");
   ASSERT_TRUE(back);
   ASSERT_EQ(back->columnNames.size(), 255u);

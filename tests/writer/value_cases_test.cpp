@@ -77,10 +77,10 @@ std::string casesAsCsv() {
   return csv;
 }
 
-mkdb::TableData casesAsTable() {
-  mkdb::TableData table;
+tools::mkdb::TableData casesAsTable() {
+  tools::mkdb::TableData table;
   for (const char* name : {"Name", "Work", "Place", "Email", "Mobile"})
-    table.columns.push_back({name, mkdb::ColumnType::Text});
+    table.columns.push_back({name, tools::mkdb::ColumnType::Text});
   for (std::size_t i = 0; i < valueCases().size(); ++i) table.rows.push_back(expectedRow(i));
   return table;
 }
@@ -95,9 +95,9 @@ class ValueCases : public testing::TestWithParam<Path> {
  protected:
   void SetUp() override {
     if (GetParam() == Path::Csv)
-      mkdb::writeMdbFromCsv(casesAsCsv(), file_);
+      tools::mkdb::writeMdbFromCsv(casesAsCsv(), file_);
     else
-      mkdb::writeMdb(casesAsTable(), file_);
+      tools::mkdb::writeMdb(casesAsTable(), file_);
   }
   mkdb_test::TempFolder folder_;
   std::filesystem::path file_ = folder_ / "value_cases.mdb";
@@ -119,7 +119,7 @@ TEST_P(ValueCases, MdbExportAndMdbCountAgree) {
   EXPECT_EQ(mkdb_test::mdbCount(file_), static_cast<long>(valueCases().size()));
   const auto exported = mkdb_test::mdbExport(file_);
   ASSERT_EQ(exported.status, 0) << exported.errors;
-  const mkdb::TableData table = mkdb::parseCsv(exported.output);
+  const tools::mkdb::TableData table = tools::mkdb::parseCsv(exported.output);
   ASSERT_EQ(table.rows.size(), valueCases().size());
   for (std::size_t i = 0; i < valueCases().size(); ++i) {
     std::vector<Value> expected;
@@ -141,14 +141,15 @@ TEST(NonBmpText, IsStoredAsSurrogatePairsThatLibmdbShowsAsQuestionMarks) {
   mkdb_test::TempFolder folder;
   std::string emoji127 = "a";
   for (int i = 0; i < 127; ++i) emoji127 += "\U0001F600";
-  mkdb::writeMdbFromCsv("Name\n\"x\U0001F600y\"\n" + emoji127 + "\n", folder / "emoji.mdb");
+  tools::mkdb::writeMdbFromCsv("Name\n\"x\U0001F600y\"\n" + emoji127 + "\n", folder / "emoji.mdb");
   const auto back = mkdb_test::readTable(folder / "emoji.mdb");
   ASSERT_TRUE(back);
   ASSERT_EQ(back->rows.size(), 2u);
   EXPECT_EQ(back->rows[0][0], Value("x??y"));
   EXPECT_EQ(back->rows[1][0], Value("a" + std::string(254, '?')));
-  EXPECT_THROW(mkdb::writeMdbFromCsv("Name\n" + emoji127 + "\U0001F600\n", folder / "over.mdb"),
-               mkdb::InputError);
+  EXPECT_THROW(
+      tools::mkdb::writeMdbFromCsv("Name\n" + emoji127 + "\U0001F600\n", folder / "over.mdb"),
+      tools::mkdb::InputError);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "tools/mkdb/value_error.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 namespace {
 
@@ -93,4 +93,4 @@ double parseDate(std::string_view text) {
   return days >= 0 ? whole + fraction : whole - fraction;
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace mkdb {
+namespace tools::mkdb {
 
 // Each throws ValueError naming what was expected.
 std::int32_t parseLong(std::string_view text);
@@ -16,4 +16,4 @@ double parseDouble(std::string_view text);
 // negative and the fraction still counts forward, as Access does).
 double parseDate(std::string_view text);
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

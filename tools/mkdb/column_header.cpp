@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-namespace mkdb {
+namespace tools::mkdb {
 
 namespace {
 
@@ -43,4 +43,4 @@ ColumnSpec parseColumnHeader(std::string_view field, int line) {
                    line, name);
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

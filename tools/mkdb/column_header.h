@@ -5,11 +5,11 @@
 
 #include "tools/mkdb/mkdb.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 // "Name" is a Text column; "Age:long", "Salary:double", "Joined:date",
 // "Notes:memo", "Name:text" name their type (ignoring letter case).
 // Throws InputError for an unknown type, naming `line`.
 ColumnSpec parseColumnHeader(std::string_view field, int line);
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

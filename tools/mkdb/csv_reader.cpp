@@ -1,6 +1,6 @@
 #include "tools/mkdb/csv_reader.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 namespace {
 
@@ -102,4 +102,4 @@ void CsvReader::readQuoted() {
   fields_.push_back({false, {}});
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

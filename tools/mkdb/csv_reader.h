@@ -8,7 +8,7 @@
 
 #include "tools/mkdb/row_encoder.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 class CsvReader {
  public:
@@ -49,4 +49,4 @@ class CsvReader {
   std::vector<Pending> pending_;
 };
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

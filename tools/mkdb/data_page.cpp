@@ -4,7 +4,7 @@
 
 #include "tools/mkdb/little_endian.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 DataPage::DataPage(const JetFormat& format, std::uint32_t owner)
     : format_(format), owner_(owner), page_(format.pageSize, 0), rowsStart_(format.pageSize) {}
@@ -40,4 +40,4 @@ void DataPage::clear() {
   rowsStart_ = page_.size();
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -8,7 +8,7 @@
 
 #include "tools/mkdb/jet_format.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 class DataPage {
  public:
@@ -32,4 +32,4 @@ class DataPage {
   std::size_t rowsStart_;  // where the last row added begins
 };
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

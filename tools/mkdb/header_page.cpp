@@ -8,7 +8,7 @@
 #include "tools/mkdb/little_endian.h"
 #include "tools/mkdb/rc4.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::vector<std::uint8_t> buildHeaderPage(const JetFormat& format, int codePage,
   return page;
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

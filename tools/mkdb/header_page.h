@@ -7,7 +7,7 @@
 
 #include "tools/mkdb/jet_format.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 // No page encryption, General sort order; `codePage` is the one Jet 3 text
 // is stored in. `password` (printable ASCII, at most 20 characters; empty:
@@ -19,4 +19,4 @@ void checkPassword(const std::string& password);
 std::vector<std::uint8_t> buildHeaderPage(const JetFormat& format, int codePage,
                                           const std::string& password = {});
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

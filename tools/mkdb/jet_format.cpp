@@ -1,6 +1,6 @@
 #include "tools/mkdb/jet_format.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 namespace {
 
@@ -42,4 +42,4 @@ const JetFormat& jetFormat(JetVersion version) {
   return version == JetVersion::Jet3 ? kJet3 : kJet4;
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -4,7 +4,7 @@
 
 #include "tools/mkdb/mkdb.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 struct JetFormat {
   JetVersion version;
@@ -31,4 +31,4 @@ inline constexpr int kMaxNameChars = 64;
 
 const JetFormat& jetFormat(JetVersion version);
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -7,7 +7,7 @@
 #include "tools/mkdb/usage_map.h"
 #include "tools/mkdb/value_error.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 namespace {
 
@@ -153,4 +153,4 @@ void TableWriter::Impl::commit() {
   file_.commit();
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -21,7 +21,7 @@
 #include "tools/mkdb/table_layout.h"
 #include "tools/mkdb/text_encoding.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 class TableWriter::Impl {
  public:
@@ -57,4 +57,4 @@ class TableWriter::Impl {
   std::uint32_t rowCount_ = 0;
 };
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace mkdb {
+namespace tools::mkdb {
 
 inline void putU8(std::uint8_t* at, unsigned value) {
   at[0] = static_cast<std::uint8_t>(value);
@@ -26,4 +26,4 @@ inline void putF64(std::uint8_t* at, double value) {
   for (int i = 0; i < 8; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -5,7 +5,7 @@
 
 #include "tools/mkdb/little_endian.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 namespace {
 
@@ -58,4 +58,4 @@ void LongValueStore::finish() {
   page_.clear();
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -10,7 +10,7 @@
 #include "tools/mkdb/data_page.h"
 #include "tools/mkdb/jet_format.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 struct StoredLongValue {
   std::uint32_t rowPointer;  // page << 8 | row of the (first) LVAL row
@@ -38,4 +38,4 @@ class LongValueStore {
   std::vector<std::uint8_t> chunk_;
 };
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

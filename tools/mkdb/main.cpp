@@ -32,7 +32,7 @@ constexpr const char* kUsage =
 struct Arguments {
   std::string input;
   std::string output;
-  mkdb::WriteOptions options;
+  tools::mkdb::WriteOptions options;
   bool codePageGiven = false;
 };
 
@@ -60,7 +60,7 @@ Arguments parseArguments(int argc, char** argv) {
       std::cout << kUsage;
       std::exit(0);
     } else if (arg == "--jet3") {
-      arguments.options.version = mkdb::JetVersion::Jet3;
+      arguments.options.version = tools::mkdb::JetVersion::Jet3;
     } else if (arg == "--codepage") {
       if (++i == argc) usageError("--codepage needs a number");
       arguments.options.codePage = parseCodePage(argv[i]);
@@ -77,7 +77,7 @@ Arguments parseArguments(int argc, char** argv) {
     }
   }
   if (files.size() != 2) usageError("expected INPUT.csv and OUTPUT.mdb");
-  if (arguments.codePageGiven && arguments.options.version != mkdb::JetVersion::Jet3)
+  if (arguments.codePageGiven && arguments.options.version != tools::mkdb::JetVersion::Jet3)
     usageError("--codepage applies to Jet 3 files only (add --jet3)");
   arguments.input = files[0];
   arguments.output = files[1];
@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
     return kBadInput;
   }
   try {
-    mkdb::writeMdbFromCsv(csv.text(), arguments.output, arguments.options);
-  } catch (const mkdb::InputError& error) {
+    tools::mkdb::writeMdbFromCsv(csv.text(), arguments.output, arguments.options);
+  } catch (const tools::mkdb::InputError& error) {
     std::cerr << "marvelan-mkdb: " << arguments.input << ": " << error.what() << "\n";
     return kBadInput;
   } catch (const std::exception& error) {

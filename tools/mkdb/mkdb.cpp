@@ -5,7 +5,7 @@
 #include "tools/mkdb/csv_reader.h"
 #include "tools/mkdb/jet_writer.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 namespace {
 
@@ -97,4 +97,4 @@ void TableWriter::commit() {
   impl_->commit();
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace mkdb {
+namespace tools::mkdb {
 
 enum class ColumnType { Text, Long, Double, Date, Memo };
 
@@ -111,4 +111,4 @@ class TableWriter {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

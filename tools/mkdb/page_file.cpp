@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace mkdb {
+namespace tools::mkdb {
 
 namespace {
 
@@ -98,4 +98,4 @@ void PageFile::commit() {
   committed_ = true;
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

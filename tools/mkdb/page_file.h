@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace mkdb {
+namespace tools::mkdb {
 
 class PageFile {
  public:
@@ -36,4 +36,4 @@ class PageFile {
   bool committed_ = false;
 };
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-namespace mkdb {
+namespace tools::mkdb {
 
 void rc4Xor(std::span<const std::uint8_t> key, std::span<std::uint8_t> data) {
   std::array<std::uint8_t, 256> state;
@@ -23,4 +23,4 @@ void rc4Xor(std::span<const std::uint8_t> key, std::span<std::uint8_t> data) {
   }
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-namespace mkdb {
+namespace tools::mkdb {
 
 // XORs `data` with the RC4 keystream of `key`.
 void rc4Xor(std::span<const std::uint8_t> key, std::span<std::uint8_t> data);
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -6,7 +6,7 @@
 #include "tools/mkdb/little_endian.h"
 #include "tools/mkdb/value_error.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 namespace {
 
@@ -211,4 +211,4 @@ void RowEncoder::appendJet3Trailer() {
   row_.push_back(static_cast<std::uint8_t>(varCount));
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

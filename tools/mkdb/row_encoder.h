@@ -11,7 +11,7 @@
 #include "tools/mkdb/table_layout.h"
 #include "tools/mkdb/text_encoding.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 // A cell seen without copying: NULL, or UTF-8 text.
 struct CellView {
@@ -63,4 +63,4 @@ class RowEncoder {
 // "line 7" / "row 7" prefix for an error in this row.
 InputError rowError(const std::string& reason, RowOrigin origin, const std::string& column);
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

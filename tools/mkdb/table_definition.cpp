@@ -5,7 +5,7 @@
 #include "tools/mkdb/little_endian.h"
 #include "tools/mkdb/value_error.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 namespace {
 
@@ -167,4 +167,4 @@ std::vector<std::vector<std::uint8_t>> buildTableDefinition(const TableLayout& l
   return pages;
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

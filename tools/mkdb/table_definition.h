@@ -9,7 +9,7 @@
 #include "tools/mkdb/table_layout.h"
 #include "tools/mkdb/text_encoding.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 struct TableCounts {
   std::uint32_t rows = 0;
@@ -30,4 +30,4 @@ std::vector<std::vector<std::uint8_t>> buildTableDefinition(const TableLayout& l
 std::size_t tableDefinitionPageCount(const TableLayout& layout, const JetFormat& format,
                                      TextEncoder& names, int codePage);
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -8,7 +8,7 @@
 #include "tools/mkdb/text_encoding.h"
 #include "tools/mkdb/value_error.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 namespace {
 
@@ -132,4 +132,4 @@ TableLayout makeCatalogLayout(const JetFormat& format) {
                 format);
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

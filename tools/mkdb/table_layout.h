@@ -10,7 +10,7 @@
 #include "tools/mkdb/jet_format.h"
 #include "tools/mkdb/mkdb.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 // Jet's column type codes (only those this writer stores).
 enum class StoredType : std::uint8_t {
@@ -50,4 +50,4 @@ TableLayout makeUserLayout(const std::string& tableName, const std::vector<Colum
 // Flags, LvProp.
 TableLayout makeCatalogLayout(const JetFormat& format);
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -8,7 +8,7 @@
 
 #include "tools/mkdb/value_error.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 namespace {
 
@@ -236,4 +236,4 @@ std::size_t TextEncoder::appendCodePage(std::string_view utf8, std::vector<std::
   return written;
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -9,7 +9,7 @@
 
 #include "tools/mkdb/mkdb.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 // Decodes UTF-8 to UTF-16 code units (non-BMP characters as surrogate
 // pairs). Throws ValueError on malformed UTF-8 or a NUL character.
@@ -47,4 +47,4 @@ class TextEncoder {
   std::u16string units_;   // reused between calls
 };
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -4,7 +4,7 @@
 
 #include "tools/mkdb/little_endian.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 namespace {
 
@@ -47,4 +47,4 @@ UsageMap buildUsageMap(const JetFormat& format, std::span<const std::uint32_t> p
   return map;
 }
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -9,7 +9,7 @@
 
 #include "tools/mkdb/jet_format.h"
 
-namespace mkdb {
+namespace tools::mkdb {
 
 struct UsageMap {
   std::vector<std::uint8_t> row;                 // the map row itself
@@ -21,4 +21,4 @@ struct UsageMap {
 UsageMap buildUsageMap(const JetFormat& format, std::span<const std::uint32_t> pages,
                        std::uint32_t firstMapPage);
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -5,11 +5,11 @@
 #include <stdexcept>
 #include <string>
 
-namespace mkdb {
+namespace tools::mkdb {
 
 class ValueError : public std::runtime_error {
  public:
   explicit ValueError(const std::string& reason) : std::runtime_error(reason) {}
 };
 
-}  // namespace mkdb
+}  // namespace tools::mkdb

@@ -1,7 +1,7 @@
 // Switches the keyboard to Arabic input where the platform allows it.
 #pragma once
 
-namespace keyboard {
+namespace window::keyboard {
 
 // Makes Arabic the active input language of the keyboard. On Linux desktops
 // it selects the user's Arabic layout: through KDE Plasma's keyboard-layout
@@ -15,4 +15,4 @@ namespace keyboard {
 // on its way; callers may ignore the result.
 bool ActivateArabicInput();
 
-}  // namespace keyboard
+}  // namespace window::keyboard

@@ -13,7 +13,7 @@
 #include "window/keyboard/xkb_arabic_group.h"
 #include "window/x11/qt_x11_display.h"
 
-namespace keyboard {
+namespace window::keyboard {
 namespace {
 
 using window::x11::QtX11Display;
@@ -79,4 +79,4 @@ bool ActivateArabicInput() {
   return activate();
 }
 
-}  // namespace keyboard
+}  // namespace window::keyboard

@@ -2,10 +2,10 @@
 // offscreen platform, anything without X11 or Win32): nothing to do.
 #include "window/keyboard/arabic_input.h"
 
-namespace keyboard {
+namespace window::keyboard {
 
 bool ActivateArabicInput() {
   return false;
 }
 
-}  // namespace keyboard
+}  // namespace window::keyboard

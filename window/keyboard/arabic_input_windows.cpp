@@ -4,10 +4,10 @@
 
 #include "window/keyboard/arabic_input.h"
 
-namespace keyboard {
+namespace window::keyboard {
 
 bool ActivateArabicInput() {
   return LoadKeyboardLayoutW(L"00000401", KLF_ACTIVATE) != nullptr;
 }
 
-}  // namespace keyboard
+}  // namespace window::keyboard

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace keyboard {
+namespace window::keyboard {
 namespace {
 
 const QString kService = QStringLiteral("org.kde.keyboard");
@@ -118,4 +118,4 @@ void SelectPlasmaArabicLayout(const QDBusConnection& bus) {
   });
 }
 
-}  // namespace keyboard
+}  // namespace window::keyboard

@@ -4,7 +4,7 @@
 
 class QDBusConnection;
 
-namespace keyboard {
+namespace window::keyboard {
 
 // Whether `bus` has the keyboard-layout service now. Plasma registers it only
 // while more than one layout is configured. Asks the bus itself, not the
@@ -17,4 +17,4 @@ bool PlasmaLayoutsOffered(const QDBusConnection& bus);
 // time-out, and a failed or late reply ends the switch without a word.
 void SelectPlasmaArabicLayout(const QDBusConnection& bus);
 
-}  // namespace keyboard
+}  // namespace window::keyboard

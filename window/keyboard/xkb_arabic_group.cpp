@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace keyboard {
+namespace window::keyboard {
 namespace {
 
 struct GroupInfo {
@@ -118,4 +118,4 @@ bool LockArabicGroup(Display* display) {
   return true;
 }
 
-}  // namespace keyboard
+}  // namespace window::keyboard

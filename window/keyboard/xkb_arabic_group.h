@@ -6,7 +6,7 @@
 // Xlib's own tag, so that this Display is the same type as <X11/Xlib.h>'s.
 typedef struct _XDisplay Display;  // NOLINT(bugprone-reserved-identifier)
 
-namespace keyboard {
+namespace window::keyboard {
 
 // The index of the Arabic group in the keyboard map of `display`: the locked
 // group when that one is Arabic already, else the first Arabic one; nullopt
@@ -20,4 +20,4 @@ std::optional<int> FindArabicGroup(Display* display);
 // there is no Arabic group. Returns whether it locked one.
 bool LockArabicGroup(Display* display);
 
-}  // namespace keyboard
+}  // namespace window::keyboard

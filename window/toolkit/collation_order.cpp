@@ -12,7 +12,7 @@
 #include "parallel/parallel_work.h"
 #include "text/sort_heads.h"
 
-namespace toolkit {
+namespace window::toolkit {
 
 using parallel::ChunkCount;
 using parallel::ParallelSort;
@@ -185,4 +185,4 @@ std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& t
   return order;
 }
 
-}  // namespace toolkit
+}  // namespace window::toolkit

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace toolkit {
+namespace window::toolkit {
 
 // The numbers 0 .. texts.size() - 1 of the UTF-8 texts in that order; texts
 // that the collation holds equal keep the order of their numbers.
@@ -19,4 +19,4 @@ std::vector<std::uint32_t> CollationOrder(const std::vector<std::string_view>& t
 // the way the texts are ordered.
 std::string CollationKey(std::string_view text);
 
-}  // namespace toolkit
+}  // namespace window::toolkit

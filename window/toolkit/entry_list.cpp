@@ -17,7 +17,7 @@
 #include "text/sort_heads.h"
 #include "window/toolkit/collation_order.h"
 
-namespace toolkit {
+namespace window::toolkit {
 
 using parallel::ChunkCount;
 using parallel::ParallelSort;
@@ -475,4 +475,4 @@ qsizetype EntryList::FindExact(QStringView text, Qt::CaseSensitivity cs) const {
   return found;
 }
 
-}  // namespace toolkit
+}  // namespace window::toolkit

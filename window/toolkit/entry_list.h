@@ -20,7 +20,7 @@
 
 #include "text/spelling_fold.h"
 
-namespace toolkit {
+namespace window::toolkit {
 
 class EntryList {
  public:
@@ -139,4 +139,4 @@ class EntryList {
   mutable std::jthread spellingBuild_;
 };
 
-}  // namespace toolkit
+}  // namespace window::toolkit

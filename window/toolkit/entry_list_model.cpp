@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace toolkit {
+namespace window::toolkit {
 
 EntryListModel::EntryListModel(EntryList& list, QObject* parent)
     : QAbstractListModel(parent), list_(list) {}
@@ -35,4 +35,4 @@ QModelIndexList EntryListModel::match(const QModelIndex& start, int role, const 
   return {index(static_cast<int>(row))};
 }
 
-}  // namespace toolkit
+}  // namespace window::toolkit

@@ -7,7 +7,7 @@
 
 #include "window/toolkit/entry_list.h"
 
-namespace toolkit {
+namespace window::toolkit {
 
 class EntryListModel : public QAbstractListModel {
   Q_OBJECT
@@ -42,4 +42,4 @@ class EntryListModel : public QAbstractListModel {
   bool busy_ = false;
 };
 
-}  // namespace toolkit
+}  // namespace window::toolkit

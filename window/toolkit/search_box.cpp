@@ -17,7 +17,7 @@
 #include <system_error>
 #include <utility>
 
-namespace toolkit {
+namespace window::toolkit {
 
 namespace {
 
@@ -405,4 +405,4 @@ bool SearchBox::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-}  // namespace toolkit
+}  // namespace window::toolkit

@@ -29,7 +29,7 @@ class QLineEdit;
 class QKeyEvent;
 class QInputMethodEvent;
 
-namespace toolkit {
+namespace window::toolkit {
 
 // The keys KeyPress delivers besides typed characters.
 inline constexpr char16_t kBackspaceKey = u'\b';
@@ -167,4 +167,4 @@ class SearchBox : public QObject {
   QWidget* popup_ = nullptr;  // the open list's window
 };
 
-}  // namespace toolkit
+}  // namespace window::toolkit

@@ -15,7 +15,7 @@ namespace {
 constexpr int kFillers = 100'000;  // enough that the index takes a while
 
 // The spelling search as written: examine 1..last, then 0.
-qsizetype ExaminePlainly(const toolkit::EntryList& list, const QString& text) {
+qsizetype ExaminePlainly(const window::toolkit::EntryList& list, const QString& text) {
   const std::string spelled = text::SpellingFolded(text, text::SpellingFold::Words);
   if (spelled.empty()) return -1;
   for (qsizetype i = 1; i <= list.Count(); ++i) {
@@ -29,7 +29,7 @@ qsizetype ExaminePlainly(const toolkit::EntryList& list, const QString& text) {
 }
 
 TEST(EntryListSpelling, AnswersAlikeWhileItsIndexIsBuildingAndAfter) {
-  toolkit::EntryList list;
+  window::toolkit::EntryList list;
   for (int i = 0; i < kFillers; ++i)
     list.Add(QStringLiteral("filler %1").arg(i, 6, 10, QChar(u'0')));
   // Entries 0 and 1 hold the same text; "آمنة" sorts late and is listed once.

@@ -16,13 +16,13 @@
 
 namespace {
 
-QStringList Entries(const toolkit::EntryList& list) {
+QStringList Entries(const window::toolkit::EntryList& list) {
   QStringList entries;
   for (qsizetype n = 0; n < list.Count(); ++n) entries << list.Entry(n);
   return entries;
 }
 
-void Fill(toolkit::EntryList& list, const QStringList& texts) {
+void Fill(window::toolkit::EntryList& list, const QStringList& texts) {
   for (const QString& text : texts) list.Add(text);
   list.Sort();
 }
@@ -57,20 +57,20 @@ class RandomTexts {
 };
 
 TEST(EntryList, SortsWithoutRegardToCaseAndKeepsDuplicatesSideBySide) {
-  toolkit::EntryList list;
+  window::toolkit::EntryList list;
   Fill(list, {"beta", "Alpha", "", "alpha", "Gamma", "beta", "ALPHA"});
   // Texts equal but for letter case stay in the order they were added.
   EXPECT_EQ(Entries(list), QStringList({"", "Alpha", "alpha", "ALPHA", "beta", "beta", "Gamma"}));
 }
 
 TEST(EntryList, ArabicLettersSortInAlphabeticalOrder) {
-  toolkit::EntryList list;
+  window::toolkit::EntryList list;
   Fill(list, {"يوسف", "باسم", "أحمد", "سالم", "تامر"});
   EXPECT_EQ(Entries(list), QStringList({"أحمد", "باسم", "تامر", "سالم", "يوسف"}));
 }
 
 TEST(EntryList, EntriesAddedAfterASortTakeTheirPlace) {
-  toolkit::EntryList list;
+  window::toolkit::EntryList list;
   Fill(list, {"b", "d"});
   list.Add(u"c");
   list.Add(u"a");
@@ -101,7 +101,7 @@ TEST(EntryList, ListSearchExaminesEntryZeroLast) {
       {"Arabic prefix", {"محمد علي", "محمود", "مريم"}, "محم", 1},
   };
   for (const SearchCase& c : cases) {
-    toolkit::EntryList list;
+    window::toolkit::EntryList list;
     Fill(list, c.added);
     EXPECT_EQ(list.FindPrefix(c.text), c.expected) << c.name;
     EXPECT_EQ(list.FindPrefix(c.text), ExaminePlainly(Entries(list), c.text)) << c.name;
@@ -120,7 +120,7 @@ TEST(EntryList, ListSearchAgreesWithPlainExaminationOnTrickyTexts) {
   const auto pick = [&](qsizetype n) { return random.Below(n); };
   const auto randomText = [&](int maxLength) { return random.Text(maxLength); };
   for (int round = 0; round < 20; ++round) {
-    toolkit::EntryList list;
+    window::toolkit::EntryList list;
     const int size = 1 + static_cast<int>(pick(300));
     for (int i = 0; i < size; ++i) list.Add(randomText(5));
     list.Sort();
@@ -149,7 +149,7 @@ TEST(EntryList, SpellingSearchLowerBoundAndRankAgreeWithPlainReadings) {
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   for (const text::SpellingFold kind : {text::SpellingFold::Words, text::SpellingFold::Number}) {
     for (int round = 0; round < 10; ++round) {
-      toolkit::EntryList list(kind);
+      window::toolkit::EntryList list(kind);
       const int size = 1 + static_cast<int>(pick(200));
       for (int i = 0; i < size; ++i) list.Add(randomText(4));
       list.Sort();
@@ -197,7 +197,7 @@ TEST(EntryList, LargeListIsInArabicCaseInsensitiveOrder) {
       text += pieces[qsizetype(random() % pieces.size())];
     added << text;
   }
-  toolkit::EntryList list;
+  window::toolkit::EntryList list;
   Fill(list, added);
   const QStringList entries = Entries(list);
   QCollator collator(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
@@ -228,7 +228,7 @@ TEST(EntryList, TelephoneNumbersAreInCollationOrder) {
     for (int n = int(random() % 9); n > 0; --n) text += alphabet[qsizetype(random() % 12)];
     added << text;
   }
-  toolkit::EntryList list;
+  window::toolkit::EntryList list;
   Fill(list, added);
   const QStringList entries = Entries(list);
   ASSERT_EQ(entries.size(), added.size());
@@ -241,7 +241,7 @@ TEST(EntryList, TelephoneNumbersAreInCollationOrder) {
 }
 
 TEST(EntryList, ExactLookupFindsTheFirstEqualEntry) {
-  toolkit::EntryList list;
+  window::toolkit::EntryList list;
   Fill(list, {"b", "Abc", "abc", "abc", "c"});
   ASSERT_EQ(Entries(list), QStringList({"Abc", "abc", "abc", "b", "c"}));
   EXPECT_EQ(list.FindExact(u"abc", Qt::CaseSensitive), 1);
@@ -269,8 +269,8 @@ TEST(EntryList, AddingUtf8GivesTheSameListAsAddingText) {
                                           "Σίσυφος",
                                           "ΣΊΣΥΦΟΣ",
                                           "mixed أحمد Ahmed"};
-  toolkit::EntryList fromText;
-  toolkit::EntryList fromUtf8;
+  window::toolkit::EntryList fromText;
+  window::toolkit::EntryList fromUtf8;
   for (const std::string& t : texts) {
     fromText.Add(QString::fromUtf8(t.data(), qsizetype(t.size())));
     fromUtf8.AddUtf8(t);

@@ -17,7 +17,7 @@ namespace {
 class SearchBoxTest : public ::testing::Test {
  protected:
   SearchBoxTest() : combo(new QComboBox(&window)), other(new QComboBox(&window)) {
-    box = new toolkit::SearchBox(*combo);
+    box = new window::toolkit::SearchBox(*combo);
     other->setEditable(true);
     other->move(0, 40);
     box->OnChange([this] { changes << box->Text(); });
@@ -39,7 +39,7 @@ class SearchBoxTest : public ::testing::Test {
   QWidget window;
   QComboBox* combo;
   QComboBox* other;
-  toolkit::SearchBox* box;
+  window::toolkit::SearchBox* box;
   QStringList changes;
   QStringList clicks;
   int focusGains = 0;

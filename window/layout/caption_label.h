@@ -1,0 +1,85 @@
+// A label that sizes itself to its caption, the way the window's field
+// captions and value labels do: right-aligned, its right edge and top staying
+// where the layout put them, so a longer caption grows leftwards.
+#pragma once
+
+#include <QLabel>
+
+#include "window/layout/elided_selection.h"
+
+class QTextLayout;
+
+namespace window::layout {
+
+class CaptionLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  // `place` is the label's place in its parent as laid out; its right edge
+  // and top are kept from then on.
+  CaptionLabel(const QString& caption, const QRect& place, QWidget* parent);
+
+  // Shows `caption` exactly as given: plain text, an "&" is an "&".
+  // Resizes the label to the caption, keeps its right edge, and makes the
+  // caption what a screen reader reads out for this label.
+  void setCaption(const QString& caption);
+  // Same as setCaption: every caption change through a CaptionLabel resizes it.
+  void setText(const QString& caption) { setCaption(caption); }
+  QString caption() const { return text(); }
+
+  // Values that read left to right (e-mail addresses, telephone numbers) are
+  // laid out as one left-to-right run, still aligned right, so that
+  // "+966 50 123 4567" keeps its "+" in front.
+  void setLeftToRight(bool leftToRight);
+  bool isLeftToRight() const { return layoutDirection() == Qt::LeftToRight; }
+
+  // The label never extends left of `x` (in its parent): a caption wider than
+  // the room left is shown elided ("…"), its whole text kept in text(), the
+  // accessible name and the tooltip.
+  void setLeftLimit(int x);
+  int leftLimit() const { return leftLimit_; }
+  int rightEdge() const { return rightEdge_; }
+  // Moves the edge the label keeps to `x` (in its parent).
+  void setRightEdge(int x);
+
+  // Lets the user select the caption with the mouse and copy it, with
+  // Ctrl+C or the right-click menu. The label then takes the focus on a
+  // click, so that Ctrl+C reaches it, and never on Tab.
+  void setSelectable(bool selectable);
+  bool isSelectable() const { return selectable_; }
+  // The part of the whole caption that is selected; where the selection
+  // covers the "…" of an elided caption, it runs on to the caption's end.
+  QString selectedText() const { return selection_.selectedText(); }
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void fitToCaption();
+  QString shownText() const;
+  // The shown text as one line in the label, the way it is drawn.
+  void layOut(QTextLayout& layout) const;
+  // The position in the shown text nearest to `x`.
+  int positionAt(qreal x) const;
+  void selectAll();
+  void copy() const;
+  void selectionChanged();
+
+  int rightEdge_;
+  int top_;
+  int leftLimit_ = 0;
+  bool selectable_ = false;
+  ElidedSelection selection_;
+};
+
+}  // namespace window::layout
