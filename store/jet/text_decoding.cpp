@@ -137,9 +137,37 @@ struct Squeeze {
 };
 constexpr Squeeze kSqueeze;
 
+// `count` (1..8) units, NULs above them. The last few of a value are put
+// together in registers from loads that overlap inside it: through a
+// padded copy in memory they would stall the load that follows the copy.
+__attribute__((target("ssse3"))) __m128i LoadUnits(const std::uint8_t* p, std::size_t count) {
+  const std::size_t n = 2 * count;
+  if (n == 16) {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the intrinsic's own type
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  }
+  std::uint64_t low = 0, high = 0;
+  if (n >= 8) {
+    std::memcpy(&low, p, 8);
+    if (n > 8) {
+      std::memcpy(&high, p + n - 8, 8);
+      high >>= 8 * (16 - n);
+    }
+  } else if (n >= 4) {
+    std::uint32_t first = 0, last = 0;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    low = first | std::uint64_t(last) << 8 * (n - 4);
+  } else {
+    std::uint16_t only = 0;
+    std::memcpy(&only, p, 2);
+    low = only;
+  }
+  return _mm_set_epi64x(std::int64_t(high), std::int64_t(low));
+}
+
 // Eight units at a time for as long as they are all below U+0800, the last
-// few through a copy padded with NULs (each of which becomes one byte, cut
-// off again). Writes 16 bytes a step, so `dst` needs room for 16 more than
+// few padded with NULs (each of which becomes one byte, cut off again). Writes 16 bytes a step, so `dst` needs room for 16 more than
 // it keeps.
 __attribute__((target("ssse3"))) char* WriteShortRuns(const std::uint8_t* p, std::size_t units,
                                                        char* dst, std::size_t& i) {
@@ -148,16 +176,7 @@ __attribute__((target("ssse3"))) char* WriteShortRuns(const std::uint8_t* p, std
   const __m128i zero = _mm_setzero_si128();
   while (i < units) {
     const std::size_t taken = std::min<std::size_t>(8, units - i);
-    __m128i v;
-    if (taken == 8) {
-      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the intrinsic's own type
-      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
-    } else {
-      alignas(16) std::uint8_t padded[16] = {};
-      std::memcpy(padded, p + 2 * i, 2 * taken);
-      // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the intrinsic's own type
-      v = _mm_load_si128(reinterpret_cast<const __m128i*>(padded));
-    }
+    const __m128i v = LoadUnits(p + 2 * i, taken);
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, aboveShort), zero)) != 0xFFFF) break;
     const __m128i lead = _mm_or_si128(_mm_srli_epi16(v, 6), _mm_set1_epi16(0xC0));
     const __m128i trail =
