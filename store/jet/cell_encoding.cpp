@@ -139,7 +139,8 @@ store::ColumnKind KindOf(const Column& column) {
   return info ? info->kind : store::ColumnKind::Other;
 }
 
-CellEncoder::CellEncoder(const PageFile& file) : file_(file), codePage_(file.header().codePage) {}
+CellEncoder::CellEncoder(const PageFile& file)
+    : file_(file), jet3_(file.format().engine == Engine::Jet3), codePage_(file.header().codePage) {}
 
 void CellEncoder::put(const Column& column, const Field& field, std::string& out) {
   const TypeInfo* info = InfoOf(column.type);
@@ -181,15 +182,19 @@ void CellEncoder::put(const Column& column, const Field& field, std::string& out
 
 // Written straight into the frame, its length filled in after.
 void CellEncoder::putText(Bytes stored, std::string& out) {
-  const std::size_t lengthAt = out.size() + 1;
-  out.append({char(CellTag::Text), 0, 0, 0, 0});
-  if (file_.format().engine == Engine::Jet3) {
+  const std::size_t headAt = out.size();
+  std::uint32_t length = 0;
+  if (jet3_) {
+    out.append({char(CellTag::Text), 0, 0, 0, 0});
     codePage_.append(stored, out, kMaxTextBytes);
+    length = std::uint32_t(out.size() - headAt - 5);
   } else {
-    AppendUcs2Text(stored, out, kMaxTextBytes);
+    out.resize(headAt + 5 + Ucs2TextRoom(stored));
+    length = std::uint32_t(WriteUcs2Text(stored, out.data() + headAt + 5, kMaxTextBytes));
+    out.resize(headAt + 5 + length);
   }
-  const auto length = std::uint32_t(out.size() - lengthAt - 4);
-  for (std::size_t i = 0; i < 4; ++i) out[lengthAt + i] = char(length >> (8 * i));
+  out[headAt] = char(CellTag::Text);
+  for (std::size_t i = 0; i < 4; ++i) out[headAt + 1 + i] = char(length >> (8 * i));
 }
 
 void CellEncoder::putMemo(Bytes stored, std::string& out) {

@@ -31,6 +31,7 @@ class CellEncoder {
   void putMemo(Bytes stored, std::string& out);
 
   const PageFile& file_;
+  bool jet3_;  // text in a code page, not UCS-2
   CodePageText codePage_;
   PageBuffer longValuePage_;
   std::vector<std::uint8_t> longValue_;

@@ -255,28 +255,37 @@ char* WriteUcs2(const std::uint8_t* p, std::size_t units, char* dst) {
   return dst;
 }
 
-// Cuts `out` back to at most maxBytes past `start`, at a character's start.
-void Limit(std::string& out, std::size_t start, std::size_t maxBytes) {
-  if (out.size() - start <= maxBytes) return;
-  std::size_t end = start + maxBytes;
-  while (end > start && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) --end;
-  out.resize(end);
+// How many of the `length` bytes at `text` stay when at most maxBytes may,
+// cut at a character's start.
+std::size_t Limited(const char* text, std::size_t length, std::size_t maxBytes) {
+  if (length <= maxBytes) return length;
+  std::size_t end = maxBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return end;
+}
+
+bool IsCompressed(Bytes stored) {
+  return stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE;
 }
 
 }  // namespace
 
+std::size_t Ucs2TextRoom(Bytes stored) {
+  // At most 3 bytes of UTF-8 for each stored byte of compressed text, and
+  // for each stored unit of plain UCS-2; and one 16-byte step past the end.
+  return 3 * (IsCompressed(stored) ? stored.size() : stored.size() / 2) + 16;
+}
+
+std::size_t WriteUcs2Text(Bytes stored, char* dst, std::size_t maxBytes) {
+  char* const end = IsCompressed(stored) ? WriteCompressed(stored, dst)
+                                         : WriteUcs2(stored.data(), stored.size() / 2, dst);
+  return Limited(dst, std::size_t(end - dst), maxBytes);
+}
+
 void AppendUcs2Text(Bytes stored, std::string& out, std::size_t maxBytes) {
   const std::size_t start = out.size();
-  // At most 3 bytes of UTF-8 for each stored byte of compressed text, and
-  // for each stored unit of plain UCS-2.
-  const bool compressed = stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE;
-  // Room for one 16-byte step past the end, too.
-  out.resize(start + 3 * (compressed ? stored.size() : stored.size() / 2) + 16);
-  char* const dst = out.data() + start;
-  char* const end =
-      compressed ? WriteCompressed(stored, dst) : WriteUcs2(stored.data(), stored.size() / 2, dst);
-  out.resize(start + std::size_t(end - dst));
-  Limit(out, start, maxBytes);
+  out.resize(start + Ucs2TextRoom(stored));
+  out.resize(start + WriteUcs2Text(stored, out.data() + start, maxBytes));
 }
 
 namespace {
