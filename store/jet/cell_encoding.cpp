@@ -56,12 +56,12 @@ Real RealAt(Bytes b) {
   return value;
 }
 
-void PutReal(std::string& out, const std::string& text) {
+void PutReal(FrameBuffer& out, const std::string& text) {
   if (text.empty()) return PutNull(out);  // NaN or infinity: no value a directory could show
   PutNumber(out, text);
 }
 
-void PutCurrency(Bytes b, std::string& out) {
+void PutCurrency(Bytes b, FrameBuffer& out) {
   const auto value = std::int64_t(U64(b, 0));
   const auto magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
   PutNumber(out, ScaledText(magnitude, value < 0, 4));
@@ -69,13 +69,13 @@ void PutCurrency(Bytes b, std::string& out) {
 
 // A sign byte, then four little-endian 32-bit words, the most significant
 // first; the scale is the column's.
-void PutDecimal(Bytes b, int scale, std::string& out) {
+void PutDecimal(Bytes b, int scale, FrameBuffer& out) {
   Uint128 magnitude = 0;
   for (std::size_t word = 0; word < 4; ++word) magnitude = magnitude << 32 | U32(b, 1 + 4 * word);
   PutNumber(out, ScaledText(magnitude, (b[0] & 0x80) != 0, scale));
 }
 
-void PutDateTime(Bytes b, std::string& out) {
+void PutDateTime(Bytes b, FrameBuffer& out) {
   const double days = RealAt<double>(b);
   if (const auto date = DateFromDays(days)) return PutDate(out, *date);
   PutReal(out, RealText(days));  // outside Jet's calendar
@@ -92,7 +92,7 @@ std::optional<std::uint64_t> Digits(Bytes b, std::size_t at, std::size_t count) 
   return value;
 }
 
-void PutDateTimeExtended(Bytes b, std::string& out) {
+void PutDateTimeExtended(Bytes b, FrameBuffer& out) {
   constexpr std::int64_t kDaysFrom0001ToJetEpoch = 693593;  // 0001-01-01 .. 1899-12-30
   const auto days = Digits(b, 0, 19);
   const auto seconds = Digits(b, 20, 12);
@@ -110,7 +110,7 @@ void PutDateTimeExtended(Bytes b, std::string& out) {
   PutDate(out, fields);
 }
 
-void PutGuid(Bytes b, std::string& out) {
+void PutGuid(Bytes b, FrameBuffer& out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   // The first three groups are little-endian numbers, the last two bytes.
   static constexpr int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
@@ -142,7 +142,7 @@ store::ColumnKind KindOf(const Column& column) {
 CellEncoder::CellEncoder(const PageFile& file)
     : file_(file), jet3_(file.format().engine == Engine::Jet3), codePage_(file.header().codePage) {}
 
-void CellEncoder::put(const Column& column, const Field& field, std::string& out) {
+void CellEncoder::put(const Column& column, const Field& field, FrameBuffer& out) {
   const TypeInfo* info = InfoOf(column.type);
   if (info && info->type == ColumnType::Boolean) return PutBoolean(out, field.hasValue);
   if (!info || !field.hasValue) return PutNull(out);
@@ -181,23 +181,21 @@ void CellEncoder::put(const Column& column, const Field& field, std::string& out
 }
 
 // Written straight into the frame, its length filled in after.
-void CellEncoder::putText(Bytes stored, std::string& out) {
-  const std::size_t headAt = out.size();
-  std::uint32_t length = 0;
+void CellEncoder::putText(Bytes stored, FrameBuffer& out) {
   if (jet3_) {
-    out.append({char(CellTag::Text), 0, 0, 0, 0});
-    codePage_.append(stored, out, kMaxTextBytes);
-    length = std::uint32_t(out.size() - headAt - 5);
-  } else {
-    out.resize(headAt + 5 + Ucs2TextRoom(stored));
-    length = std::uint32_t(WriteUcs2Text(stored, out.data() + headAt + 5, kMaxTextBytes));
-    out.resize(headAt + 5 + length);
+    codePageText_.clear();
+    codePage_.append(stored, codePageText_, kMaxTextBytes);
+    return PutText(out, codePageText_);
   }
-  out[headAt] = char(CellTag::Text);
-  for (std::size_t i = 0; i < 4; ++i) out[headAt + 1 + i] = char(length >> (8 * i));
+  const std::size_t headAt = out.size();
+  char* head = out.grow(5 + Ucs2TextRoom(stored));
+  const auto length = std::uint32_t(WriteUcs2Text(stored, head + 5, kMaxTextBytes));
+  out.shrinkTo(headAt + 5 + length);
+  head[0] = char(CellTag::Text);
+  for (std::size_t i = 0; i < 4; ++i) head[1 + i] = char(length >> (8 * i));
 }
 
-void CellEncoder::putMemo(Bytes stored, std::string& out) {
+void CellEncoder::putMemo(Bytes stored, FrameBuffer& out) {
   // UCS-2 needs at most two bytes a UTF-8 byte sent, and a pair of
   // surrogates four for four.
   constexpr std::size_t kMaxStoredBytes = 2 * kMaxTextBytes + 2;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/directory_table.h"
+#include "store/jet/frame_buffer.h"
 #include "store/jet/page_file.h"
 #include "store/jet/row_layout.h"
 #include "store/jet/table_definition.h"
@@ -24,15 +25,16 @@ class CellEncoder {
  public:
   explicit CellEncoder(const PageFile& file);
 
-  void put(const Column& column, const Field& field, std::string& out);
+  void put(const Column& column, const Field& field, FrameBuffer& out);
 
  private:
-  void putText(Bytes stored, std::string& out);
-  void putMemo(Bytes stored, std::string& out);
+  void putText(Bytes stored, FrameBuffer& out);
+  void putMemo(Bytes stored, FrameBuffer& out);
 
   const PageFile& file_;
   bool jet3_;  // text in a code page, not UCS-2
   CodePageText codePage_;
+  std::string codePageText_;
   PageBuffer longValuePage_;
   std::vector<std::uint8_t> longValue_;
 };

@@ -23,6 +23,7 @@
 #include "store/frames/frame_format.h"
 #include "store/frames/utf8_check.h"
 #include "store/jet/catalog.h"
+#include "store/jet/frame_buffer.h"
 #include "store/jet/cell_encoding.h"
 #include "store/jet/jet_error.h"
 #include "store/jet/page_file.h"
@@ -177,7 +178,7 @@ class RowBatches {
     ++batchRows_;
     if (batch_.size() >= kRowsFlushBytes) flush();
   }
-  std::string& batch() { return batch_; }
+  store::jet::FrameBuffer& batch() { return batch_; }
   std::uint64_t rows() const { return rows_; }
 
   void flush() {
@@ -187,13 +188,13 @@ class RowBatches {
     PutU32(head, std::uint32_t(4 + batch_.size()));
     PutU32(head, batchRows_);
     WriteAll(head);
-    WriteAll(batch_);
+    WriteAll(batch_.view());
     batch_.clear();
     batchRows_ = 0;
   }
 
  private:
-  std::string batch_;
+  store::jet::FrameBuffer batch_;
   std::uint32_t batchRows_ = 0;
   std::uint64_t rows_ = 0;
 };
