@@ -28,7 +28,8 @@ namespace {
 constexpr std::array<std::size_t, 3> kSizes = {1'000, 100'000, 1'000'000};
 constexpr double kLookupTargetMs = 16.0;
 
-store::reading::ReadRequest RequestFor(std::size_t rows, bench::RowShape shape = bench::RowShape::Benchmark) {
+store::reading::ReadRequest RequestFor(std::size_t rows,
+                                       bench::RowShape shape = bench::RowShape::Benchmark) {
   store::reading::ReadRequest request;
   request.filePath = bench::DirectoryFile(rows, shape).string();
   request.readerProgram = bench::BuiltProgram("marvelan-reader").string();

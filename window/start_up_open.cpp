@@ -80,10 +80,9 @@ StartUpOpen OpenWhileEventsRun(store::Functions& functions, ReadProgressWindow& 
   } catch (const std::system_error&) {
     // No thread to be had: read here, painting from the read's progress.
     RunStep([&] {
-      functions.OpenDirectory(
-          [&progress](std::uint64_t rows, std::uint64_t expected) {
-            progress.RowsRead(rows, expected);
-          });
+      functions.OpenDirectory([&progress](std::uint64_t rows, std::uint64_t expected) {
+        progress.RowsRead(rows, expected);
+      });
     });
     return StartUpOpen::Finished;
   }

@@ -167,10 +167,10 @@ __attribute__((target("ssse3"))) __m128i LoadUnits(const std::uint8_t* p, std::s
 }
 
 // Eight units at a time for as long as they are all below U+0800, the last
-// few padded with NULs (each of which becomes one byte, cut off again). Writes 16 bytes a step, so `dst` needs room for 16 more than
-// it keeps.
+// few padded with NULs (each of which becomes one byte, cut off again). Writes 16 bytes a step, so
+// `dst` needs room for 16 more than it keeps.
 __attribute__((target("ssse3"))) char* WriteShortRuns(const std::uint8_t* p, std::size_t units,
-                                                       char* dst, std::size_t& i) {
+                                                      char* dst, std::size_t& i) {
   const __m128i aboveAscii = _mm_set1_epi16(std::int16_t(0xFF80));
   const __m128i aboveShort = _mm_set1_epi16(std::int16_t(0xF800));
   const __m128i zero = _mm_setzero_si128();
@@ -231,7 +231,8 @@ char* WriteUcs2(const std::uint8_t* p, std::size_t units, char* dst) {
         continue;
       }
       if ((four & kAboveShort) == 0) {
-        for (int k = 0; k < 4; ++k) dst = WriteShortUnit(std::uint32_t(four >> (16 * k)) & 0xFFFF, dst);
+        for (int k = 0; k < 4; ++k)
+          dst = WriteShortUnit(std::uint32_t(four >> (16 * k)) & 0xFFFF, dst);
         i += 4;
         continue;
       }

@@ -177,8 +177,9 @@ void FrameDecoder::decodeRows(std::string_view payload) {
   if (std::uint64_t(count) * columns > payload.size()) {
     Reject("a rows frame claims more cells than it holds");
   }
-  const std::uint64_t held =
-      sharedRows_ ? sharedRows_->fetch_add(count, std::memory_order_relaxed) + count : rows_ + count;
+  const std::uint64_t held = sharedRows_
+                                 ? sharedRows_->fetch_add(count, std::memory_order_relaxed) + count
+                                 : rows_ + count;
   if (held > maxRows_) {
     Reject("more than " + std::to_string(maxRows_) + " rows, the most the window will hold");
   }

@@ -128,8 +128,8 @@ std::vector<std::string> ReaderArguments(const ReadRequest& request, const Share
                                                      std::to_string(share.count)});
   }
   // The reader opens the very file checked here, through fd 3.
-  arguments.insert(arguments.end(), {byDescriptor ? "/dev/fd/3" : request.filePath,
-                                     request.tableName});
+  arguments.insert(arguments.end(),
+                   {byDescriptor ? "/dev/fd/3" : request.filePath, request.tableName});
   return arguments;
 }
 
@@ -194,8 +194,8 @@ DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
   const CheckedFile file = OpenCheckedFile(asked.filePath);
   ReadRequest request = asked;
   request.limits = ScaledFor(asked.limits, file.stamp().size);
-  const std::uint32_t shares = asked.shares > 0 ? std::min(asked.shares, kMaxShares)
-                                                : SharesFor(file.stamp().size);
+  const std::uint32_t shares =
+      asked.shares > 0 ? std::min(asked.shares, kMaxShares) : SharesFor(file.stamp().size);
   return ReadInShares(request, shares,
                       [&](const Share& share) { return ReadShare(request, file, share); });
 }

@@ -27,9 +27,9 @@ std::uint32_t SharesFor(std::uint64_t bytes);
 struct Share {
   std::uint32_t index = 0;
   std::uint32_t count = 1;
-  const std::atomic<bool>* stop = nullptr;             // true: give up at once
-  std::atomic<std::uint64_t>* rowsOfAll = nullptr;     // the rows all shares hold
-  ReadProgress progress;                               // this share's rows so far
+  const std::atomic<bool>* stop = nullptr;          // true: give up at once
+  std::atomic<std::uint64_t>* rowsOfAll = nullptr;  // the rows all shares hold
+  ReadProgress progress;                            // this share's rows so far
 };
 
 struct ShareRead {

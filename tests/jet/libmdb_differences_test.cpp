@@ -429,10 +429,10 @@ TEST(LibmdbDifferences, OnChangedFilesOursNeverCrashesAndAgreesWhereBothRead) {
     const BothReaders both = ReadWithBoth(path);
     ASSERT_TRUE(both.oursEndedCleanly)
         << "round " << round << ": the reader ended with " << both.oursExit;
-    const char* kind = !both.oursRead            ? "ours_refused"
-                       : !both.bothRead          ? "libmdb_failed"
+    const char* kind = !both.oursRead                 ? "ours_refused"
+                       : !both.bothRead               ? "libmdb_failed"
                        : both.rows != unchanged[from] ? "both_read_changed"
-                                                 : "";
+                                                      : "";
     if (*kind != 0) kept.keep(path, kind, round, seed);
     if (!both.bothRead) continue;
     ++bothRead;

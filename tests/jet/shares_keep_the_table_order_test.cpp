@@ -36,7 +36,7 @@ std::vector<std::vector<Cell>> AllCells(const store::DirectoryTable& table) {
 }
 
 store::reading::ReadRequest InShares(const std::string& file, const std::string& table,
-                            std::uint32_t shares) {
+                                     std::uint32_t shares) {
   store::reading::ReadRequest request = readertest::RequestFor(file);
   request.tableName = table;
   request.shares = shares;
@@ -74,11 +74,11 @@ TEST(TableReadInShares, EveryCountOfSharesGivesTheRowsInJetOrder) {
   };
   // Access's own files: rows moved to other pages, deleted rows.
   if (const std::string access = jettest::RealAccessFolder(); !access.empty()) {
-    for (const TableToRead& t : std::vector<TableToRead>{
-             {"V1997_overflowTestV1997.mdb", "Table1"},
-             {"V2000_overflowTestV2000.mdb", "Table1"},
-             {"V2007_overflowTestV2007.accdb", "Table1"},
-             {"V2000_delTestV2000.mdb", "Table"}}) {
+    for (const TableToRead& t :
+         std::vector<TableToRead>{{"V1997_overflowTestV1997.mdb", "Table1"},
+                                  {"V2000_overflowTestV2000.mdb", "Table1"},
+                                  {"V2007_overflowTestV2007.accdb", "Table1"},
+                                  {"V2000_delTestV2000.mdb", "Table"}}) {
       tables.push_back({access + "/" + t.file, t.table});
     }
   } else {
@@ -129,7 +129,8 @@ std::uint32_t TelDefinitionPage(const std::string& bytes) {
   std::vector<std::size_t> counts(bytes.size() / kPage);
   for (std::size_t at = kPage; at < bytes.size(); at += kPage) {
     if (bytes[at] != 0x01) continue;
-    const auto owner = std::uint32_t(std::uint8_t(bytes[at + 4]) | std::uint8_t(bytes[at + 5]) << 8);
+    const auto owner =
+        std::uint32_t(std::uint8_t(bytes[at + 4]) | std::uint8_t(bytes[at + 5]) << 8);
     if (owner < counts.size() && ++counts[owner] > bestCount) {
       bestCount = counts[owner];
       best = owner;
@@ -151,17 +152,22 @@ TEST(TableReadInShares, AFaultInTheLastShareFailsTheWholeReadWithItsCause) {
   password.password = "secret";
   const FaultInAShare cases[] = {
       // No longer a data page: its rows are missing from the count.
-      {"last data page retyped", [](std::string& b, std::size_t at) { b[at] = 0x04; }, {},
-       StoreErrorCause::Damaged, "of the table's 3000 rows could be read"},
+      {"last data page retyped",
+       [](std::string& b, std::size_t at) { b[at] = 0x04; },
+       {},
+       StoreErrorCause::Damaged,
+       "of the table's 3000 rows could be read"},
       // The first row's slot points past the page.
       {"a row beyond its page",
        [](std::string& b, std::size_t at) {
          b[at + 14] = char(0xff);
          b[at + 15] = 0x1f;
        },
-       {}, StoreErrorCause::Damaged, "cannot be read"},
-      {"a password", [](std::string&, std::size_t) {}, password,
-       StoreErrorCause::PasswordProtected, "has a password"},
+       {},
+       StoreErrorCause::Damaged,
+       "cannot be read"},
+      {"a password", [](std::string&, std::size_t) {}, password, StoreErrorCause::PasswordProtected,
+       "has a password"},
   };
   for (const FaultInAShare& c : cases) {
     TestFolder folder;
