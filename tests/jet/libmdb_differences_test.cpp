@@ -385,7 +385,7 @@ class KeptMutations {
 
  private:
   static constexpr int kEachKind = 12;
-  static constexpr std::uintmax_t kLargestKept = 64 * 1024;
+  static constexpr std::uintmax_t kLargestKept = std::uintmax_t{64} * 1024;
   std::filesystem::path folder_;
   std::map<std::string, int> kept_;
 };
@@ -409,6 +409,7 @@ TEST(LibmdbDifferences, OnChangedFilesOursNeverCrashesAndAgreesWhereBothRead) {
       readertest::WriteDirectory(folder, "compressed.mdb", readertest::PeopleCsv(300), compressed),
       readertest::WriteDirectory(folder, "typed.mdb", typed)};
   std::vector<std::vector<std::vector<Value>>> unchanged;
+  unchanged.reserve(seeds.size());
   for (const std::string& seed : seeds) unchanged.push_back(jettest::RunReader(seed).rows);
   const auto seed = std::uint32_t(EnvironmentNumber("MARVELAN_MUTATION_SEED", 20261219));
   const int rounds = EnvironmentNumber("MARVELAN_MUTATION_ROUNDS", 150);
