@@ -1,28 +1,35 @@
 #include "store/background_reread.h"
 
-#include <thread>
 #include <utility>
 
-#include "background/thread_priority.h"
+#include "background/run_in_background.h"
 #include "store/background_work.h"
 
 namespace store {
 std::shared_ptr<BackgroundReread> BackgroundReread::Start(reading::ReadRequest request, Known known,
-                                                          std::function<void()> finished) {
+                                                          QObject* receiver,
+                                                          std::function<void()> news) {
   auto job = std::make_shared<BackgroundReread>();
-  job->notify_ = std::move(finished);
   request.cancelled = &ProgramEnding();
   // The program's end does not wait for the look at the file, which may
-  // never return; only for the read after it.
-  std::thread([job, request = std::move(request), known]() mutable {
-    const std::shared_ptr<BackgroundReread> self = std::move(job);
-    const reading::ReadRequest ownRequest = std::move(request);
-    self->Run(ownRequest, known);
-  }).detach();
+  // never return; only for the read after it. The window must not wait for
+  // a read it does not need yet: the reader process started from there
+  // inherits the thread's lower priority.
+  auto work = [job, request = std::move(request), known] { return job->Run(request, known); };
+  if (receiver) {
+    background::RunThen(
+        std::move(work), *receiver,
+        [news = std::move(news)](bool hasNews) {
+          if (hasNews && news) news();
+        },
+        background::Priority::BelowTheWindow);
+  } else {
+    background::Run(std::move(work), background::Priority::BelowTheWindow);
+  }
   return job;
 }
 
-void BackgroundReread::Run(const reading::ReadRequest& request, const Known& known) {
+bool BackgroundReread::Run(const reading::ReadRequest& request, const Known& known) {
   const reading::FileStamp stamp = reading::StampOf(request.filePath);
   {
     const std::lock_guard lock(mutex_);
@@ -30,14 +37,11 @@ void BackgroundReread::Run(const reading::ReadRequest& request, const Known& kno
   }
   if (stamp == known.inUse || stamp == known.failed) {
     // Nothing to read. The copy in use back in its place ends a failure.
-    Finish(false, stamp == known.inUse && known.failing);
-    return;
+    Finish(false);
+    return stamp == known.inUse && known.failing;
   }
   const std::optional<BackgroundWorkScope> work = BackgroundWorkScope::UnlessEnding();
-  if (!work) return;  // the program is ending: it must not find this read under way
-  // The window must not wait for a read it does not need yet. The reader
-  // process started from here inherits the priority.
-  background::RunBelowTheWindow();
+  if (!work) return false;  // the program is ending: it must not find this read under way
   std::shared_ptr<const DirectorySnapshot> snapshot;
   std::optional<StoreError> failure;
   try {
@@ -54,15 +58,14 @@ void BackgroundReread::Run(const reading::ReadRequest& request, const Known& kno
     snapshot_ = std::move(snapshot);
     failure_ = std::move(failure);
   }
-  Finish(true, true);
+  Finish(true);
+  return true;
 }
 
-void BackgroundReread::Finish(bool read, bool news) {
+void BackgroundReread::Finish(bool read) {
   const std::lock_guard lock(mutex_);
   read_ = read;
   finished_ = true;
-  // Under the lock: Abandon cannot slip in between the test and the call.
-  if (news && !abandoned_ && notify_) notify_();
 }
 
 bool BackgroundReread::WasRead() const {
@@ -88,12 +91,6 @@ std::shared_ptr<const DirectorySnapshot> BackgroundReread::TakeSnapshot() {
 std::optional<StoreError> BackgroundReread::Failure() const {
   const std::lock_guard lock(mutex_);
   return failure_;
-}
-
-void BackgroundReread::Abandon() {
-  const std::lock_guard lock(mutex_);
-  abandoned_ = true;
-  notify_ = nullptr;
 }
 
 }  // namespace store

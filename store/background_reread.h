@@ -3,11 +3,13 @@
 // (a network folder that stops answering blocks even a stat) and goes on
 // with the copy it has until a new one has arrived whole.
 //
-// The thread is detached and shares this object with its owner: an owner
-// that goes away (the program ending mid-read) neither waits for the reader
-// nor leaves the thread writing into freed memory.
+// The thread (background/run_in_background.h) is detached and shares this
+// object with its owner: an owner that goes away (the program ending
+// mid-read) neither waits for the reader nor leaves the thread writing into
+// freed memory.
 #pragma once
 
+#include <QObject>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -29,12 +31,11 @@ class BackgroundReread {
   };
 
   // Starts the look, and the read when the file's stamp is neither known
-  // one. `finished` runs on the reading thread once there is news for the
-  // owner (a read done, or the copy in use back in place while `failing`),
-  // unless Abandon came first; it should only post a call to the owner's
-  // thread. Throws std::system_error when no thread can be started.
+  // one. `news` (when `receiver` is set) runs on the receiver's thread once
+  // there is news for the owner: a read done, or the copy in use back in
+  // place while `failing`.
   static std::shared_ptr<BackgroundReread> Start(reading::ReadRequest request, Known known,
-                                                 std::function<void()> finished);
+                                                 QObject* receiver, std::function<void()> news);
 
   bool IsFinished() const;
   // Once finished: whether the file was read, and its stamp as looked at.
@@ -44,21 +45,17 @@ class BackgroundReread {
   std::shared_ptr<const DirectorySnapshot> TakeSnapshot();
   std::optional<StoreError> Failure() const;
 
-  // The owner is going away: `finished` will not run from now on.
-  void Abandon();
-
  private:
-  void Run(const reading::ReadRequest& request, const Known& known);
-  void Finish(bool read, bool news);
+  // True when there is news for the owner.
+  bool Run(const reading::ReadRequest& request, const Known& known);
+  void Finish(bool read);
 
   mutable std::mutex mutex_;
   bool finished_ = false;
   bool read_ = false;
   reading::FileStamp stamp_;
-  bool abandoned_ = false;
   std::shared_ptr<const DirectorySnapshot> snapshot_;
   std::optional<StoreError> failure_;
-  std::function<void()> notify_;
 };
 
 }  // namespace store

@@ -1,7 +1,6 @@
 #include "store/connection.h"
 
 #include <QFile>
-#include <system_error>
 #include <utility>
 
 namespace store {
@@ -17,7 +16,6 @@ Connection::Connection(QString filePath, QString readerProgram)
     : filePath_(std::move(filePath)), readerProgram_(std::move(readerProgram)) {}
 
 Connection::~Connection() {
-  if (reread_) reread_->Abandon();
   ReleaseSnapshot(current_);
 }
 
@@ -69,11 +67,7 @@ std::shared_ptr<const DirectorySnapshot> Connection::SnapshotForOpen() {
 void Connection::StartRereadIfChanged() {
   if (reread_) return;  // one look at a time
   const BackgroundReread::Known known{current_->Stamp(), failedStamp_, rereadFailure_.has_value()};
-  try {
-    reread_ = BackgroundReread::Start(RequestFor(), known, notice_);
-  } catch (const std::system_error&) {
-    // No thread to be had: go on with the copy in use and look at a later open.
-  }
+  reread_ = BackgroundReread::Start(RequestFor(), known, noticeReceiver_, notice_);
 }
 
 bool Connection::TakeFinishedReread() {

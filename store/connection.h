@@ -7,6 +7,7 @@
 // good one.
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -53,9 +54,12 @@ class Connection {
   // Why the open failed, or why the latest re-read failed.
   std::optional<StoreError> Problem() const;
 
-  // Runs on the reading thread when a re-read has finished; it must only
-  // post a call to the UI thread.
-  void SetRereadFinishedNotice(std::function<void()> notice) { notice_ = std::move(notice); }
+  // Runs on `receiver`'s thread when a re-read has finished (and never once
+  // `receiver` is gone).
+  void SetRereadFinishedNotice(QObject& receiver, std::function<void()> notice) {
+    noticeReceiver_ = &receiver;
+    notice_ = std::move(notice);
+  }
 
  private:
   reading::ReadRequest RequestFor(const ReadProgress& progress = {}) const;
@@ -68,6 +72,7 @@ class Connection {
   std::optional<StoreError> rereadFailure_;
   std::optional<reading::FileStamp> failedStamp_;  // the file as it was when a re-read failed
   std::shared_ptr<BackgroundReread> reread_;       // a look at the file, and its read
+  QObject* noticeReceiver_ = nullptr;
   std::function<void()> notice_;
 };
 

@@ -4,7 +4,7 @@
 // needs, whatever newer read has replaced it since.
 #pragma once
 
-#include <future>
+#include <QFuture>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,13 +39,13 @@ class DirectorySnapshot {
 
   DirectorySnapshot(std::string filePath, reading::FileStamp stamp,
                     std::shared_ptr<const DirectoryTable> table,
-                    std::shared_future<std::shared_ptr<const SearchIndex>> index);
+                    QFuture<std::shared_ptr<const SearchIndex>> index);
 
  private:
   std::string filePath_;
   reading::FileStamp stamp_;
   std::shared_ptr<const DirectoryTable> table_;
-  std::shared_future<std::shared_ptr<const SearchIndex>> index_;
+  QFuture<std::shared_ptr<const SearchIndex>> index_;
 };
 
 // Lets go of a snapshot; when it was the last hold on it, the memory is

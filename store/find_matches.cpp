@@ -1,9 +1,8 @@
 #include "store/find_matches.h"
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
 
+#include "parallel/parallel_work.h"
 #include "store/text_search.h"
 
 namespace store {
@@ -11,7 +10,6 @@ namespace {
 
 // Below this many rows a thread costs more than it saves.
 constexpr std::size_t kRowsPerThread = std::size_t{128} * 1024;
-constexpr unsigned kMaxThreads = 8;
 // A prefix range larger than this share of the rows is scanned in full
 // instead: the range's rows lie scattered and must be sorted back.
 constexpr std::size_t kPrefixRangeShare = 8;
@@ -64,31 +62,15 @@ std::vector<std::uint32_t> ScanRows(const FoldedColumn& column, const LikePatter
   return TestRowsHolding(column, pattern, first, last);
 }
 
-unsigned ThreadsFor(std::size_t rows) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t wanted = rows / kRowsPerThread;
-  return static_cast<unsigned>(std::clamp<std::size_t>(wanted, 1, std::min(cores, kMaxThreads)));
-}
-
 std::vector<std::uint32_t> ScanAllRows(const FoldedColumn& column, const LikePattern& pattern) {
   const std::size_t rows = column.RowCount();
-  const unsigned threads = ThreadsFor(rows);
-  if (threads == 1) return ScanRows(column, pattern, 0, rows);
+  const std::size_t chunks = parallel::ChunkCount(rows, kRowsPerThread);
+  if (chunks == 1) return ScanRows(column, pattern, 0, rows);
 
-  std::vector<std::vector<std::uint32_t>> slices(threads);
-  auto scanSlice = [&](unsigned i) {
-    slices[i] = ScanRows(column, pattern, rows * i / threads, rows * (i + 1) / threads);
-  };
-  std::vector<std::thread> workers;
-  for (unsigned i = 1; i < threads; ++i) {
-    try {
-      workers.emplace_back(scanSlice, i);
-    } catch (const std::system_error&) {
-      scanSlice(i);
-    }
-  }
-  scanSlice(0);
-  for (std::thread& worker : workers) worker.join();
+  std::vector<std::vector<std::uint32_t>> slices(chunks);
+  parallel::RunInChunks(rows, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+    slices[chunk] = ScanRows(column, pattern, first, last);
+  });
 
   std::size_t total = 0;
   for (const auto& slice : slices) total += slice.size();

@@ -1,6 +1,5 @@
 #include "store/functions.h"
 
-#include <QMetaObject>
 #include <new>
 #include <optional>
 
@@ -30,8 +29,8 @@ Functions::Functions(StoreSetup setup, QObject* parent)
   impl_->setup = std::move(setup);
 }
 
-// The cursors go before the connection, which tells a running re-read that
-// nobody waits for it any more.
+// The cursors go before the connection. A re-read still running owns what
+// it works on; its news is for this object and goes with it.
 Functions::~Functions() = default;
 
 Connection& Functions::DirConnection() {
@@ -42,15 +41,9 @@ Connection& Functions::DirConnection() {
                                : setup.readerProgram;
     impl_->connection =
         std::make_unique<Connection>(DirectoryFilePath(setup.programFolder), reader);
-    // Called on the reading thread: hand the news to this object's thread.
-    impl_->connection->SetRereadFinishedNotice([this] {
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            impl_->connection->TakeFinishedReread();
-            emit reloadFinished();
-          },
-          Qt::QueuedConnection);
+    impl_->connection->SetRereadFinishedNotice(*this, [this] {
+      impl_->connection->TakeFinishedReread();
+      emit reloadFinished();
     });
   }
   return *impl_->connection;

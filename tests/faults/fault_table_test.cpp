@@ -21,7 +21,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -35,6 +34,7 @@
 #include "store/functions.h"
 #include "tests/faults/file_fingerprint.h"
 #include "tests/support/damaged_files.h"
+#include "tests/support/temporary_folder.h"
 #include "tools/mkdb/mkdb.h"
 #include "window/layout/caption_label.h"
 #include "window/search_window.h"
@@ -343,16 +343,16 @@ void CheckNotice(const window::SearchWindow& window, const Fault& fault, const s
 
 void RunFault(const Fault& fault) {
   SCOPED_TRACE(fault.name);
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  const std::string path = store::DirectoryFilePath(folder.path()).toStdString();
+  const testsupport::TemporaryFolder temporary;
+  const QString folder = QString::fromStdString(temporary.Path());
+  const std::string path = store::DirectoryFilePath(folder).toStdString();
   fault.make(path);
   filetest::Fingerprint before = filetest::FingerprintOf(path);
-  QStringList listing = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System);
+  QStringList listing = QDir(folder).entryList(QDir::AllEntries | QDir::System);
 
   QElapsedTimer startUp;
   startUp.start();
-  WindowOnFolder shown(folder.path(), QStringLiteral(MARVELAN_READER_PATH));
+  WindowOnFolder shown(folder, QStringLiteral(MARVELAN_READER_PATH));
   EXPECT_LT(startUp.elapsed(), kStartUpBoundMs) << "start-up took too long";
   EXPECT_EQ(shown.lists(), fault.seen.lists);
 
@@ -363,7 +363,7 @@ void RunFault(const Fault& fault) {
     QSignalSpy reread(&shown.functions(), &store::Functions::reloadFinished);
     fault.whileOpen(path);
     before = filetest::FingerprintOf(path);
-    listing = QDir(folder.path()).entryList(QDir::AllEntries | QDir::System);
+    listing = QDir(folder).entryList(QDir::AllEntries | QDir::System);
     shown.lookUp("H");  // sees the change, starts the re-read and does not wait for it
     EXPECT_EQ(shown.labels(), kHind) << "a lookup during the re-read uses the copy it has";
     QElapsedTimer rereading;
@@ -379,7 +379,7 @@ void RunFault(const Fault& fault) {
   CheckNotice(shown.window(), fault, path);
 
   EXPECT_EQ(filetest::FingerprintOf(path), before) << "the file was changed";
-  EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System), listing)
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System), listing)
       << "a file appeared in or went from the folder";
   std::error_code ignored;
   fs::permissions(path, fs::perms::owner_all, ignored);  // so that the folder can go

@@ -34,6 +34,7 @@
 #include "store/like_pattern.h"
 #include "store/reading/read_directory.h"
 #include "store/store_error.h"
+#include "tests/support/temporary_folder.h"
 
 #ifndef MARVELAN_READER_PATH
 #error "MARVELAN_READER_PATH must name the built marvelan-reader"
@@ -51,18 +52,13 @@ constexpr const char* kOutcomeNames[kOutcomes] = {"read", "clean error", "reader
 
 struct Tally {
   std::atomic<std::uint64_t> counts[kOutcomes] = {};
-  std::filesystem::path folder;  // where each input is written
-  std::filesystem::path keep;    // MARVELAN_FUZZ_KEEP, or empty
+  testsupport::TemporaryFolder folder;  // where each input is written
+  std::filesystem::path keep;           // MARVELAN_FUZZ_KEEP, or empty
 
   Tally() {
-    char name[] = "/tmp/marvelan-fuzz-read-path-XXXXXX";
-    if (!mkdtemp(name)) std::abort();
-    folder = name;
     if (const char* k = std::getenv("MARVELAN_FUZZ_KEEP")) keep = k;
   }
   ~Tally() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     std::fprintf(stderr, "read_path outcomes:");
     for (int i = 0; i < kOutcomes; ++i) {
       std::fprintf(stderr, " %s %llu;", kOutcomeNames[i], (unsigned long long)counts[i].load());

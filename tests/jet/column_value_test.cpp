@@ -126,7 +126,7 @@ TEST(ColumnValue, EachTypeIsSentAsStored) {
       {"calculated, cut short", ColumnType::Double, Bytes(12, 0), "NULL", 0, true},
       {"a fixed value cut short", ColumnType::Long, Le(5, 2), "NULL"},
   };
-  readertest::TestFolder folder;
+  testsupport::TemporaryFolder folder;
   const std::string path = readertest::WriteDirectory(folder, "dir.mdb", "Name\nx\n");
   const store::jet::PageFile file(path);
   store::jet::CellEncoder encoder(file);

@@ -225,7 +225,7 @@ TEST(LibmdbDifferences, NoneOnOurWritersFilesButNonBmpText) {
   };
   const std::vector<Defect> nonBmpOnly = {kLibmdbDefects.front()};
   for (const Case& c : cases) {
-    readertest::TestFolder folder;
+    testsupport::TemporaryFolder folder;
     const std::string path = readertest::WriteDirectory(folder, "dir.mdb", c.csv, c.options);
     const Comparison result = Compare(path, "tel", nonBmpOnly);
     EXPECT_GT(result.cells, 0u) << c.name;
@@ -396,7 +396,7 @@ int EnvironmentNumber(const char* name, int otherwise) {
 }
 
 TEST(LibmdbDifferences, OnChangedFilesOursNeverCrashesAndAgreesWhereBothRead) {
-  readertest::TestFolder folder;
+  testsupport::TemporaryFolder folder;
   tools::mkdb::WriteOptions compressed;
   compressed.compressText = true;
   std::string typed = "Name,Age:long,Notes:memo\n";
@@ -415,7 +415,7 @@ TEST(LibmdbDifferences, OnChangedFilesOursNeverCrashesAndAgreesWhereBothRead) {
   const int rounds = EnvironmentNumber("MARVELAN_MUTATION_ROUNDS", 150);
   std::mt19937 random(seed);
   KeptMutations kept;
-  const std::string path = folder.path("changed.mdb");
+  const std::string path = (folder / "changed.mdb").string();
   int bothRead = 0;
   for (int round = 0; round < rounds; ++round) {
     const std::size_t from = std::size_t(round) % seeds.size();
@@ -447,8 +447,8 @@ TEST(LibmdbDifferences, OnChangedFilesOursNeverCrashesAndAgreesWhereBothRead) {
 TEST(LibmdbDifferences, TheKeptChangedFilesReadCleanlyAndAgreeWhereBothRead) {
   const std::filesystem::path corpus =
       std::filesystem::path(MARVELAN_SOURCE_DIR) / "tests" / "fuzz" / "corpus";
-  readertest::TestFolder folder;
-  const std::string path = folder.path("kept.mdb");
+  testsupport::TemporaryFolder folder;
+  const std::string path = (folder / "kept.mdb").string();
   int files = 0, bothRead = 0;
   for (const char* kept : {"differential", "read_path"}) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / kept)) {

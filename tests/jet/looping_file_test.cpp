@@ -86,7 +86,7 @@ TEST(LoopingFile, EndsWithACauseAndNeverHangs) {
        6},
   };
   for (const Case& c : cases) {
-    readertest::TestFolder folder;
+    testsupport::TemporaryFolder folder;
     const std::string path = readertest::WriteDirectory(folder, "dir.mdb", c.csv);
     Bytes bytes = readertest::ReadBytes(path);
     c.damage(bytes);

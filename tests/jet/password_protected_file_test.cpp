@@ -22,7 +22,7 @@ using store::StoreErrorCause;
 
 const char kPeople[] = "Name,Mobile\nOmar,0501\nزيد,0503\n";
 
-std::string Written(const readertest::TestFolder& folder,
+std::string Written(const testsupport::TemporaryFolder& folder,
                     const tools::mkdb::WriteOptions& options) {
   return readertest::WriteDirectory(folder, "dir.mdb", kPeople, options);
 }
@@ -44,7 +44,7 @@ TEST(PasswordProtectedFile, Jet4AndJet3AreRefused) {
   for (const tools::mkdb::JetVersion version :
        {tools::mkdb::JetVersion::Jet4, tools::mkdb::JetVersion::Jet3}) {
     for (const char* password : {"s", "secret", "twenty-characters-!!"}) {
-      readertest::TestFolder folder;
+      testsupport::TemporaryFolder folder;
       tools::mkdb::WriteOptions options;
       options.version = version;
       options.codePage = 1256;
@@ -57,7 +57,7 @@ TEST(PasswordProtectedFile, Jet4AndJet3AreRefused) {
 }
 
 TEST(PasswordProtectedFile, AnEncryptedAceFileIsRefused) {
-  readertest::TestFolder folder;
+  testsupport::TemporaryFolder folder;
   const std::string path = Written(folder, {});
   jettest::MakeEncryptedAceHeader(path);
   ExpectRefused(path, StoreErrorCause::Encrypted, "encrypted");
@@ -66,7 +66,7 @@ TEST(PasswordProtectedFile, AnEncryptedAceFileIsRefused) {
 // The password field of a Jet 4 file without a password holds the creation
 // date's mask, not zeros: a test of the raw bytes would refuse it.
 TEST(PasswordProtectedFile, AMaskedEmptyPasswordReads) {
-  readertest::TestFolder folder;
+  testsupport::TemporaryFolder folder;
   const std::string path = Written(folder, {});
   const store::DirectoryTable table =
       store::reading::ReadDirectoryFile(readertest::RequestFor(path));
@@ -74,7 +74,7 @@ TEST(PasswordProtectedFile, AMaskedEmptyPasswordReads) {
 }
 
 TEST(PasswordProtectedFile, PagesEncodedWithoutPasswordReadAsLibmdbReadsThem) {
-  readertest::TestFolder folder;
+  testsupport::TemporaryFolder folder;
   const std::string path = Written(folder, {});
   jettest::EncodePages(path, 0x1A2B3C4D);
   const jettest::ReaderOutput ours = jettest::RunReader(path);

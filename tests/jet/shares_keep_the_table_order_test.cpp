@@ -17,7 +17,7 @@
 
 namespace {
 
-using readertest::TestFolder;
+using testsupport::TemporaryFolder;
 using store::StoreError;
 using store::StoreErrorCause;
 using Cell = std::optional<std::string>;
@@ -60,7 +60,7 @@ void ExpectSameInEveryShareCount(const TableToRead& t) {
 }
 
 TEST(TableReadInShares, EveryCountOfSharesGivesTheRowsInJetOrder) {
-  TestFolder folder;
+  TemporaryFolder folder;
   tools::mkdb::WriteOptions compressed;
   compressed.compressText = true;
   tools::mkdb::WriteOptions jet3;
@@ -88,7 +88,7 @@ TEST(TableReadInShares, EveryCountOfSharesGivesTheRowsInJetOrder) {
 }
 
 TEST(TableReadInShares, TheReaderSendsEachShareAsAStreamOfItsOwn) {
-  TestFolder folder;
+  TemporaryFolder folder;
   const std::string file =
       readertest::WriteDirectory(folder, "people.mdb", readertest::PeopleCsv(3000));
   const jettest::ReaderOutput whole = jettest::RunReader(file);
@@ -170,7 +170,7 @@ TEST(TableReadInShares, AFaultInTheLastShareFailsTheWholeReadWithItsCause) {
        "has a password"},
   };
   for (const FaultInAShare& c : cases) {
-    TestFolder folder;
+    TemporaryFolder folder;
     const std::string file =
         readertest::WriteDirectory(folder, "spoilt.mdb", readertest::PeopleCsv(3000), c.options);
     std::string bytes = readertest::ReadBytes(file);

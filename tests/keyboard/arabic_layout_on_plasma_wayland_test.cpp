@@ -50,8 +50,9 @@ class ProgramOnPlasmaWayland : public testing::Test {
 
     QProcessEnvironment environment = kwin_->ClientEnvironment();
     environment.insert("QT_QPA_PLATFORM", platform);
-    program_ = std::make_unique<ChildProcess>(MARVELAN_PROGRAM, QStringList{}, environment,
-                                              log_.path() + "/marvelan.log");
+    program_ =
+        std::make_unique<ChildProcess>(MARVELAN_PROGRAM, QStringList{}, environment,
+                                       QString::fromStdString(log_.Path()) + "/marvelan.log");
     ASSERT_TRUE(kwin_->WaitForActiveWindowOf(*program_, kWindowPatience))
         << "the program's window never became active; the program said:\n"
         << program_->Log().toStdString() << "\nKWin said:\n"
@@ -62,7 +63,7 @@ class ProgramOnPlasmaWayland : public testing::Test {
     return kwin_->WaitForSelectedLayout(index, kSwitchPatience);
   }
 
-  QTemporaryDir log_;
+  testsupport::TemporaryFolder log_;
   std::unique_ptr<HeadlessKWin> kwin_;
   std::unique_ptr<ChildProcess> program_;
 };

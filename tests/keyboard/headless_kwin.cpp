@@ -121,8 +121,7 @@ QStringList ReportedVariables(const QString& reportPath) {
 HeadlessKWin::HeadlessKWin(const std::string& layouts, WithXwayland xwayland) {
   static std::atomic<int> sessions{0};
   busName_ = QStringLiteral("headless-kwin-%1").arg(++sessions);
-  if (!folder_.isValid()) throw std::runtime_error("cannot make a temporary folder");
-  const QString folder = folder_.path();
+  const QString folder = QString::fromStdString(folder_.Path());
   for (const char* sub : {"home", "run", "config", "cache", "data"}) QDir(folder).mkdir(sub);
   QFile::setPermissions(folder + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   WriteFile(folder + "/bus.conf", BusConfiguration(folder + "/bus"));
@@ -190,7 +189,7 @@ QDBusConnection HeadlessKWin::Bus() const {
 }
 
 QProcessEnvironment HeadlessKWin::ClientEnvironment() const {
-  QProcessEnvironment environment = PrivateEnvironment(folder_.path());
+  QProcessEnvironment environment = PrivateEnvironment(QString::fromStdString(folder_.Path()));
   environment.insert("WAYLAND_DISPLAY", kSocketName);
   for (const QString& variable : xwaylandVariables_) {
     const qsizetype equals = variable.indexOf('=');
@@ -201,11 +200,11 @@ QProcessEnvironment HeadlessKWin::ClientEnvironment() const {
 }
 
 std::string HeadlessKWin::SocketPath() const {
-  return (folder_.path() + "/run/" + kSocketName).toStdString();
+  return (QString::fromStdString(folder_.Path()) + "/run/" + kSocketName).toStdString();
 }
 
 std::string HeadlessKWin::BusAddress() const {
-  return ("unix:path=" + folder_.path() + "/bus").toStdString();
+  return ("unix:path=" + QString::fromStdString(folder_.Path()) + "/bus").toStdString();
 }
 
 std::optional<unsigned> HeadlessKWin::SelectedLayout() const {
@@ -232,7 +231,7 @@ bool HeadlessKWin::WaitForSelectedLayout(unsigned index, milliseconds patience) 
 std::optional<qint64> HeadlessKWin::ActiveWindowPid() const {
   static std::atomic<int> probes{0};
   const QString name = QStringLiteral("marvelan-probe-%1").arg(++probes);
-  const QString path = folder_.path() + "/" + name + ".js";
+  const QString path = QString::fromStdString(folder_.Path()) + "/" + name + ".js";
   WriteFile(path, "print(\"" + name.toUtf8() +
                       " \" + (workspace.activeClient ? workspace.activeClient.pid : 0));\n");
   QDBusMessage load = QDBusMessage::createMethodCall(

@@ -7,7 +7,6 @@
 
 #include <QDBusConnection>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "tests/keyboard/child_process.h"
+#include "tests/support/temporary_folder.h"
 
 namespace keyboard_test {
 
@@ -61,7 +61,7 @@ class HeadlessKWin {
   std::string Log() const;  // what KWin wrote
 
  private:
-  QTemporaryDir folder_;
+  testsupport::TemporaryFolder folder_;
   std::unique_ptr<ChildProcess> bus_;
   std::unique_ptr<ChildProcess> kwin_;
   QString busName_;                // our connection's name in Qt's registry

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 #include "tests/keyboard/qt_on_test_server.h"
 #include "tests/keyboard/server_keyboard.h"
 #include "tests/keyboard/test_x_server.h"
+#include "tests/support/temporary_folder.h"
 #include "window/search_window.h"
 
 // Xlib last: its macros (Bool, Status) break Qt headers included after it.
@@ -35,8 +35,8 @@ class SearchWindowOnX11 : public testing::Test {
     keyboard_->LockGroup(kUs);
     // No dalvorin.mdb in the folder: the window opens with empty lists and
     // a notice, which is all the keyboard needs.
-    ASSERT_TRUE(folder_.isValid());
-    functions_ = std::make_unique<store::Functions>(store::StoreSetup{folder_.path(), {}});
+    functions_ = std::make_unique<store::Functions>(
+        store::StoreSetup{QString::fromStdString(folder_.Path()), {}});
   }
 
   void OpenWindow() {
@@ -89,7 +89,7 @@ class SearchWindowOnX11 : public testing::Test {
     keyboard_->Click(centre.x(), centre.y());
   }
 
-  QTemporaryDir folder_;
+  testsupport::TemporaryFolder folder_;
   std::unique_ptr<ServerKeyboard> keyboard_;
   std::unique_ptr<store::Functions> functions_;
   std::unique_ptr<window::SearchWindow> window_;

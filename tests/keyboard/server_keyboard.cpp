@@ -96,11 +96,4 @@ bool ServerKeyboard::Focus(XWindowId window) const {
   return lastError == Success;
 }
 
-XWindowId ServerKeyboard::FocusedWindow() const {
-  Window window = None;
-  int revert = 0;
-  XGetInputFocus(display_, &window, &revert);
-  return window;
-}
-
 }  // namespace keyboard_test

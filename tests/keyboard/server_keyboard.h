@@ -39,7 +39,6 @@ class ServerKeyboard {
   // Gives the X input focus to `window`, as a window manager would; false
   // when the server refuses (the window is not viewable yet).
   bool Focus(XWindowId window) const;
-  XWindowId FocusedWindow() const;
 
  private:
   Display* display_ = nullptr;

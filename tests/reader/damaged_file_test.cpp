@@ -16,9 +16,9 @@
 
 namespace {
 
-using readertest::TestFolder;
 using store::StoreError;
 using store::StoreErrorCause;
+using testsupport::TemporaryFolder;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
@@ -43,7 +43,7 @@ void ExpectFailure(const store::reading::ReadRequest& request, const Outcome& ex
   }
 }
 
-std::string GoodFile(const TestFolder& folder, std::size_t rows = 20) {
+std::string GoodFile(const TemporaryFolder& folder, std::size_t rows = 20) {
   return readertest::WriteDirectory(folder, "good.mdb", readertest::PeopleCsv(rows));
 }
 
@@ -53,73 +53,73 @@ void Truncate(const std::string& path, std::uintmax_t size) {
 
 struct BadFile {
   const char* name;  // the file's name says what is wrong with it
-  std::function<void(const TestFolder&, const std::string& path)> make;
+  std::function<void(const TemporaryFolder&, const std::string& path)> make;
   Outcome outcome;
 };
 
 TEST(DamagedFile, EachFaultGivesItsCause) {
   const BadFile cases[] = {
       {"missing.mdb",
-       [](const TestFolder&, const std::string&) {},
+       [](const TemporaryFolder&, const std::string&) {},
        {StoreErrorCause::NotFound, "there is no directory file"}},
       {"folder.mdb",
-       [](const TestFolder&, const std::string& p) { mkdir(p.c_str(), 0755); },
+       [](const TemporaryFolder&, const std::string& p) { mkdir(p.c_str(), 0755); },
        {StoreErrorCause::NotAFile, "is a folder"}},
       {"text_file.mdb",
-       [](const TestFolder&, const std::string& p) {
+       [](const TemporaryFolder&, const std::string& p) {
          readertest::WriteBytes(p, "Name,Work\nAhmad,Engineer\n");
        },
        {StoreErrorCause::NotADatabase, "not a Jet database"}},
       {"empty.mdb",
-       [](const TestFolder&, const std::string& p) { readertest::WriteBytes(p, ""); },
+       [](const TemporaryFolder&, const std::string& p) { readertest::WriteBytes(p, ""); },
        {StoreErrorCause::NotADatabase, "is empty"}},
       {"zero_pages.mdb",
-       [](const TestFolder&, const std::string& p) {
+       [](const TemporaryFolder&, const std::string& p) {
          readertest::WriteBytes(p, std::string(std::size_t{8} * 4096, '\0'));
        },
        {StoreErrorCause::NotADatabase, "not a Jet database"}},
       {"unknown_version.mdb",
-       [](const TestFolder& f, const std::string& p) {
+       [](const TemporaryFolder& f, const std::string& p) {
          std::string bytes = readertest::ReadBytes(GoodFile(f));
          bytes[0x14] = 0x09;
          readertest::WriteBytes(p, bytes);
        },
        {StoreErrorCause::NotADatabase, "unknown Jet version (9)"}},
       {"truncated_mid_page.mdb",
-       [](const TestFolder& f, const std::string& p) {
+       [](const TemporaryFolder& f, const std::string& p) {
          std::filesystem::copy_file(GoodFile(f), p);
          Truncate(p, 3 * 4096 + 100);
        },
        {StoreErrorCause::NotADatabase, "not a whole number of 4096-byte pages"}},
       {"truncated_at_page_boundary.mdb",
-       [](const TestFolder& f, const std::string& p) {
+       [](const TemporaryFolder& f, const std::string& p) {
          std::filesystem::copy_file(GoodFile(f, 3000), p);
          Truncate(p, std::filesystem::file_size(p) / 2 / 4096 * 4096);
        },
        {StoreErrorCause::Damaged, "the directory file is damaged"}},
       {"symlink_loop.mdb",
-       [](const TestFolder& f, const std::string& p) {
-         symlink(f.path("other.mdb").c_str(), p.c_str());
-         symlink(p.c_str(), f.path("other.mdb").c_str());
+       [](const TemporaryFolder& f, const std::string& p) {
+         symlink((f / "other.mdb").c_str(), p.c_str());
+         symlink(p.c_str(), (f / "other.mdb").c_str());
        },
        {StoreErrorCause::NotFound, "symlink loop"}},
       {"broken_symlink.mdb",
-       [](const TestFolder& f, const std::string& p) {
-         symlink(f.path("gone.mdb").c_str(), p.c_str());
+       [](const TemporaryFolder& f, const std::string& p) {
+         symlink((f / "gone.mdb").c_str(), p.c_str());
        },
        {StoreErrorCause::NotFound, "symlink to nothing"}},
   };
   for (const BadFile& c : cases) {
-    TestFolder folder;
-    const std::string path = folder.path(c.name);
+    TemporaryFolder folder;
+    const std::string path = folder / c.name;
     c.make(folder, path);
     ExpectFailure(readertest::RequestFor(path), c.outcome, c.name);
   }
 }
 
 TEST(DamagedFile, ASymlinkToAGoodFileIsFollowed) {
-  TestFolder folder;
-  const std::string link = folder.path("dalvorin.mdb");
+  TemporaryFolder folder;
+  const std::string link = folder / "dalvorin.mdb";
   ASSERT_EQ(symlink(GoodFile(folder).c_str(), link.c_str()), 0);
   EXPECT_EQ(store::reading::ReadDirectoryFile(readertest::RequestFor(link)).rowCount(), 20u);
 }
@@ -160,7 +160,7 @@ TEST(MisbehavingReader, EachFailureMakesTheFileDamaged) {
        {StoreErrorCause::Damaged, "crashed (signal 6 SIGABRT)"},
        [](store::reading::ReaderLimits& l) { l.addressSpaceBytes = 128u << 20; }},
   };
-  TestFolder folder;
+  TemporaryFolder folder;
   const std::string file = GoodFile(folder);
   for (const BadReader& c : cases) {
     if (kAddressSanitizer && std::string(c.mode) == "allocate") continue;  // no RLIMIT_AS there
@@ -174,7 +174,7 @@ TEST(MisbehavingReader, EachFailureMakesTheFileDamaged) {
 // The program's end stops a read that is still under way instead of waiting
 // for the reader's time limit.
 TEST(MisbehavingReader, ACancelledReadStopsTheReaderAtOnce) {
-  TestFolder folder;
+  TemporaryFolder folder;
   std::atomic<bool> cancelled = false;
   store::reading::ReadRequest request = readertest::RequestFor(GoodFile(folder), FAKE_READER);
   request.tableName = "hang";
@@ -191,13 +191,13 @@ TEST(MisbehavingReader, ACancelledReadStopsTheReaderAtOnce) {
 }
 
 TEST(MisbehavingReader, AMissingReaderIsReported) {
-  TestFolder folder;
-  ExpectFailure(readertest::RequestFor(GoodFile(folder), folder.path("no-such-reader")),
+  TemporaryFolder folder;
+  ExpectFailure(readertest::RequestFor(GoodFile(folder), folder / "no-such-reader"),
                 {StoreErrorCause::ReaderMissing, "cannot start"}, "missing reader");
 }
 
 TEST(MisbehavingReader, ChatterOnStderrIsCappedAndDoesNotBlock) {
-  TestFolder folder;
+  TemporaryFolder folder;
   store::reading::ReadRequest request = readertest::RequestFor(GoodFile(folder), FAKE_READER);
   request.tableName = "stderr-flood";  // 4 MiB of stderr before its table
   request.limits.wallTime = std::chrono::milliseconds(20'000);

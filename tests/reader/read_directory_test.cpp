@@ -18,10 +18,10 @@
 namespace {
 
 using readertest::RequestFor;
-using readertest::TestFolder;
 using readertest::WriteDirectory;
 using store::DirectoryTable;
 using store::reading::ReadDirectoryFile;
+using testsupport::TemporaryFolder;
 using Cell = std::optional<std::string>;
 
 std::vector<std::vector<Cell>> AllCells(const DirectoryTable& table) {
@@ -37,7 +37,7 @@ std::vector<std::vector<Cell>> AllCells(const DirectoryTable& table) {
 }
 
 TEST(ReadDirectory, TextComesBackAsStoredWithNullApartFromEmpty) {
-  TestFolder folder;
+  TemporaryFolder folder;
   const std::string longName(255, 'n');
   const std::string file =
       WriteDirectory(folder, "values.mdb",
@@ -59,7 +59,7 @@ TEST(ReadDirectory, TextComesBackAsStoredWithNullApartFromEmpty) {
 }
 
 TEST(ReadDirectory, ManyRowsArriveWholeAndInTheFilesOrder) {
-  TestFolder folder;
+  TemporaryFolder folder;
   constexpr std::size_t kRows = 5000;  // several data pages and rows frames
   const DirectoryTable table = ReadDirectoryFile(
       RequestFor(WriteDirectory(folder, "many.mdb", readertest::PeopleCsv(kRows))));
@@ -76,7 +76,7 @@ struct LocaleCase {
 
 // ASCII digits in every locale, as the platform's own conversions give them.
 TEST(ReadDirectory, NumbersAndDatesReadInTheUsersLocale) {
-  TestFolder folder;
+  TemporaryFolder folder;
   const std::string file = WriteDirectory(folder, "typed.mdb",
                                           "Name,Age:long,Score:double,Born:date\n"
                                           "a,42,3.5,2024-03-01\n"
@@ -110,7 +110,7 @@ TEST(ReadDirectory, NumbersAndDatesReadInTheUsersLocale) {
 }
 
 TEST(ReadDirectory, Jet3TextIsDecodedFromItsCodePage) {
-  TestFolder folder;
+  TemporaryFolder folder;
   tools::mkdb::WriteOptions jet3;
   jet3.version = tools::mkdb::JetVersion::Jet3;
   jet3.codePage = 1256;
@@ -129,7 +129,7 @@ TEST(ReadDirectory, Jet3TextIsDecodedFromItsCodePage) {
 }
 
 TEST(ReadDirectory, AMissingColumnLeavesTheOthers) {
-  TestFolder folder;
+  TemporaryFolder folder;
   const std::string file =
       WriteDirectory(folder, "no-work.mdb", "Name,Place,Mobile\nليلى,Lab,0502\n");
   const DirectoryTable table = ReadDirectoryFile(RequestFor(file));
@@ -141,10 +141,10 @@ TEST(ReadDirectory, AMissingColumnLeavesTheOthers) {
 }
 
 TEST(ReadDirectory, AFileWithoutTableTelIsRefused) {
-  TestFolder folder;
+  TemporaryFolder folder;
   tools::mkdb::TableData people = tools::mkdb::parseCsv("Name\nx\n");
   people.name = "people";
-  const std::string file = folder.path("people.mdb");
+  const std::string file = folder / "people.mdb";
   tools::mkdb::writeMdb(people, file);
   try {
     ReadDirectoryFile(RequestFor(file));
@@ -163,7 +163,7 @@ struct timespec ModifiedTime(const std::string& path) {
 }
 
 TEST(ReadDirectory, LeavesTheFileAsItWas) {
-  TestFolder folder;
+  TemporaryFolder folder;
   const std::string file = WriteDirectory(folder, "dalvorin.mdb", readertest::PeopleCsv(300));
   const std::string before = readertest::ReadBytes(file);
   const struct timespec modified = ModifiedTime(file);
@@ -176,11 +176,11 @@ TEST(ReadDirectory, LeavesTheFileAsItWas) {
 }
 
 TEST(ReadDirectory, ReadOnlyFilesAndFoldersOpenNormally) {
-  TestFolder folder;
+  TemporaryFolder folder;
   const std::string file = WriteDirectory(folder, "dalvorin.mdb", readertest::PeopleCsv(10));
   ASSERT_EQ(chmod(file.c_str(), 0444), 0);
   EXPECT_EQ(ReadDirectoryFile(RequestFor(file)).rowCount(), 10u);
-  const std::string inner = folder.path("locked");
+  const std::string inner = folder / "locked";
   ASSERT_EQ(mkdir(inner.c_str(), 0755), 0);
   const std::string lockedFile =
       WriteDirectory(folder, "locked/dalvorin.mdb", readertest::PeopleCsv(3));
@@ -191,7 +191,7 @@ TEST(ReadDirectory, ReadOnlyFilesAndFoldersOpenNormally) {
 
 TEST(ReadDirectory, AFileWithoutReadPermissionIsUnreadable) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads any file; needs a non-root user";
-  TestFolder folder;
+  TemporaryFolder folder;
   const std::string file = WriteDirectory(folder, "dalvorin.mdb", readertest::PeopleCsv(1));
   ASSERT_EQ(chmod(file.c_str(), 0), 0);
   try {
@@ -206,7 +206,7 @@ TEST(ReadDirectory, AFileWithoutReadPermissionIsUnreadable) {
 // reader and its own answer, and none waits for another's reader (a hanging
 // one included).
 TEST(ReadDirectory, ConcurrentReadsDoNotWaitForEachOther) {
-  TestFolder folder;
+  TemporaryFolder folder;
   const std::string file = WriteDirectory(folder, "dalvorin.mdb", readertest::PeopleCsv(50));
   std::atomic<bool> hangingReadDone = false;
   std::atomic<bool> slowReadDone = false;

@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::size_t rows = std::stoull(argv[1]);
-  readertest::TestFolder scratch;
+  testsupport::TemporaryFolder scratch;
   const std::string file =
-      argc > 2 ? std::string(argv[2]) + "/timing.mdb" : scratch.path("timing.mdb");
+      argc > 2 ? std::string(argv[2]) + "/timing.mdb" : (scratch / "timing.mdb").string();
   tools::mkdb::writeMdbFromCsv(readertest::PeopleCsv(rows), file);
   std::printf("%zu rows, file %.1f MB\n", rows,
               static_cast<double>(std::filesystem::file_size(file)) / 1e6);

@@ -2,21 +2,12 @@
 
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace readertest {
 
-TestFolder::TestFolder() {
-  if (!dir_.isValid()) throw std::runtime_error("cannot make a temporary folder");
-}
-
-std::string TestFolder::path(std::string_view name) const {
-  return dir_.path().toStdString() + "/" + std::string(name);
-}
-
-std::string WriteDirectory(const TestFolder& folder, std::string_view name, std::string_view csv,
-                           const tools::mkdb::WriteOptions& options) {
-  std::string file = folder.path(name);
+std::string WriteDirectory(const testsupport::TemporaryFolder& folder, std::string_view name,
+                           std::string_view csv, const tools::mkdb::WriteOptions& options) {
+  std::string file = folder / name;
   tools::mkdb::writeMdbFromCsv(csv, file, options);
   return file;
 }

@@ -8,10 +8,6 @@
 
 namespace store::testing {
 
-DirectoryFolder::DirectoryFolder() {
-  EXPECT_TRUE(dir_.isValid());
-}
-
 std::filesystem::path DirectoryFolder::FilePath() const {
   return std::filesystem::path(QFile::encodeName(DirectoryFilePath(Folder())).toStdString());
 }

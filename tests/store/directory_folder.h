@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <QTemporaryDir>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,15 +15,14 @@
 #include "store/functions.h"
 #include "store/store_error.h"
 #include "tests/support/qt_printing.h"
+#include "tests/support/temporary_folder.h"
 #include "tools/mkdb/mkdb.h"
 
 namespace store::testing {
 
 class DirectoryFolder {
  public:
-  DirectoryFolder();
-
-  QString Folder() const { return dir_.path(); }
+  QString Folder() const { return QString::fromStdString(dir_.Path()); }
   std::filesystem::path FilePath() const;
 
   // Writes dalvorin.mdb from CSV (first line the column names), replacing
@@ -37,7 +35,7 @@ class DirectoryFolder {
   std::unique_ptr<Functions> MakeFunctions(const QString& readerProgram = {}) const;
 
  private:
-  QTemporaryDir dir_;
+  testsupport::TemporaryFolder dir_;
 };
 
 QString RealReaderProgram();

@@ -6,13 +6,13 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 
 #include "directory_folder.h"
 #include "store/functions.h"
 #include "tests/store/stalling_file_system.h"
+#include "tests/support/temporary_folder.h"
 
 namespace store::testing {
 namespace {
@@ -25,11 +25,11 @@ class StalledFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     backing_.Write("Name\nAlpha\n");
-    ASSERT_TRUE(mountPoint_.isValid());
-    folder_ = std::make_unique<StallingFileSystem>(backing_.FilePath().parent_path(),
-                                                   mountPoint_.path().toStdString());
+    folder_ =
+        std::make_unique<StallingFileSystem>(backing_.FilePath().parent_path(), mountPoint_.Path());
     if (!folder_->IsMounted()) GTEST_SKIP() << "no FUSE file system here: " << folder_->WhyNot();
-    store_ = std::make_unique<Functions>(StoreSetup{mountPoint_.path(), RealReaderProgram()});
+    store_ = std::make_unique<Functions>(
+        StoreSetup{QString::fromStdString(mountPoint_.Path()), RealReaderProgram()});
     store_->OpenDirectory();
   }
 
@@ -46,7 +46,7 @@ class StalledFolderTest : public ::testing::Test {
   }
 
   DirectoryFolder backing_;  // where the file really is
-  QTemporaryDir mountPoint_;
+  testsupport::TemporaryFolder mountPoint_;
   std::unique_ptr<StallingFileSystem> folder_;
   std::unique_ptr<Functions> store_;
 };

@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "store/functions.h"
+#include "tests/support/temporary_folder.h"
 #include "tools/mkdb/mkdb.h"
 #include "window/search_window.h"
 #include "window/toolkit/search_box.h"
@@ -68,10 +68,11 @@ struct ProgressCase {
 TEST(ReadProgress, ShownWhileASlowReadLastsAndGoneWhenTheSearchWindowShows) {
   for (const ProgressCase& c : {ProgressCase{"slow", true}, ProgressCase{"quick", false}}) {
     SCOPED_TRACE(c.name);
-    QTemporaryDir folder;
-    WriteDirectory(folder.path());
-    const QString reader = c.slow ? SlowReader(folder.path()) : QString(MARVELAN_READER_PATH);
-    store::Functions functions(store::StoreSetup{folder.path(), reader});
+    const testsupport::TemporaryFolder temporary;
+    const QString folder = QString::fromStdString(temporary.Path());
+    WriteDirectory(folder);
+    const QString reader = c.slow ? SlowReader(folder) : QString(MARVELAN_READER_PATH);
+    store::Functions functions(store::StoreSetup{folder, reader});
     window::SearchWindow search(functions);
 
     Seen seen;

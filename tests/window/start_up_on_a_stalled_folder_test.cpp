@@ -10,15 +10,16 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "store/functions.h"
 #include "tests/store/stalling_file_system.h"
+#include "tests/support/temporary_folder.h"
 #include "tools/mkdb/mkdb.h"
 #include "window/search_window.h"
 #include "window/toolkit/search_box.h"
@@ -56,15 +57,17 @@ class PaintCounter : public QObject {
 class StartUpOnAStalledFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(backing_.isValid() && mountPoint_.isValid());
+    std::filesystem::create_directory(folders_ / "backing");
+    std::filesystem::create_directory(folders_ / "mounted");
+    const QString backing = QString::fromStdString((folders_ / "backing").string());
+    const QString mounted = QString::fromStdString((folders_ / "mounted").string());
     tools::mkdb::TableData table = tools::mkdb::parseCsv("Name\nAlpha\nBeta\n");
     table.name = "tel";
-    tools::mkdb::writeMdb(table, store::DirectoryFilePath(backing_.path()).toStdString());
-    folder_ = std::make_unique<StallingFileSystem>(backing_.path().toStdString(),
-                                                   mountPoint_.path().toStdString());
+    tools::mkdb::writeMdb(table, store::DirectoryFilePath(backing).toStdString());
+    folder_ = std::make_unique<StallingFileSystem>(folders_ / "backing", folders_ / "mounted");
     if (!folder_->IsMounted()) GTEST_SKIP() << "no FUSE file system here: " << folder_->WhyNot();
     functions_ = std::make_unique<store::Functions>(
-        store::StoreSetup{mountPoint_.path(), QString(MARVELAN_READER_PATH)});
+        store::StoreSetup{mounted, QString(MARVELAN_READER_PATH)});
     qApp->installEventFilter(&paints_);
   }
 
@@ -74,8 +77,7 @@ class StartUpOnAStalledFolder : public ::testing::Test {
     if (answering_.joinable()) answering_.join();
   }
 
-  QTemporaryDir backing_;
-  QTemporaryDir mountPoint_;
+  testsupport::TemporaryFolder folders_;  // the real folder, and where it is mounted
   std::unique_ptr<StallingFileSystem> folder_;
   std::unique_ptr<store::Functions> functions_;
   PaintCounter paints_;

@@ -92,7 +92,7 @@ WindowOnDirectory::WindowOnDirectory(const DirectoryFile& file) {
   }
   if (file.alter) file.alter(path);
 
-  const QString folder = folder_.path();
+  const QString folder = QString::fromStdString(folder_.Path());
   functions_ = std::make_unique<store::Functions>(
       store::StoreSetup{folder, QStringLiteral(MARVELAN_READER_PATH)});
   window_ = std::make_unique<window::SearchWindow>(*functions_);
@@ -108,7 +108,7 @@ WindowOnDirectory::~WindowOnDirectory() {
 }
 
 std::string WindowOnDirectory::directoryPath() const {
-  return store::DirectoryFilePath(folder_.path()).toStdString();
+  return store::DirectoryFilePath(QString::fromStdString(folder_.Path())).toStdString();
 }
 
 void WindowOnDirectory::Type(const QString& keys) {

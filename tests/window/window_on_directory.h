@@ -4,13 +4,13 @@
 #pragma once
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "store/functions.h"
+#include "tests/support/temporary_folder.h"
 #include "window/search_window.h"
 
 namespace windowtest {
@@ -58,7 +58,7 @@ class WindowOnDirectory {
   void PickWithMouse(int entry);
   void ClickStepper(const QString& button);
 
-  QTemporaryDir folder_;
+  testsupport::TemporaryFolder folder_;
   std::unique_ptr<store::Functions> functions_;
   std::unique_ptr<window::SearchWindow> window_;
 };

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/temporary_folder.h"
 #include "tests/writer/mdb_readback.h"
 #include "tools/mkdb/mkdb.h"
 
@@ -80,7 +81,7 @@ class BadInputs : public testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputs, ErrorNamesLineAndColumnAndNoFileIsLeft) {
   const BadInput& bad = GetParam();
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   try {
     tools::mkdb::writeMdbFromCsv(bad.csv, folder / "out.mdb", bad.options);
     FAIL() << "no error";
@@ -91,19 +92,19 @@ TEST_P(BadInputs, ErrorNamesLineAndColumnAndNoFileIsLeft) {
     EXPECT_NE(std::string(error.what()).find("line " + std::to_string(bad.line)), std::string::npos)
         << error.what();
   }
-  EXPECT_TRUE(folder.entries().empty());
+  EXPECT_TRUE(folder.Entries().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInputs, testing::ValuesIn(kBadInputs),
                          [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(BadInputs, AFailedWriteLeavesTheExistingFileAlone) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   tools::mkdb::writeMdbFromCsv("Name\nold\n", folder / "out.mdb");
   const auto before = std::filesystem::file_size(folder / "out.mdb");
   EXPECT_THROW(tools::mkdb::writeMdbFromCsv("Name\n\"broken\n", folder / "out.mdb"),
                tools::mkdb::InputError);
-  EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.mdb"});
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.mdb"});
   EXPECT_EQ(std::filesystem::file_size(folder / "out.mdb"), before);
   const auto back = mkdb_test::readTable(folder / "out.mdb");
   ASSERT_TRUE(back);
@@ -111,17 +112,17 @@ TEST(BadInputs, AFailedWriteLeavesTheExistingFileAlone) {
 }
 
 TEST(BadInputs, AnAbandonedTableWriterRemovesItsTemporaryFile) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   {
     tools::mkdb::TableWriter writer(folder / "out.mdb", {{"Name"}});
     writer.addRow(std::vector<tools::mkdb::Cell>{"x"});
-    EXPECT_EQ(folder.entries().size(), 1u);  // the temporary file
+    EXPECT_EQ(folder.Entries().size(), 1u);  // the temporary file
   }
-  EXPECT_TRUE(folder.entries().empty());
+  EXPECT_TRUE(folder.Entries().empty());
 }
 
 TEST(BadInputs, AMissingFolderIsAnIoErrorNamingIt) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   try {
     tools::mkdb::writeMdbFromCsv("Name\nx\n", folder / "no-such-folder" / "out.mdb");
     FAIL() << "no error";

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/temporary_folder.h"
 #include "tests/writer/mdb_readback.h"
 
 namespace {
@@ -13,7 +14,7 @@ void writeText(const std::filesystem::path& path, const std::string& text) {
 }
 
 TEST(CommandLine, WritesTheCsvAsTableTel) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   writeText(folder / "in.csv", "Name,Mobile\nمحمد,0501234567\n");
   const auto result = mkdb_test::runCommand(
       {MKDB_PROGRAM_PATH, (folder / "in.csv").string(), (folder / "out.mdb").string()});
@@ -24,7 +25,7 @@ TEST(CommandLine, WritesTheCsvAsTableTel) {
 }
 
 TEST(CommandLine, Jet3WithCodePage) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   writeText(folder / "in.csv", "Name\nمحمد\n");
   const auto result =
       mkdb_test::runCommand({MKDB_PROGRAM_PATH, "--jet3", "--codepage", "1256",
@@ -38,18 +39,18 @@ TEST(CommandLine, Jet3WithCodePage) {
 }
 
 TEST(CommandLine, BadInputFailsWithLineAndColumnAndLeavesNoFile) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   writeText(folder / "in.csv", "Name,Email\na,b\nc,\"d\n");
   const auto result = mkdb_test::runCommand(
       {MKDB_PROGRAM_PATH, (folder / "in.csv").string(), (folder / "out.mdb").string()});
   EXPECT_NE(result.status, 0);
   EXPECT_NE(result.errors.find("in.csv: line 3, column Email:"), std::string::npos)
       << result.errors;
-  EXPECT_EQ(folder.entries(), std::vector<std::string>{"in.csv"});
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"in.csv"});
 }
 
 TEST(CommandLine, UsageErrors) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   writeText(folder / "in.csv", "Name\nx\n");
   const std::string in = (folder / "in.csv").string();
   const std::string out = (folder / "out.mdb").string();
@@ -67,7 +68,7 @@ TEST(CommandLine, UsageErrors) {
     EXPECT_NE(result.status, 0) << arguments.size();
     EXPECT_FALSE(result.errors.empty());
   }
-  EXPECT_EQ(folder.entries(), std::vector<std::string>{"in.csv"});
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"in.csv"});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temporary_folder.h"
 #include "tests/writer/mdb_readback.h"
 #include "tools/mkdb/mkdb.h"
 
@@ -25,7 +26,7 @@ TEST(Jet3CodePage, ArabicIn1256ReadsBackAsTheSameText) {
   for (const char* name : {"Name", "Work", "Place", "Email", "Mobile"})
     table.columns.push_back({name});
   table.rows.assign(rows.begin(), rows.end());
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   tools::mkdb::writeMdb(table, folder / "arabic97.mdb", kArabicJet3);
 
   const auto version =
@@ -52,7 +53,7 @@ TEST(Jet3CodePage, RowsAcrossJumpTableBoundariesReadBack) {
     for (int i = 0; i < length; ++i) memo += "م";  // one byte each in code page 1256
     table.rows.push_back({std::to_string(length), text, memo});
   }
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   tools::mkdb::writeMdb(table, folder / "jumps97.mdb", kArabicJet3);
   const auto back = mkdb_test::readTable(folder / "jumps97.mdb");
   ASSERT_TRUE(back);
@@ -65,7 +66,7 @@ TEST(Jet3CodePage, RowsAcrossJumpTableBoundariesReadBack) {
 // About 21 rows a page: 40,000 rows take more pages than an inline map
 // (1,024 pages in Jet 3) covers.
 TEST(Jet3CodePage, ManyPagesWithMapPages) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   const auto file = folder / "many97.mdb";
   const std::string padding(60, '-');
   tools::mkdb::TableWriter writer(file, {{"Name"}, {"Work"}, {"Mobile"}}, kArabicJet3);

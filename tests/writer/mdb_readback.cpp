@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 namespace mkdb_test {
@@ -168,25 +167,6 @@ long mdbCount(const std::filesystem::path& file, const std::string& table) {
   const CommandResult result = runCommand({MDB_COUNT_PATH, file.string(), table});
   if (result.status != 0) return -1;
   return std::strtol(result.output.c_str(), nullptr, 10);
-}
-
-TempFolder::TempFolder() {
-  std::random_device entropy;
-  path_ = std::filesystem::temp_directory_path() /
-          ("mkdb-test-" + std::to_string(getpid()) + "-" + std::to_string(entropy()));
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::vector<std::string> TempFolder::entries() const {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_))
-    names.push_back(entry.path().filename().string());
-  return names;
 }
 
 }  // namespace mkdb_test

@@ -47,20 +47,4 @@ CommandResult runCommand(const std::vector<std::string>& arguments);
 CommandResult mdbExport(const std::filesystem::path& file, const std::string& table = "tel");
 long mdbCount(const std::filesystem::path& file, const std::string& table = "tel");
 
-// A fresh folder for one test, removed with everything in it afterwards.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-  // Names of the files in the folder.
-  std::vector<std::string> entries() const;
-
- private:
-  std::filesystem::path path_;
-};
-
 }  // namespace mkdb_test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temporary_folder.h"
 #include "tests/writer/mdb_readback.h"
 #include "tools/mkdb/mkdb.h"
 
@@ -47,7 +48,7 @@ class PageLimits : public testing::TestWithParam<PageCase> {};
 
 TEST_P(PageLimits, EveryRowComesBackInOrder) {
   const PageCase& c = GetParam();
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   const auto file = folder / "pages.mdb";
   {
     tools::mkdb::TableWriter writer(file, {{"Name", tools::mkdb::ColumnType::Text}});
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageLimits, testing::ValuesIn(kPageCases),
                          [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(PageLimits, DataPagesReachPastPage512) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   const auto file = folder / "past_512.mdb";
   tools::mkdb::TableWriter writer(file, {{"Name", tools::mkdb::ColumnType::Text}});
   for (int r = 0; r < 30000; ++r) writer.addRow(std::vector<tools::mkdb::Cell>{rowText(r, 100)});
@@ -108,7 +109,7 @@ std::string millionRowAsExported(int r) {
 
 TEST(PageLimits, AMillionRowsRoundTrip) {
   constexpr int kRows = 1000000;
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   const auto file = folder / "million.mdb";
   {
     tools::mkdb::TableWriter writer(file, {{"Name"}, {"Work"}, {"Place"}, {"Email"}, {"Mobile"}});

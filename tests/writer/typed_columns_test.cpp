@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temporary_folder.h"
 #include "tests/writer/mdb_readback.h"
 #include "tools/mkdb/mkdb.h"
 
@@ -30,7 +31,7 @@ TEST(TypedColumns, NumbersDatesAndMemosReadBackWithTheirTypes) {
       "c,-2147483648,1e10,1999-12-31,\"\"\n"
       "d,2147483647,0.125,1899-12-30 06:00:00,\"" +
       longMemo + "\"\n";
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   tools::mkdb::writeMdbFromCsv(csv, folder / "typed.mdb");
   const auto back = mkdb_test::readTable(folder / "typed.mdb");
   ASSERT_TRUE(back);
@@ -56,7 +57,7 @@ TEST(TypedColumns, MemosOfEveryLengthReadBack) {
   table.rows.push_back({"ascii", std::string(8000, 'a'), ""});
   table.rows.push_back({"two_memos", repeated("ب", 1500), repeated("ت", 1500)});
   table.rows.push_back({"feff", "\uFEFF" + repeated("ع", 3000), "after"});
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   tools::mkdb::writeMdb(table, folder / "memos.mdb");
   const auto back = mkdb_test::readTable(folder / "memos.mdb");
   ASSERT_TRUE(back);
@@ -69,7 +70,7 @@ TEST(TypedColumns, MemosOfEveryLengthReadBack) {
 // Long-value pages lie among the data pages; the usage map, here with map
 // pages, lists the data pages only.
 TEST(TypedColumns, ThousandsOfLongMemosAmongManyDataPages) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   const auto file = folder / "many_memos.mdb";
   tools::mkdb::TableWriter writer(file, {{"Name"}, {"Notes", tools::mkdb::ColumnType::Memo}});
   const auto memoOf = [](int r) { return std::to_string(r) + std::string(2100, 'x'); };
@@ -90,7 +91,7 @@ TEST(TypedColumns, ThousandsOfLongMemosAmongManyDataPages) {
 }
 
 TEST(TypedColumns, ColumnsFollowTheCsvOrderAndMayBeMissing) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   tools::mkdb::writeMdbFromCsv("Mobile,Name,Extra\n0501234567,سارة,x\n", folder / "subset.mdb");
   const auto back = mkdb_test::readTable(folder / "subset.mdb");
   ASSERT_TRUE(back);
@@ -99,7 +100,7 @@ TEST(TypedColumns, ColumnsFollowTheCsvOrderAndMayBeMissing) {
 }
 
 TEST(TypedColumns, AnEmptyTableHasItsColumnsAndNoRows) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   tools::mkdb::writeMdbFromCsv("Name,Work,Place,Email,Mobile\n", folder / "empty.mdb");
   const auto back = mkdb_test::readTable(folder / "empty.mdb");
   ASSERT_TRUE(back);
@@ -120,7 +121,7 @@ TEST(TypedColumns, TwoHundredFiftyFiveLongNamedColumnsSpanDefinitionPages) {
     row.push_back(i % 3 == 0 ? Value() : Value(std::to_string(i)));
   }
   table.rows = {row, row};
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   tools::mkdb::writeMdb(table, folder / "wide.mdb");
   const auto back = mkdb_test::readTable(folder / "wide.mdb");
   ASSERT_TRUE(back);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temporary_folder.h"
 #include "tests/writer/mdb_readback.h"
 #include "tools/mkdb/mkdb.h"
 
@@ -99,7 +100,7 @@ class ValueCases : public testing::TestWithParam<Path> {
     else
       tools::mkdb::writeMdb(casesAsTable(), file_);
   }
-  mkdb_test::TempFolder folder_;
+  testsupport::TemporaryFolder folder_;
   std::filesystem::path file_ = folder_ / "value_cases.mdb";
 };
 
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(BothEntryPoints, ValueCases, testing::Values(Path::Csv,
 // 255; libmdb 1.0.0 shows each unit as "?", so such text does not survive
 // the program's reading path whatever the writer does.
 TEST(NonBmpText, IsStoredAsSurrogatePairsThatLibmdbShowsAsQuestionMarks) {
-  mkdb_test::TempFolder folder;
+  testsupport::TemporaryFolder folder;
   std::string emoji127 = "a";
   for (int i = 0; i < 127; ++i) emoji127 += "\U0001F600";
   tools::mkdb::writeMdbFromCsv("Name\n\"x\U0001F600y\"\n" + emoji127 + "\n", folder / "emoji.mdb");

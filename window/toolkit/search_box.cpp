@@ -14,8 +14,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
-#include <system_error>
 #include <utility>
+
+#include "background/run_in_background.h"
 
 namespace window::toolkit {
 
@@ -142,6 +143,11 @@ SearchBox::SearchBox(QComboBox& combo, text::SpellingFold spelling)
   });
 }
 
+SearchBox::~SearchBox() {
+  // The list must outlive the sort's thread; the combo box is going away.
+  if (sorting_) sorting_->waitForFinished();
+}
+
 void SearchBox::Raise(const std::function<void()>& handler) const {
   if (silenced_ == 0 && handler) handler();
 }
@@ -235,13 +241,13 @@ void SearchBox::SetSelText(const QString& text) {
 }
 
 void SearchBox::AddEntry(QStringView text) {
-  if (sorting_.joinable()) FinishSorting();
+  if (sorting_) FinishSorting();
   list_.Add(text);
   ScheduleSort();
 }
 
 void SearchBox::AddEntryUtf8(std::string_view text) {
-  if (sorting_.joinable()) FinishSorting();
+  if (sorting_) FinishSorting();
   list_.AddUtf8(text);
   ScheduleSort();
 }
@@ -259,7 +265,7 @@ void SearchBox::ScheduleSort() {
 
 void SearchBox::SortList() {
   sortScheduled_ = false;
-  if (sorting_.joinable()) {
+  if (sorting_) {
     FinishSorting();
     return;
   }
@@ -270,18 +276,19 @@ void SearchBox::SortList() {
 }
 
 void SearchBox::StartSortingList() {
-  if (sorting_.joinable() || !list_.HasUnsorted()) return;
+  if (sorting_ || !list_.HasUnsorted()) return;
   savedWhileSorting_ = BeginListChange(true);
-  try {
-    sorting_ = std::jthread([list = &list_] { list->Sort(); });
-  } catch (const std::system_error&) {
-    list_.Sort();  // no thread to be had: sort now
-    EndListChange(savedWhileSorting_);
-  }
+  // Finished here once done, unless something needs the list sooner (a
+  // later sort is finished by its own continuation).
+  const auto finishIfDone = [this] {
+    if (sorting_ && sorting_->isFinished()) FinishSorting();
+  };
+  sorting_ = background::RunThen([list = &list_] { list->Sort(); }, *this, finishIfDone);
 }
 
 void SearchBox::FinishSorting() {
-  sorting_.join();
+  sorting_->waitForFinished();
+  sorting_.reset();
   EndListChange(savedWhileSorting_);
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)  // ASan has a heap of its own
   // Sorting a million entries needs several times their size for a moment,

@@ -13,12 +13,13 @@
 //   highlighted, and raises Change when the text changes.
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <optional>
 #include <string_view>
-#include <thread>
 
 #include "text/spelling_fold.h"
 #include "window/toolkit/entry_list.h"
@@ -42,6 +43,8 @@ class SearchBox : public QObject {
   // Takes over `combo` (made editable if it is not) and lives as its child.
   // `spelling` is how the list's looser search folds texts.
   explicit SearchBox(QComboBox& combo, text::SpellingFold spelling = text::SpellingFold::Words);
+  // Waits for a sort still running on the list.
+  ~SearchBox() override;
 
   QComboBox& Combo() const { return combo_; }
 
@@ -155,7 +158,7 @@ class SearchBox : public QObject {
   bool sortScheduled_ = false;
   // While the list sorts on another thread: nothing else touches list_, and
   // the model is between the start and end of its reset.
-  std::jthread sorting_;
+  std::optional<QFuture<void>> sorting_;
   SavedEdit savedWhileSorting_;
 
   std::function<void()> gotFocus_;

@@ -1,0 +1,106 @@
+// The one way the program runs work off the thread that asks for it: the
+// work on a thread of its own, its result in a QFuture the asker may wait on
+// when it needs it, and, for RunThen, a continuation on a QObject's thread
+// through that thread's event loop.
+//
+// When no thread can be had, the work runs on the calling thread before
+// Run or RunThen returns (at the caller's priority), and everything after
+// goes as it would have: the future is ready, the continuation still comes
+// through the event loop. Callers have no fallback of their own to write.
+//
+// The threads are detached: whatever the work needs it must own or share
+// (a shared_ptr), and the program's end does not wait for it by itself.
+#pragma once
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QPromise>
+#include <QThread>
+#include <exception>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace background {
+
+enum class Priority {
+  AsTheWindow,     // the user is waiting for it
+  BelowTheWindow,  // the user is not waiting for it yet (thread_priority.h)
+};
+
+// One piece of work, whatever its type.
+class Job {
+ public:
+  virtual ~Job() = default;
+  virtual void Run() = 0;
+};
+
+// Runs `job` on a thread of its own, which then destroys it; or here, when
+// no thread can be had.
+void Start(std::unique_ptr<Job> job, Priority priority);
+
+template <typename Work>
+using ResultOf = std::invoke_result_t<Work&>;
+
+template <typename Work>
+class WorkJob final : public Job {
+ public:
+  explicit WorkJob(Work work) : work_(std::move(work)) { promise_.start(); }
+  QFuture<ResultOf<Work>> Future() { return promise_.future(); }
+
+  void Run() override {
+    try {
+      if constexpr (std::is_void_v<ResultOf<Work>>) {
+        work_();
+      } else {
+        promise_.addResult(work_());
+      }
+    } catch (...) {
+      promise_.setException(std::current_exception());
+    }
+    promise_.finish();
+  }
+
+ private:
+  Work work_;
+  QPromise<ResultOf<Work>> promise_;
+};
+
+// Runs work() off this thread. The future holds its result, or the
+// exception it threw (rethrown by QFuture::result).
+template <typename Work>
+QFuture<ResultOf<Work>> Run(Work work, Priority priority = Priority::AsTheWindow) {
+  auto job = std::make_unique<WorkJob<Work>>(std::move(work));
+  QFuture<ResultOf<Work>> future = job->Future();
+  Start(std::move(job), priority);
+  return future;
+}
+
+// As Run, then then(result) (then() for work that returns nothing) on
+// `receiver`'s thread once the work is done; never once `receiver` has been
+// destroyed. Call it on `receiver`'s thread. The work must not throw: there
+// is nobody on the event loop to catch it.
+template <typename Work, typename Then>
+QFuture<ResultOf<Work>> RunThen(Work work, QObject& receiver, Then then,
+                                Priority priority = Priority::AsTheWindow) {
+  using Result = ResultOf<Work>;
+  Q_ASSERT(QThread::currentThread() == receiver.thread());
+  // A child of the receiver, so that it goes with it; QFutureWatcher lets go
+  // of the future safely whichever thread finishes it meanwhile.
+  auto* watcher = new QFutureWatcher<Result>(&receiver);
+  QObject::connect(watcher, &QFutureWatcherBase::finished, &receiver,
+                   [watcher, then = std::move(then)]() mutable {
+                     watcher->deleteLater();
+                     if constexpr (std::is_void_v<Result>) {
+                       then();
+                     } else {
+                       then(watcher->result());
+                     }
+                   });
+  QFuture<Result> future = Run(std::move(work), priority);
+  watcher->setFuture(future);
+  return future;
+}
+
+}  // namespace background
