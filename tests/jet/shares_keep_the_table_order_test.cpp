@@ -17,9 +17,9 @@
 
 namespace {
 
-using testsupport::TemporaryFolder;
 using store::StoreError;
 using store::StoreErrorCause;
+using testsupport::TemporaryFolder;
 using Cell = std::optional<std::string>;
 
 constexpr std::size_t kPage = 4096;
