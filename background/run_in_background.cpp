@@ -7,7 +7,7 @@
 
 namespace background {
 
-void Start(std::unique_ptr<Job> job, Priority priority) {
+void Start(std::unique_ptr<Job> job, Priority priority, NoThread noThread) {
   // The thread is handed the job by its address and owns it from its first
   // line: a thread that cannot be started must leave the job here to run.
   Job* const handed = job.get();
@@ -18,7 +18,11 @@ void Start(std::unique_ptr<Job> job, Priority priority) {
       own->Run();
     }).detach();
   } catch (const std::system_error&) {
-    job->Run();
+    if (noThread == NoThread::Skip) {
+      job->Skip();
+    } else {
+      job->Run();
+    }
     return;
   }
   (void)job.release();  // the thread's now, and perhaps already gone

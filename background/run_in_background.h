@@ -6,7 +6,11 @@
 // When no thread can be had, the work runs on the calling thread before
 // Run or RunThen returns (at the caller's priority), and everything after
 // goes as it would have: the future is ready, the continuation still comes
-// through the event loop. Callers have no fallback of their own to write.
+// through the event loop. Work that must never run on the asking thread (a
+// look at a folder that may not answer, from the UI thread) says
+// NoThread::Skip instead: it is then not run at all, its future is
+// cancelled and the continuation never comes. Callers have no fallback of
+// their own to write.
 //
 // The threads are detached: whatever the work needs it must own or share
 // (a shared_ptr), and the program's end does not wait for it by itself.
@@ -29,16 +33,23 @@ enum class Priority {
   BelowTheWindow,  // the user is not waiting for it yet (thread_priority.h)
 };
 
+// What becomes of the work when no thread can be had.
+enum class NoThread {
+  RunHere,  // on the asking thread, before Run returns
+  Skip,     // not at all: the future is cancelled
+};
+
 // One piece of work, whatever its type.
 class Job {
  public:
   virtual ~Job() = default;
   virtual void Run() = 0;
+  virtual void Skip() = 0;
 };
 
-// Runs `job` on a thread of its own, which then destroys it; or here, when
-// no thread can be had.
-void Start(std::unique_ptr<Job> job, Priority priority);
+// Runs `job` on a thread of its own, which then destroys it; or, when no
+// thread can be had, here or not at all as `noThread` says.
+void Start(std::unique_ptr<Job> job, Priority priority, NoThread noThread);
 
 template <typename Work>
 using ResultOf = std::invoke_result_t<Work&>;
@@ -62,6 +73,11 @@ class WorkJob final : public Job {
     promise_.finish();
   }
 
+  void Skip() override {
+    promise_.future().cancel();
+    promise_.finish();
+  }
+
  private:
   Work work_;
   QPromise<ResultOf<Work>> promise_;
@@ -70,10 +86,11 @@ class WorkJob final : public Job {
 // Runs work() off this thread. The future holds its result, or the
 // exception it threw (rethrown by QFuture::result).
 template <typename Work>
-QFuture<ResultOf<Work>> Run(Work work, Priority priority = Priority::AsTheWindow) {
+QFuture<ResultOf<Work>> Run(Work work, Priority priority = Priority::AsTheWindow,
+                            NoThread noThread = NoThread::RunHere) {
   auto job = std::make_unique<WorkJob<Work>>(std::move(work));
   QFuture<ResultOf<Work>> future = job->Future();
-  Start(std::move(job), priority);
+  Start(std::move(job), priority, noThread);
   return future;
 }
 
@@ -83,7 +100,8 @@ QFuture<ResultOf<Work>> Run(Work work, Priority priority = Priority::AsTheWindow
 // is nobody on the event loop to catch it.
 template <typename Work, typename Then>
 QFuture<ResultOf<Work>> RunThen(Work work, QObject& receiver, Then then,
-                                Priority priority = Priority::AsTheWindow) {
+                                Priority priority = Priority::AsTheWindow,
+                                NoThread noThread = NoThread::RunHere) {
   using Result = ResultOf<Work>;
   Q_ASSERT(QThread::currentThread() == receiver.thread());
   // A child of the receiver, so that it goes with it; QFutureWatcher lets go
@@ -92,13 +110,14 @@ QFuture<ResultOf<Work>> RunThen(Work work, QObject& receiver, Then then,
   QObject::connect(watcher, &QFutureWatcherBase::finished, &receiver,
                    [watcher, then = std::move(then)]() mutable {
                      watcher->deleteLater();
+                     if (watcher->isCanceled()) return;  // skipped
                      if constexpr (std::is_void_v<Result>) {
                        then();
                      } else {
                        then(watcher->result());
                      }
                    });
-  QFuture<Result> future = Run(std::move(work), priority);
+  QFuture<Result> future = Run(std::move(work), priority, noThread);
   watcher->setFuture(future);
   return future;
 }

@@ -84,7 +84,7 @@ ChildResult RunProgram(const std::vector<std::string>& argv, bool captureOutput)
     close(pipeFds[0]);
   }
   const rusage usage = WaitForExit(pid, argv);
-  result.seconds = clock.seconds();
+  result.seconds = clock.Seconds();
   result.peakChildKb = usage.ru_maxrss;
   return result;
 }

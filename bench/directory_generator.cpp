@@ -14,18 +14,18 @@ class Random {
  public:
   explicit Random(std::uint64_t seed) : state_(seed) {}
 
-  std::uint64_t next() {
+  std::uint64_t Next() {
     std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
   }
-  std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-  bool chance(int percent) { return below(100) < static_cast<std::size_t>(percent); }
+  std::size_t Below(std::size_t n) { return static_cast<std::size_t>(Next() % n); }
+  bool Chance(int percent) { return Below(100) < static_cast<std::size_t>(percent); }
 
   template <typename List>
-  std::string_view pick(const List& list) {
-    return list[below(list.size())];
+  std::string_view Pick(const List& list) {
+    return list[Below(list.size())];
   }
 
  private:
@@ -148,13 +148,13 @@ class TextOfLength {
  public:
   explicit TextOfLength(std::size_t wanted) : wanted_(wanted) {}
 
-  bool wantsMore() const { return CodePointCount(text_) < wanted_; }
-  void add(std::string_view word) {
+  bool WantsMore() const { return CodePointCount(text_) < wanted_; }
+  void Add(std::string_view word) {
     if (!text_.empty()) text_ += ' ';
     text_ += word;
   }
-  std::string finish(std::string_view filler) {
-    while (CodePointCount(text_) < 10) add(filler);
+  std::string Finish(std::string_view filler) {
+    while (CodePointCount(text_) < 10) Add(filler);
     if (CodePointCount(text_) <= 40) return text_;
     // Too long: end at the last whole word that fits, or cut the word when
     // that would leave fewer than 10 characters.
@@ -176,18 +176,18 @@ class TextOfLength {
 enum class Script { Arabic, Latin, Mixed };
 
 Script PickScript(Random& random) {
-  const std::size_t roll = random.below(100);
+  const std::size_t roll = random.Below(100);
   if (roll < 55) return Script::Arabic;
   if (roll < 90) return Script::Latin;
   return Script::Mixed;
 }
 
 std::string_view GivenName(Random& random, bool arabic) {
-  return arabic ? random.pick(kArabicGivenNames) : random.pick(kLatinGivenNames);
+  return arabic ? random.Pick(kArabicGivenNames) : random.Pick(kLatinGivenNames);
 }
 
 std::string_view FamilyName(Random& random, bool arabic) {
-  return arabic ? random.pick(kArabicFamilyNames) : random.pick(kLatinFamilyNames);
+  return arabic ? random.Pick(kArabicFamilyNames) : random.Pick(kLatinFamilyNames);
 }
 
 // Given names (the person's, the father's, ...) then a family name; a mixed
@@ -196,37 +196,37 @@ std::string PersonName(Random& random) {
   const Script script = PickScript(random);
   const bool arabicGiven = script != Script::Latin;
   const bool arabicFamily =
-      script == Script::Arabic || (script == Script::Mixed && random.chance(50));
-  TextOfLength name(10 + random.below(31));
-  name.add(GivenName(random, arabicGiven));
-  while (name.wantsMore()) {
-    if (random.chance(35)) {
-      name.add(FamilyName(random, arabicFamily));
+      script == Script::Arabic || (script == Script::Mixed && random.Chance(50));
+  TextOfLength name(10 + random.Below(31));
+  name.Add(GivenName(random, arabicGiven));
+  while (name.WantsMore()) {
+    if (random.Chance(35)) {
+      name.Add(FamilyName(random, arabicFamily));
     } else {
-      name.add(GivenName(random, arabicGiven));
+      name.Add(GivenName(random, arabicGiven));
     }
   }
-  return name.finish(FamilyName(random, arabicFamily));
+  return name.Finish(FamilyName(random, arabicFamily));
 }
 
 std::string OrganisationName(Random& random) {
-  const bool arabic = random.chance(60);
-  TextOfLength name(10 + random.below(31));
+  const bool arabic = random.Chance(60);
+  TextOfLength name(10 + random.Below(31));
   if (arabic) {
-    name.add(random.pick(kArabicOrganisationKinds));
-    name.add(random.pick(kArabicOrganisationSubjects));
+    name.Add(random.Pick(kArabicOrganisationKinds));
+    name.Add(random.Pick(kArabicOrganisationSubjects));
   } else {
-    name.add(random.pick(kLatinOrganisationKinds));
-    name.add(random.pick(kLatinOrganisationSubjects));
+    name.Add(random.Pick(kLatinOrganisationKinds));
+    name.Add(random.Pick(kLatinOrganisationSubjects));
   }
-  auto city = [&] { return arabic ? random.pick(kArabicCities) : random.pick(kLatinCities); };
+  auto city = [&] { return arabic ? random.Pick(kArabicCities) : random.Pick(kLatinCities); };
   auto subject = [&] {
-    return arabic ? random.pick(kArabicOrganisationSubjects)
-                  : random.pick(kLatinOrganisationSubjects);
+    return arabic ? random.Pick(kArabicOrganisationSubjects)
+                  : random.Pick(kLatinOrganisationSubjects);
   };
-  if (name.wantsMore()) name.add(city());
-  while (name.wantsMore()) name.add(subject());
-  return name.finish(city());
+  if (name.WantsMore()) name.Add(city());
+  while (name.WantsMore()) name.Add(subject());
+  return name.Finish(city());
 }
 
 // About a hundred organisations, all different.
@@ -245,7 +245,7 @@ std::string EmailOf(std::size_t row, Random& random) {
   static constexpr std::array<std::string_view, 6> kDomains = {
       "example.sa",     "example.com",    "mail.example.org",
       "gov.example.sa", "edu.example.sa", "corp.example.net"};
-  return "user" + std::to_string(row) + "@" + std::string(random.pick(kDomains));
+  return "user" + std::to_string(row) + "@" + std::string(random.Pick(kDomains));
 }
 
 std::vector<tools::mkdb::Cell> RowOf(std::size_t row, Random& random,
@@ -253,8 +253,8 @@ std::vector<tools::mkdb::Cell> RowOf(std::size_t row, Random& random,
   std::vector<tools::mkdb::Cell> cells;
   cells.reserve(5);
   cells.emplace_back(PersonName(random));
-  cells.emplace_back(std::string(random.pick(kJobs)));
-  cells.emplace_back(organisations[random.below(organisations.size())]);
+  cells.emplace_back(std::string(random.Pick(kJobs)));
+  cells.emplace_back(organisations[random.Below(organisations.size())]);
   cells.emplace_back(EmailOf(row, random));
   cells.emplace_back(MobileNumberOf(row));
   return cells;
@@ -262,7 +262,7 @@ std::vector<tools::mkdb::Cell> RowOf(std::size_t row, Random& random,
 
 // Short rows: a given name and a family name of one script.
 std::string ShortPersonName(Random& random) {
-  const bool arabic = random.chance(60);
+  const bool arabic = random.Chance(60);
   std::string name(GivenName(random, arabic));
   name += ' ';
   name += FamilyName(random, arabic);
@@ -270,13 +270,13 @@ std::string ShortPersonName(Random& random) {
 }
 
 std::string ShortOrganisationName(Random& random) {
-  const bool arabic = random.chance(60);
+  const bool arabic = random.Chance(60);
   if (arabic) {
-    return std::string(random.pick(kArabicOrganisationKinds)) + " " +
-           std::string(random.pick(kArabicCities));
+    return std::string(random.Pick(kArabicOrganisationKinds)) + " " +
+           std::string(random.Pick(kArabicCities));
   }
-  return std::string(random.pick(kLatinOrganisationKinds)) + " " +
-         std::string(random.pick(kLatinOrganisationSubjects));
+  return std::string(random.Pick(kLatinOrganisationKinds)) + " " +
+         std::string(random.Pick(kLatinOrganisationSubjects));
 }
 
 // A hundred short organisations, all different (there are more than a
@@ -297,8 +297,8 @@ std::vector<tools::mkdb::Cell> ShortRowOf(std::size_t row, Random& random,
   std::vector<tools::mkdb::Cell> cells;
   cells.reserve(5);
   cells.emplace_back(ShortPersonName(random));
-  cells.emplace_back(std::string(random.pick(kJobs)));
-  cells.emplace_back(organisations[random.below(organisations.size())]);
+  cells.emplace_back(std::string(random.Pick(kJobs)));
+  cells.emplace_back(organisations[random.Below(organisations.size())]);
   cells.emplace_back("u" + std::to_string(row) + "@x.sa");
   cells.emplace_back(ShortMobileNumberOf(row));
   return cells;

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   }
   try {
     const store::DirectoryTable table = store::reading::ReadDirectoryFile(request);
-    std::printf("%zu rows\n", table.rowCount());
+    std::printf("%zu rows\n", table.RowCount());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -14,7 +14,7 @@ class RereadDirectory {
   // Makes (or reuses) the folder and puts the original file in place.
   explicit RereadDirectory(std::size_t rows);
 
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& Folder() const { return folder_; }
 
   // The first row's Work in the original and in the changed file.
   static std::string OriginalWork();

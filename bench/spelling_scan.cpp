@@ -36,14 +36,14 @@ ScanTimes ScanBySpelling(const std::vector<std::string>& entries, const QString&
         break;
       }
     }
-    times.toFirstHitMs = clock.milliseconds();
+    times.toFirstHitMs = clock.Milliseconds();
   }
   const Stopwatch clock;
   const std::string spelled = text::SpellingFolded(typed, kind);
   for (const std::string& entry : entries) {
     times.spelledAlike += SpelledAs(entry, spelled, kind) ? 1 : 0;
   }
-  times.allMs = clock.milliseconds();
+  times.allMs = clock.Milliseconds();
   return times;
 }
 
@@ -55,9 +55,9 @@ IndexAfterSort SpellingIndexAfterSort(const std::vector<std::string>& entries, c
   IndexAfterSort times;
   const Stopwatch clock;
   times.found = list.FindPrefixBySpelling(typed);
-  times.searchMs = clock.milliseconds();
+  times.searchMs = clock.Milliseconds();
   list.Add(u"");  // waits for the index
-  times.readyMs = clock.milliseconds();
+  times.readyMs = clock.Milliseconds();
   return times;
 }
 

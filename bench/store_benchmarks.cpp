@@ -22,6 +22,7 @@
 #include "bench/timings.h"
 #include "store/functions.h"
 #include "store/reading/read_directory.h"
+#include "window/directory_setup.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ void OpenDirectory(benchmark::State& state, bench::RowShape shape, int cores) {
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     bench::Stopwatch clock;
     store::DirectoryTable table = store::reading::ReadDirectoryFile(request);
-    const double seconds = clock.seconds();
-    benchmark::DoNotOptimize(table.rowCount());
+    const double seconds = clock.Seconds();
+    benchmark::DoNotOptimize(table.RowCount());
     state.SetIterationTime(seconds);
     opens.push_back(seconds);
     exports.push_back(bench::MdbExportSeconds(request.filePath));
@@ -109,16 +110,16 @@ void ReaderAlone(benchmark::State& state, bench::RowShape shape) {
 class Lookup {
  public:
   explicit Lookup(std::size_t rows)
-      : functions_(store::StoreSetup{
+      : functions_(window::DirectorySetup(
             QString::fromStdString(bench::DirectoryFolder(rows).string()),
-            QString::fromStdString(bench::BuiltProgram("marvelan-reader").string())}) {
+            QString::fromStdString(bench::BuiltProgram("marvelan-reader").string()))) {
     bench::DirectoryFile(rows);
     functions_.OpenDirectory();
   }
 
   // True when a row matched.
-  bool run(std::string_view column, const QString& text) {
-    store::Cursor& cursor = functions_.NameCursor();
+  bool Run(std::string_view column, const QString& text) {
+    store::Cursor& cursor = functions_.KeyCursor("Name");
     if (functions_.State(cursor) == 1) functions_.Close(cursor);
     functions_.OpenMatches(cursor, column, text);
     if (functions_.AtEnd(cursor)) return false;
@@ -129,8 +130,8 @@ class Lookup {
   }
 
   // The given column of the table's last row (the one a scan reaches last).
-  QString lastValue(std::string_view column) {
-    store::Cursor& cursor = functions_.NameCursor();
+  QString LastValue(std::string_view column) {
+    store::Cursor& cursor = functions_.KeyCursor("Name");
     if (functions_.State(cursor) == 1) functions_.Close(cursor);
     functions_.OpenWholeTable(cursor);
     QString value;
@@ -163,17 +164,17 @@ Lookup& LookupFor(std::size_t rows) {
 // search through the column's text laid out in one block.
 double MeasureScanFloorMs(std::size_t rows, std::string_view column, std::string_view needle) {
   const store::DirectoryTable table = store::reading::ReadDirectoryFile(RequestFor(rows));
-  const std::size_t index = table.findColumn(column).value();
+  const std::size_t index = table.FindColumn(column).value();
   std::string block;
-  for (std::size_t row = 0; row < table.rowCount(); ++row) {
-    block += table.cell(row, index).value_or("");
+  for (std::size_t row = 0; row < table.RowCount(); ++row) {
+    block += table.Cell(row, index).value_or("");
     block += '\n';
   }
   std::vector<double> samples;
   for (int i = 0; i < 20; ++i) {
     bench::Stopwatch clock;
     benchmark::DoNotOptimize(std::string_view(block).find(needle));
-    samples.push_back(clock.milliseconds());
+    samples.push_back(clock.Milliseconds());
   }
   return bench::Summarise(samples).median;
 }
@@ -191,12 +192,12 @@ void LookupExact(benchmark::State& state) {
   const auto rows = static_cast<std::size_t>(state.range(0));
   const char* column = kColumns[static_cast<std::size_t>(state.range(1))];
   Lookup& lookup = LookupFor(rows);
-  const QString text = lookup.lastValue(column);
+  const QString text = lookup.LastValue(column);
   std::vector<double> samples;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     bench::Stopwatch clock;
-    const bool found = lookup.run(column, text);
-    samples.push_back(clock.milliseconds());
+    const bool found = lookup.Run(column, text);
+    samples.push_back(clock.Milliseconds());
     if (!found) state.SkipWithError("the exact text of the last row matched nothing");
   }
   const bench::Summary summary = bench::Summarise(samples);
@@ -218,8 +219,8 @@ void LookupWildcardNoMatch(benchmark::State& state) {
   std::vector<double> samples;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     bench::Stopwatch clock;
-    const bool found = lookup.run(column, pattern);
-    samples.push_back(clock.milliseconds());
+    const bool found = lookup.Run(column, pattern);
+    samples.push_back(clock.Milliseconds());
     if (found) state.SkipWithError("the pattern matched a row");
   }
   const bench::Summary summary = bench::Summarise(samples);

@@ -10,10 +10,10 @@ namespace bench {
 class Stopwatch {
  public:
   Stopwatch() : start_(std::chrono::steady_clock::now()) {}
-  double seconds() const {
+  double Seconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   }
-  double milliseconds() const { return seconds() * 1e3; }
+  double Milliseconds() const { return Seconds() * 1e3; }
 
  private:
   std::chrono::steady_clock::time_point start_;

@@ -151,7 +151,7 @@ double SpellingSearchMs(QComboBox& box, const QString& typed) {
   if (!search) return 0;
   const Stopwatch clock;
   search->FindEntryBySpelling(typed);
-  return clock.milliseconds();
+  return clock.Milliseconds();
 }
 
 void StartWith(QComboBox& box, const QString& text) {
@@ -206,10 +206,10 @@ KeyTimes PlaySession(QComboBox& box, const std::vector<ScriptedKey>& session) {
     }
     // Calls the window queued for itself (the focus move after Enter).
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    const double handled = clock.milliseconds();
+    const double handled = clock.Milliseconds();
     Settle();
     times.handling.push_back(handled);
-    times.repaint.push_back(clock.milliseconds() - handled);
+    times.repaint.push_back(clock.Milliseconds() - handled);
     const KeyFigure figure = FigureOf(key.kind);
     const bool fallback = figure == KeyFigure::Typed && TakesSpellingSearch(box, typedText);
     times.figure.push_back(fallback ? KeyFigure::Fallback : figure);

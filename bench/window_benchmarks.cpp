@@ -87,7 +87,7 @@ bench::WindowFixture& ShownWindow(std::size_t rows) {
     shownWindow.reset();
     bench::DirectoryFile(rows);  // made when missing
     shownWindow = std::make_unique<bench::WindowFixture>(bench::DirectoryFolder(rows));
-    shownWindow->showUntilFilled(Entries(rows));
+    shownWindow->ShowUntilFilled(Entries(rows));
     shownRows = rows;
   }
   return *shownWindow;
@@ -104,7 +104,7 @@ double OpenListMs(QComboBox& box) {
   box.showPopup();
   while (!PopupShown(box)) QCoreApplication::processEvents(QEventLoop::AllEvents);
   bench::Settle();  // its first paint
-  const double ms = clock.milliseconds();
+  const double ms = clock.Milliseconds();
   box.hidePopup();
   bench::Settle();
   return ms;
@@ -112,7 +112,7 @@ double OpenListMs(QComboBox& box) {
 
 void OpenList(benchmark::State& state, int boxIndex) {
   const auto rows = static_cast<std::size_t>(state.range(0));
-  QComboBox& box = ShownWindow(rows).box(boxIndex);
+  QComboBox& box = ShownWindow(rows).Box(boxIndex);
   static std::map<std::pair<int, std::size_t>, double> firstOpens;
   std::vector<double> again;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
@@ -156,13 +156,13 @@ std::vector<bench::ScriptedKey> FullSession(QComboBox& box, int boxIndex) {
 void Keystroke(benchmark::State& state, int boxIndex) {
   const auto rows = static_cast<std::size_t>(state.range(0));
   bench::WindowFixture& window = ShownWindow(rows);
-  QComboBox& box = window.box(boxIndex);
+  QComboBox& box = window.Box(boxIndex);
   const std::vector<bench::ScriptedKey> session = FullSession(box, boxIndex);
   bench::KeyTimes times;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     times.Append(bench::PlaySession(box, session));
   }
-  if (window.label(0).text() == "-") state.SkipWithError("no lookup ever showed a person");
+  if (window.Label(0).text() == "-") state.SkipWithError("no lookup ever showed a person");
   if (times.picksMissed > 0) state.SkipWithError("a pick did not show the entry picked");
   if (times.Count(bench::KeyFigure::Fallback) == 0) {
     state.SkipWithError("no key took the spelling search");
@@ -196,8 +196,8 @@ void FallbackAtStartUp(benchmark::State& state, int boxIndex) {
   std::vector<std::string> entries;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     bench::WindowFixture window(bench::DirectoryFolder(rows));
-    window.showUntilFilled(Entries(rows));
-    QComboBox& box = window.box(boxIndex);
+    window.ShowUntilFilled(Entries(rows));
+    QComboBox& box = window.Box(boxIndex);
     const std::optional<bench::FallbackKey> fallback = bench::FirstFallbackKey(box, spelling);
     if (!fallback) {
       state.SkipWithError("no entry reads otherwise respelled");
@@ -210,7 +210,7 @@ void FallbackAtStartUp(benchmark::State& state, int boxIndex) {
       bench::StartWith(box, fallback->before);
       const bench::Stopwatch clock;
       bench::Press(box, key);
-      return clock.milliseconds();
+      return clock.Milliseconds();
     };
     early.push_back(timedKey());
     if (!bench::TakesSpellingSearch(box, typed)) state.SkipWithError("the key found no entry");
@@ -251,16 +251,16 @@ class StallMeter {
       lastNs_ = now;
     });
   }
-  void start() {
+  void Start() {
     worstNs_ = 0;
     worstAtNs_ = 0;
     clock_.start();
     lastNs_ = 0;
     ticker_.start();
   }
-  double worstMs() const { return static_cast<double>(worstNs_) / 1e6; }
+  double WorstMs() const { return static_cast<double>(worstNs_) / 1e6; }
   // When the longest gap began, in seconds from start().
-  double worstAtSeconds() const { return static_cast<double>(worstAtNs_) / 1e9; }
+  double WorstAtSeconds() const { return static_cast<double>(worstAtNs_) / 1e9; }
 
  private:
   QTimer ticker_;
@@ -288,7 +288,7 @@ struct FirstPeople {
 LoopRun RunLookups(bench::WindowFixture& window, const FirstPeople& people,
                    const std::optional<QString>& expected, double seconds,
                    const std::function<void()>& begin) {
-  QComboBox& box = window.box(0);
+  QComboBox& box = window.Box(0);
   StallMeter meter;
   QEventLoop loop;
   QTimer poll;
@@ -297,19 +297,19 @@ LoopRun RunLookups(bench::WindowFixture& window, const FirstPeople& people,
   QObject::connect(&poll, &QTimer::timeout, [&] {
     box.setEditText(people.secondName);
     box.setEditText(people.firstName);
-    if (!expected || window.label(1).text() != *expected) return;
-    arrived = clock.seconds();
+    if (!expected || window.Label(1).text() != *expected) return;
+    arrived = clock.Seconds();
     poll.stop();
     QTimer::singleShot(500, &loop, &QEventLoop::quit);
   });
   QTimer end;
   QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
-  meter.start();
+  meter.Start();
   begin();
   poll.start(20);
   end.start(static_cast<int>(seconds * 1000));
   loop.exec();
-  return {meter.worstMs(), meter.worstAtSeconds(), arrived};
+  return {meter.WorstMs(), meter.WorstAtSeconds(), arrived};
 }
 
 // Swaps in the changed (or the original) file; the next lookup notices it.
@@ -324,8 +324,8 @@ LoopRun MeasureReread(bench::WindowFixture& window, bench::RereadDirectory& dire
 void ReReadStall(benchmark::State& state) {
   const auto rows = static_cast<std::size_t>(state.range(0));
   bench::RereadDirectory directory(rows);
-  bench::WindowFixture window(directory.folder());
-  window.showUntilFilled(Entries(rows));
+  bench::WindowFixture window(directory.Folder());
+  window.ShowUntilFilled(Entries(rows));
   const tools::mkdb::TableData firstRows = bench::GenerateDirectory(2);
   const FirstPeople people{QString::fromStdString(*firstRows.rows[0][0]),
                            QString::fromStdString(*firstRows.rows[1][0])};

@@ -10,6 +10,7 @@
 #include "bench/bench_directory.h"
 #include "bench/timings.h"
 #include "store/functions.h"
+#include "window/directory_setup.h"
 #include "window/search_window.h"
 
 namespace bench {
@@ -38,10 +39,8 @@ Widget& Child(QWidget& window, const char* name) {
 }
 
 store::StoreSetup SetupFor(const std::filesystem::path& folder) {
-  store::StoreSetup setup;
-  setup.programFolder = QString::fromStdString(folder.string());
-  setup.readerProgram = QString::fromStdString(BuiltProgram("marvelan-reader").string());
-  return setup;
+  return window::DirectorySetup(QString::fromStdString(folder.string()),
+                                QString::fromStdString(BuiltProgram("marvelan-reader").string()));
 }
 
 }  // namespace
@@ -60,42 +59,42 @@ WindowFixture::WindowFixture(const std::filesystem::path& folder)
 
 WindowFixture::~WindowFixture() = default;
 
-QWidget& WindowFixture::window() const {
+QWidget& WindowFixture::Window() const {
   return parts_->window;
 }
-QComboBox& WindowFixture::box(int index) const {
-  return Child<QComboBox>(window(), kBoxNames[static_cast<std::size_t>(index)]);
+QComboBox& WindowFixture::Box(int index) const {
+  return Child<QComboBox>(Window(), kBoxNames[static_cast<std::size_t>(index)]);
 }
-QLabel& WindowFixture::label(int index) const {
-  return Child<QLabel>(window(), kLabelNames[static_cast<std::size_t>(index)]);
+QLabel& WindowFixture::Label(int index) const {
+  return Child<QLabel>(Window(), kLabelNames[static_cast<std::size_t>(index)]);
 }
 
-double WindowFixture::showUntilFilled(int entries) {
-  window().installEventFilter(&parts_->paints);
+double WindowFixture::ShowUntilFilled(int entries) {
+  Window().installEventFilter(&parts_->paints);
   const Stopwatch clock;
-  window().show();
-  const double inShow = clock.seconds();
+  Window().show();
+  const double inShow = clock.Seconds();
   auto ready = [&] {
-    const QWindow* handle = window().windowHandle();
+    const QWindow* handle = Window().windowHandle();
     if (!handle || !handle->isExposed() || parts_->paints.paints == 0) return false;
     for (int i = 0; i < 3; ++i) {
-      if (box(i).count() != entries) return false;
+      if (Box(i).count() != entries) return false;
     }
     return true;
   };
   while (!ready()) {
-    if (clock.seconds() > kGiveUpSeconds) throw std::runtime_error("the window never filled");
+    if (clock.Seconds() > kGiveUpSeconds) throw std::runtime_error("the window never filled");
     QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
-  window().removeEventFilter(&parts_->paints);
+  Window().removeEventFilter(&parts_->paints);
   return inShow;
 }
 
 StartUpTimes StartUp(const std::filesystem::path& folder, int entries) {
   const Stopwatch clock;
   WindowFixture fixture(folder);
-  const double inShow = fixture.showUntilFilled(entries);
-  return {clock.seconds(), inShow};
+  const double inShow = fixture.ShowUntilFilled(entries);
+  return {clock.Seconds(), inShow};
 }
 
 void Settle() {

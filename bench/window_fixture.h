@@ -20,15 +20,15 @@ class WindowFixture {
   explicit WindowFixture(const std::filesystem::path& folder);
   ~WindowFixture();
 
-  QWidget& window() const;
-  QComboBox& box(int index) const;  // 0..2: Combo1..Combo3
-  QLabel& label(int index) const;   // 0..4: Label3..Label7
+  QWidget& Window() const;
+  QComboBox& Box(int index) const;  // 0..2: Combo1..Combo3
+  QLabel& Label(int index) const;   // 0..4: Label3..Label7
 
   // Shows the window and runs the event loop until it is exposed and painted
   // and each list holds `entries` entries. Returns the seconds spent inside
   // show() itself (the window's Load runs there), the rest being what the
   // event loop did next (sorting the lists, the first paint).
-  double showUntilFilled(int entries);
+  double ShowUntilFilled(int entries);
 
  private:
   struct Parts;

@@ -27,7 +27,7 @@ namespace {
 
 void UseWindow(bench::WindowFixture& window) {
   for (int i = 0; i < 3; ++i) {
-    QComboBox& box = window.box(i);
+    QComboBox& box = window.Box(i);
     bench::PlaySession(box, bench::TypingSession(box, 5));
     box.showPopup();
     bench::Settle();
@@ -48,9 +48,9 @@ std::uint64_t TextBytes(std::size_t rows, bench::RowShape shape) {
   request.readerProgram = bench::BuiltProgram("marvelan-reader").string();
   const store::DirectoryTable table = store::reading::ReadDirectoryFile(request);
   std::uint64_t bytes = 0;
-  for (std::size_t row = 0; row < table.rowCount(); ++row) {
-    for (std::size_t column = 0; column < table.columnCount(); ++column) {
-      bytes += table.cell(row, column).value_or("").size();
+  for (std::size_t row = 0; row < table.RowCount(); ++row) {
+    for (std::size_t column = 0; column < table.ColumnCount(); ++column) {
+      bytes += table.Cell(row, column).value_or("").size();
     }
   }
   return bytes;
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     std::uint64_t peak = 0, resident = 0, readerPeak = 0;
     {
       bench::WindowFixture window(bench::DirectoryFolder(rows, shape));
-      window.showUntilFilled(static_cast<int>(rows));
+      window.ShowUntilFilled(static_cast<int>(rows));
       UseWindow(window);
       // Work the window and the store left to other threads (indexing,
       // handing memory back) ends while the user reads the window.

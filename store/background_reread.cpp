@@ -6,7 +6,8 @@
 #include "store/background_work.h"
 
 namespace store {
-std::shared_ptr<BackgroundReread> BackgroundReread::Start(reading::ReadRequest request, Known known,
+std::shared_ptr<BackgroundReread> BackgroundReread::Start(reading::ReadRequest request,
+                                                          KeyColumns keys, Known known,
                                                           QObject* receiver,
                                                           std::function<void()> news) {
   auto job = std::make_shared<BackgroundReread>();
@@ -15,21 +16,26 @@ std::shared_ptr<BackgroundReread> BackgroundReread::Start(reading::ReadRequest r
   // never return; only for the read after it. The window must not wait for
   // a read it does not need yet: the reader process started from there
   // inherits the thread's lower priority.
-  auto work = [job, request = std::move(request), known] { return job->Run(request, known); };
-  if (receiver) {
-    background::RunThen(
-        std::move(work), *receiver,
-        [news = std::move(news)](bool hasNews) {
-          if (hasNews && news) news();
-        },
-        background::Priority::BelowTheWindow);
-  } else {
-    background::Run(std::move(work), background::Priority::BelowTheWindow);
-  }
+  auto work = [job, request = std::move(request), keys = std::move(keys), known] {
+    return job->Run(request, keys, known);
+  };
+  // Never here when no thread can be had: the asker is the UI thread, and
+  // the look may not return. The next lookup asks again.
+  constexpr auto kPriority = background::Priority::BelowTheWindow;
+  constexpr auto kNoThread = background::NoThread::Skip;
+  const QFuture<bool> look = receiver ? background::RunThen(
+                                            std::move(work), *receiver,
+                                            [news = std::move(news)](bool hasNews) {
+                                              if (hasNews && news) news();
+                                            },
+                                            kPriority, kNoThread)
+                                      : background::Run(std::move(work), kPriority, kNoThread);
+  if (look.isCanceled()) job->Finish(false);
   return job;
 }
 
-bool BackgroundReread::Run(const reading::ReadRequest& request, const Known& known) {
+bool BackgroundReread::Run(const reading::ReadRequest& request, const KeyColumns& keys,
+                           const Known& known) {
   const reading::FileStamp stamp = reading::StampOf(request.filePath);
   {
     const std::lock_guard lock(mutex_);
@@ -47,7 +53,7 @@ bool BackgroundReread::Run(const reading::ReadRequest& request, const Known& kno
   try {
     // The index is built here too, so taking the copy in costs the UI
     // thread nothing but a pointer swap.
-    snapshot = DirectorySnapshot::Load(request, IndexBuild::Now, stamp);
+    snapshot = DirectorySnapshot::Load(request, keys, IndexBuild::Now, stamp);
   } catch (const StoreError& e) {
     failure = e;
   } catch (const std::exception& e) {

@@ -31,11 +31,12 @@ class BackgroundReread {
   };
 
   // Starts the look, and the read when the file's stamp is neither known
-  // one. `news` (when `receiver` is set) runs on the receiver's thread once
-  // there is news for the owner: a read done, or the copy in use back in
-  // place while `failing`.
-  static std::shared_ptr<BackgroundReread> Start(reading::ReadRequest request, Known known,
-                                                 QObject* receiver, std::function<void()> news);
+  // one (its index built for `keys`). `news` (when `receiver` is set) runs on the receiver's thread
+  // once there is news for the owner: a read done, or the copy in use back in place while
+  // `failing`.
+  static std::shared_ptr<BackgroundReread> Start(reading::ReadRequest request, KeyColumns keys,
+                                                 Known known, QObject* receiver,
+                                                 std::function<void()> news);
 
   bool IsFinished() const;
   // Once finished: whether the file was read, and its stamp as looked at.
@@ -47,7 +48,7 @@ class BackgroundReread {
 
  private:
   // True when there is news for the owner.
-  bool Run(const reading::ReadRequest& request, const Known& known);
+  bool Run(const reading::ReadRequest& request, const KeyColumns& keys, const Known& known);
   void Finish(bool read);
 
   mutable std::mutex mutex_;

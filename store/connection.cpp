@@ -12,8 +12,10 @@ std::string LocalPath(const QString& path) {
 
 }  // namespace
 
-Connection::Connection(QString filePath, QString readerProgram)
-    : filePath_(std::move(filePath)), readerProgram_(std::move(readerProgram)) {}
+Connection::Connection(QString filePath, QString readerProgram, KeyColumns keys)
+    : filePath_(std::move(filePath)),
+      readerProgram_(std::move(readerProgram)),
+      keys_(std::move(keys)) {}
 
 Connection::~Connection() {
   ReleaseSnapshot(current_);
@@ -32,7 +34,7 @@ void Connection::Open(const ReadProgress& progress, const std::atomic<bool>* can
   try {
     reading::ReadRequest request = RequestFor(progress);
     request.cancelled = cancelled;
-    current_ = DirectorySnapshot::Load(request, IndexBuild::Alongside);
+    current_ = DirectorySnapshot::Load(request, keys_, IndexBuild::Alongside);
     openFailure_.reset();
   } catch (const StoreError& e) {
     openFailure_ = e;
@@ -55,7 +57,7 @@ std::shared_ptr<const DirectorySnapshot> Connection::SnapshotForOpen() {
       throw StoreError(StoreErrorCause::NotOpen, path, "the directory has not been opened");
     }
     throw StoreError(StoreErrorCause::NotOpen, path,
-                     "the directory could not be opened (" + openFailure_->detail() + ")");
+                     "the directory could not be opened (" + openFailure_->Detail() + ")");
   }
   TakeFinishedReread();
   StartRereadIfChanged();
@@ -67,7 +69,7 @@ std::shared_ptr<const DirectorySnapshot> Connection::SnapshotForOpen() {
 void Connection::StartRereadIfChanged() {
   if (reread_) return;  // one look at a time
   const BackgroundReread::Known known{current_->Stamp(), failedStamp_, rereadFailure_.has_value()};
-  reread_ = BackgroundReread::Start(RequestFor(), known, noticeReceiver_, notice_);
+  reread_ = BackgroundReread::Start(RequestFor(), keys_, known, noticeReceiver_, notice_);
 }
 
 bool Connection::TakeFinishedReread() {
@@ -89,9 +91,9 @@ bool Connection::TakeFinishedReread() {
     return true;
   }
   const std::optional<StoreError> failure = finished->Failure();
-  const std::string reason = failure ? failure->detail() : "no reason given";
+  const std::string reason = failure ? failure->Detail() : "no reason given";
   rereadFailure_ =
-      StoreError(failure ? failure->cause() : StoreErrorCause::Unreadable, current_->FilePath(),
+      StoreError(failure ? failure->Cause() : StoreErrorCause::Unreadable, current_->FilePath(),
                  "the changed directory file could not be re-read, so the copy read "
                  "before is in use (" +
                      reason + ")");

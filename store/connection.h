@@ -15,6 +15,7 @@
 
 #include "store/background_reread.h"
 #include "store/directory_snapshot.h"
+#include "store/key_column.h"
 #include "store/read_progress.h"
 #include "store/reading/read_directory.h"
 #include "store/store_error.h"
@@ -23,7 +24,8 @@ namespace store {
 
 class Connection {
  public:
-  Connection(QString filePath, QString readerProgram);
+  // Each read builds the lookup index for `keys`.
+  Connection(QString filePath, QString readerProgram, KeyColumns keys);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -67,6 +69,7 @@ class Connection {
 
   QString filePath_;
   QString readerProgram_;
+  KeyColumns keys_;
   std::shared_ptr<const DirectorySnapshot> current_;
   std::optional<StoreError> openFailure_;
   std::optional<StoreError> rereadFailure_;

@@ -13,7 +13,7 @@ Cursor::~Cursor() {
 
 void Cursor::OpenOnWholeTable(std::shared_ptr<const DirectorySnapshot> snapshot) {
   Reset();
-  count_ = snapshot->Table().rowCount();
+  count_ = snapshot->Table().RowCount();
   wholeTable_ = true;
   snapshot_ = std::move(snapshot);
   open_ = true;
@@ -94,10 +94,10 @@ void Cursor::MoveTo(std::size_t position) {
 bool Cursor::MoveToExactValue(std::string_view column, std::string_view utf8, std::size_t skip) {
   RequireOpen("MoveToExactValue");
   const DirectoryTable& table = snapshot_->Table();
-  const std::optional<std::size_t> index = table.findColumn(column);
+  const std::optional<std::size_t> index = table.FindColumn(column);
   if (!index) Fail(StoreErrorCause::NoSuchColumn, "the table has no column " + std::string(column));
   for (std::size_t position = 0; position < count_; ++position) {
-    if (table.cell(RowAt(position), *index) == utf8 && skip-- == 0) {
+    if (table.Cell(RowAt(position), *index) == utf8 && skip-- == 0) {
       position_ = position;
       return true;
     }
@@ -108,14 +108,14 @@ bool Cursor::MoveToExactValue(std::string_view column, std::string_view utf8, st
 std::string_view Cursor::ReadFieldUtf8(std::string_view column) const {
   RequireOpen("ReadField");
   const DirectoryTable& table = snapshot_->Table();
-  const std::optional<std::size_t> index = table.findColumn(column);
+  const std::optional<std::size_t> index = table.FindColumn(column);
   if (!index) {
     Fail(StoreErrorCause::NoSuchColumn, "the table has no column " + std::string(column));
   }
   if (position_ >= count_) {
     Fail(StoreErrorCause::NoCurrentRow, "no current row to read " + std::string(column) + " from");
   }
-  const std::optional<std::string_view> cell = table.cell(RowAt(position_), *index);
+  const std::optional<std::string_view> cell = table.Cell(RowAt(position_), *index);
   if (!cell) Fail(StoreErrorCause::NullValue, "the column " + std::string(column) + " is NULL");
   return *cell;
 }

@@ -12,12 +12,12 @@ namespace {
 // The thread holds the table itself, so a snapshot dropped before its index
 // is done neither waits for it nor pulls the table from under it.
 QFuture<std::shared_ptr<const SearchIndex>> IndexAlongside(
-    const std::shared_ptr<const DirectoryTable>& table) {
-  return background::Run([shared = table, work = BackgroundWorkScope()]() mutable {
+    const std::shared_ptr<const DirectoryTable>& table, const KeyColumns& keys) {
+  return background::Run([shared = table, keys, work = BackgroundWorkScope()]() mutable {
     // Declared first, so let go of last: the program's end waits for it.
     const BackgroundWorkScope held = std::move(work);
     const std::shared_ptr<const DirectoryTable> own = std::move(shared);
-    return std::make_shared<const SearchIndex>(*own);
+    return std::make_shared<const SearchIndex>(*own, keys);
   });
 }
 
@@ -32,15 +32,15 @@ DirectorySnapshot::DirectorySnapshot(std::string filePath, reading::FileStamp st
       index_(std::move(index)) {}
 
 std::shared_ptr<const DirectorySnapshot> DirectorySnapshot::Load(
-    const reading::ReadRequest& request, IndexBuild build,
+    const reading::ReadRequest& request, const KeyColumns& keys, IndexBuild build,
     std::optional<reading::FileStamp> stamp) {
   if (!stamp) stamp = reading::StampOf(request.filePath);
   memory::ReturnLargeBlocksWhenFreed();
   std::shared_ptr<const DirectoryTable> shared =
       std::make_shared<const DirectoryTable>(reading::ReadDirectoryFile(request));
   auto index = build == IndexBuild::Now
-                   ? QtFuture::makeReadyFuture(std::make_shared<const SearchIndex>(*shared))
-                   : IndexAlongside(shared);
+                   ? QtFuture::makeReadyFuture(std::make_shared<const SearchIndex>(*shared, keys))
+                   : IndexAlongside(shared, keys);
   return std::make_shared<const DirectorySnapshot>(request.filePath, *stamp, std::move(shared),
                                                    std::move(index));
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "store/directory_table.h"
+#include "store/key_column.h"
 #include "store/reading/read_directory.h"
 #include "store/search_index.h"
 
@@ -25,9 +26,9 @@ class DirectorySnapshot {
   // Reads the file (blocking). Throws StoreError. `stamp` is the file's
   // stamp as it was when the read was decided on (taken now when absent): a
   // change after it shows as a change at the next look, and the file is
-  // read once more.
+  // read once more. The index is built for `keys`.
   static std::shared_ptr<const DirectorySnapshot> Load(
-      const reading::ReadRequest& request, IndexBuild build,
+      const reading::ReadRequest& request, const KeyColumns& keys, IndexBuild build,
       std::optional<reading::FileStamp> stamp = {});
 
   const std::string& FilePath() const { return filePath_; }

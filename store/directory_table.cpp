@@ -23,7 +23,7 @@ struct DirectoryTable::Storage {
   std::size_t textBytes = 0;
   std::size_t arenaBytes = 0;
 
-  char* reserve(std::size_t bytes) {
+  char* Reserve(std::size_t bytes) {
     if (chunks.empty() || chunkCapacity - chunkUsed < bytes) {
       chunkCapacity = std::max(bytes, kChunkBytes);
       chunks.push_back(std::make_unique_for_overwrite<char[]>(chunkCapacity));
@@ -33,7 +33,7 @@ struct DirectoryTable::Storage {
     return chunks.back().get() + chunkUsed;
   }
 
-  const char* rowRecord(std::size_t row) const {
+  const char* RowRecord(std::size_t row) const {
     const std::uint64_t position = rowPositions[row];
     return chunks[position >> 32].get() + (position & 0xffffffffu);
   }
@@ -104,7 +104,7 @@ DirectoryTable::DirectoryTable(DirectoryTable&&) noexcept = default;
 DirectoryTable& DirectoryTable::operator=(DirectoryTable&&) noexcept = default;
 DirectoryTable::~DirectoryTable() = default;
 
-void DirectoryTable::appendRow(const std::vector<std::optional<std::string_view>>& cells) {
+void DirectoryTable::AppendRow(const std::vector<std::optional<std::string_view>>& cells) {
   Storage& s = *storage_;
   if (cells.size() != s.columns.size()) {
     throw std::invalid_argument("a row needs one cell per column");
@@ -118,7 +118,7 @@ void DirectoryTable::appendRow(const std::vector<std::optional<std::string_view>
   if (recordBytes > 0xffffffffu || s.chunks.size() >= 0xffffffffu) {
     throw std::length_error("a row too large for the table");
   }
-  char* out = s.reserve(recordBytes);
+  char* out = s.Reserve(recordBytes);
   s.rowPositions.push_back(std::uint64_t(s.chunks.size() - 1) << 32 | s.chunkUsed);
   for (const auto& cell : cells) {
     if (!cell) {
@@ -133,7 +133,7 @@ void DirectoryTable::appendRow(const std::vector<std::optional<std::string_view>
   s.textBytes += text;
 }
 
-void DirectoryTable::appendTable(DirectoryTable&& tail) {
+void DirectoryTable::AppendTable(DirectoryTable&& tail) {
   Storage& s = *storage_;
   Storage& t = *tail.storage_;
   if (t.columns.size() != s.columns.size()) {
@@ -156,21 +156,21 @@ void DirectoryTable::appendTable(DirectoryTable&& tail) {
   t.columns = s.columns;
 }
 
-void DirectoryTable::shrinkToFit() {
+void DirectoryTable::ShrinkToFit() {
   storage_->rowPositions.shrink_to_fit();
 }
 
-const std::vector<TableColumn>& DirectoryTable::columns() const {
+const std::vector<TableColumn>& DirectoryTable::Columns() const {
   return storage_->columns;
 }
-std::size_t DirectoryTable::columnCount() const {
+std::size_t DirectoryTable::ColumnCount() const {
   return storage_->columns.size();
 }
-std::size_t DirectoryTable::rowCount() const {
+std::size_t DirectoryTable::RowCount() const {
   return storage_->rowPositions.size();
 }
 
-std::optional<std::size_t> DirectoryTable::findColumn(std::string_view name) const {
+std::optional<std::size_t> DirectoryTable::FindColumn(std::string_view name) const {
   const auto& columns = storage_->columns;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (SameName(columns[i].name, name)) return i;
@@ -178,11 +178,11 @@ std::optional<std::size_t> DirectoryTable::findColumn(std::string_view name) con
   return std::nullopt;
 }
 
-std::optional<std::string_view> DirectoryTable::cell(std::size_t row, std::size_t column) const {
-  if (row >= rowCount() || column >= columnCount()) {
+std::optional<std::string_view> DirectoryTable::Cell(std::size_t row, std::size_t column) const {
+  if (row >= RowCount() || column >= ColumnCount()) {
     throw std::out_of_range("no such cell in the directory table");
   }
-  const char* p = storage_->rowRecord(row);
+  const char* p = storage_->RowRecord(row);
   std::uint64_t head = 0;
   for (std::size_t i = 0;; ++i) {
     p = GetVarint(p, head);
@@ -193,11 +193,11 @@ std::optional<std::string_view> DirectoryTable::cell(std::size_t row, std::size_
   return std::string_view(p, head - 1);
 }
 
-std::size_t DirectoryTable::textBytes() const {
+std::size_t DirectoryTable::TextBytes() const {
   return storage_->textBytes;
 }
 
-std::size_t DirectoryTable::memoryBytes() const {
+std::size_t DirectoryTable::MemoryBytes() const {
   const Storage& s = *storage_;
   return s.arenaBytes + s.rowPositions.capacity() * sizeof(std::uint64_t) +
          s.chunks.capacity() * sizeof(s.chunks[0]);

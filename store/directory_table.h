@@ -32,32 +32,32 @@ class DirectoryTable {
   ~DirectoryTable();
 
   // Building: a row is `columnCount()` cells, in column order.
-  void appendRow(const std::vector<std::optional<std::string_view>>& cells);
+  void AppendRow(const std::vector<std::optional<std::string_view>>& cells);
 
-  const std::vector<TableColumn>& columns() const;
-  std::size_t columnCount() const;
-  std::size_t rowCount() const;
+  const std::vector<TableColumn>& Columns() const;
+  std::size_t ColumnCount() const;
+  std::size_t RowCount() const;
 
   // Moves `tail`'s rows after this table's, their text where it lies (a
   // table read in shares is joined without copying it). `tail` must have
   // the same columns; it is left empty.
-  void appendTable(DirectoryTable&& tail);
+  void AppendTable(DirectoryTable&& tail);
 
   // Releases the slack left by building; call once the last row is in.
-  void shrinkToFit();
+  void ShrinkToFit();
 
   // Case-insensitive lookup of a column by name (Unicode case folding for
   // names that are not plain ASCII).
-  std::optional<std::size_t> findColumn(std::string_view name) const;
+  std::optional<std::size_t> FindColumn(std::string_view name) const;
 
   // std::nullopt for NULL. The view stays valid as long as the table lives.
   // Throws std::out_of_range for a row or column the table does not have.
-  std::optional<std::string_view> cell(std::size_t row, std::size_t column) const;
+  std::optional<std::string_view> Cell(std::size_t row, std::size_t column) const;
 
   // Bytes of UTF-8 text held, and bytes the table takes in all, for memory
   // figures.
-  std::size_t textBytes() const;
-  std::size_t memoryBytes() const;
+  std::size_t TextBytes() const;
+  std::size_t MemoryBytes() const;
 
  private:
   struct Storage;

@@ -34,7 +34,7 @@ EqualTextGroups GroupEqualTexts(const FoldedColumn& column);
 FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool withSortedIndex,
                            std::optional<text::SpellingFold> spelling)
     : sorted_(withSortedIndex), spelling_(withSortedIndex ? spelling : std::nullopt) {
-  const std::size_t rows = table.rowCount();
+  const std::size_t rows = table.RowCount();
   if (rows > std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("the directory has more rows than a lookup can index");
   }
@@ -42,14 +42,14 @@ FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool
   // size spares the copies of a growing string.
   std::size_t originalBytes = 0;
   for (std::size_t row = 0; row < rows; ++row) {
-    if (const auto cell = table.cell(row, column)) originalBytes += cell->size();
+    if (const auto cell = table.Cell(row, column)) originalBytes += cell->size();
   }
   text_.reserve(originalBytes);
   starts_.reserve(rows + 1);
   isNull_.reserve(rows);
   starts_.push_back(0);
   for (std::size_t row = 0; row < rows; ++row) {
-    const std::optional<std::string_view> cell = table.cell(row, column);
+    const std::optional<std::string_view> cell = table.Cell(row, column);
     isNull_.push_back(!cell.has_value());
     if (cell) text::AppendFoldedUtf8(*cell, text_);
     if (text_.size() > std::numeric_limits<std::uint32_t>::max()) {

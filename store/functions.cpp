@@ -19,14 +19,13 @@ QString DirectoryFilePath(const QString& programFolder) {
 struct Functions::Impl {
   StoreSetup setup;
   std::unique_ptr<Connection> connection;
-  std::unique_ptr<Cursor> nameCursor;
-  std::unique_ptr<Cursor> placeCursor;
-  std::unique_ptr<Cursor> mobileCursor;
+  std::vector<std::unique_ptr<Cursor>> cursors;  // one per key column, in the setup's order
 };
 
 Functions::Functions(StoreSetup setup, QObject* parent)
     : QObject(parent), impl_(std::make_unique<Impl>()) {
   impl_->setup = std::move(setup);
+  impl_->cursors.resize(impl_->setup.keyColumns.size());
 }
 
 // The cursors go before the connection. A re-read still running owns what
@@ -39,33 +38,26 @@ Connection& Functions::DirConnection() {
     const QString reader = setup.readerProgram.isEmpty()
                                ? setup.programFolder + QStringLiteral("/marvelan-reader")
                                : setup.readerProgram;
-    impl_->connection =
-        std::make_unique<Connection>(DirectoryFilePath(setup.programFolder), reader);
+    impl_->connection = std::make_unique<Connection>(DirectoryFilePath(setup.programFolder), reader,
+                                                     setup.keyColumns);
     impl_->connection->SetRereadFinishedNotice(*this, [this] {
       impl_->connection->TakeFinishedReread();
-      emit reloadFinished();
+      emit ReloadFinished();
     });
   }
   return *impl_->connection;
 }
 
-namespace {
-
-Cursor& CreatedOnFirstUse(std::unique_ptr<Cursor>& cursor, const char* name) {
-  if (!cursor) cursor = std::make_unique<Cursor>(name);
-  return *cursor;
-}
-
-}  // namespace
-
-Cursor& Functions::NameCursor() {
-  return CreatedOnFirstUse(impl_->nameCursor, "NameCursor");
-}
-Cursor& Functions::PlaceCursor() {
-  return CreatedOnFirstUse(impl_->placeCursor, "PlaceCursor");
-}
-Cursor& Functions::MobileCursor() {
-  return CreatedOnFirstUse(impl_->mobileCursor, "MobileCursor");
+Cursor& Functions::KeyCursor(std::string_view keyColumn) {
+  const KeyColumns& keys = impl_->setup.keyColumns;
+  for (std::size_t key = 0; key < keys.size(); ++key) {
+    if (keys[key].name != keyColumn) continue;
+    std::unique_ptr<Cursor>& cursor = impl_->cursors[key];
+    if (!cursor) cursor = std::make_unique<Cursor>(keys[key].cursorName);
+    return *cursor;
+  }
+  throw StoreError(StoreErrorCause::NoSuchColumn, FilePath().toStdString(),
+                   "no search box looks people up by " + std::string(keyColumn));
 }
 
 QString Functions::FilePath() const {
@@ -108,7 +100,7 @@ void Functions::OpenMatches(Cursor& cursor, std::string_view column, const QStri
   cursor.Reset();
   std::shared_ptr<const DirectorySnapshot> snapshot = DirConnection().SnapshotForOpen();
   const DirectoryTable& table = snapshot->Table();
-  const std::optional<std::size_t> index = table.findColumn(column);
+  const std::optional<std::size_t> index = table.FindColumn(column);
   if (!index) {
     throw StoreError(StoreErrorCause::NoSuchColumn, snapshot->FilePath(),
                      "the table has no column " + std::string(column) + " to look up");

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "store/key_column.h"
 #include "store/read_progress.h"
 #include "store/store_error.h"
 
@@ -22,6 +23,7 @@ class Cursor;      // store/cursor.h
 struct StoreSetup {
   QString programFolder;  // the folder of the executable, as Qt reports it
   QString readerProgram;  // empty: programFolder + "/marvelan-reader"
+  KeyColumns keyColumns;  // the search boxes' columns (window/directory_setup.h)
 };
 
 // The directory file for a program folder: the folder, "/", "dalvorin.mdb".
@@ -40,11 +42,12 @@ class Functions : public QObject {
   // folder).
   QString FilePath() const;
 
-  // The four objects; each comes into being, unopened, on first use.
+  // The connection, and the cursor of each of the setup's key columns
+  // (NameCursor for "Name"); each comes into being, unopened, on first use.
+  // KeyCursor throws StoreError (NoSuchColumn) for a column that is not a
+  // key column.
   Connection& DirConnection();
-  Cursor& NameCursor();
-  Cursor& PlaceCursor();
-  Cursor& MobileCursor();
+  Cursor& KeyCursor(std::string_view keyColumn);
 
   // Reads the directory file, blocking; `progress` is called on the calling
   // thread as rows arrive. When `cancelled` turns true the read stops and
@@ -91,7 +94,7 @@ class Functions : public QObject {
  signals:
   // A background re-read of the changed file has finished, well or not;
   // Problem() tells which. Emitted on the thread that owns this object.
-  void reloadFinished();
+  void ReloadFinished();
 
  private:
   struct Impl;

@@ -9,25 +9,11 @@
 #include <thread>
 
 namespace store {
-namespace {
 
-struct KeyColumn {
-  std::string_view name;
-  text::SpellingFold spelling;  // how a looser lookup folds its text
-};
-
-constexpr std::array kKeyColumns{
-    KeyColumn{"Name", text::SpellingFold::Words},
-    KeyColumn{"Place", text::SpellingFold::Words},
-    KeyColumn{"Mobile", text::SpellingFold::Number},
-};
-
-}  // namespace
-
-SearchIndex::SearchIndex(const DirectoryTable& table) {
+SearchIndex::SearchIndex(const DirectoryTable& table, const KeyColumns& keys) {
   std::vector<text::SpellingFold> spellings;
-  for (const KeyColumn& key : kKeyColumns) {
-    if (const auto column = table.findColumn(key.name)) {
+  for (const KeyColumn& key : keys) {
+    if (const auto column = table.FindColumn(key.name)) {
       columns_.emplace_back(*column, nullptr);
       spellings.push_back(key.spelling);
     }

@@ -1,5 +1,5 @@
-// The search form of the three key columns of a table (Name, Place,
-// Mobile), built once per read of the file. Every lookup of a search box
+// The search form of the key columns of a table (the search boxes'
+// columns), built once per read of the file. Every lookup of a search box
 // runs on it.
 #pragma once
 
@@ -10,13 +10,14 @@
 
 #include "store/directory_table.h"
 #include "store/folded_column.h"
+#include "store/key_column.h"
 
 namespace store {
 
 class SearchIndex {
  public:
-  // Folds and sorts the key columns the table has, one thread per column.
-  explicit SearchIndex(const DirectoryTable& table);
+  // Folds and sorts those of `keys` the table has, one thread per column.
+  SearchIndex(const DirectoryTable& table, const KeyColumns& keys);
 
   // The folded form of `column`, or nullptr when it is not a key column.
   const FoldedColumn* Column(std::size_t column) const;

@@ -29,9 +29,9 @@ class StoreError : public std::runtime_error {
  public:
   StoreError(StoreErrorCause cause, const std::string& path, const std::string& detail);
 
-  StoreErrorCause cause() const { return cause_; }
-  const std::string& path() const { return path_; }      // may be empty
-  const std::string& detail() const { return detail_; }  // e.g. the reader's reason
+  StoreErrorCause Cause() const { return cause_; }
+  const std::string& Path() const { return path_; }      // may be empty
+  const std::string& Detail() const { return detail_; }  // e.g. the reader's reason
 
  private:
   StoreErrorCause cause_;

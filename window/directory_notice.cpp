@@ -65,12 +65,12 @@ QString Isolated(const std::string& path) {
 }  // namespace
 
 QString DirectoryNotice(const store::StoreError& problem, DirectoryRead when) {
-  const CauseText& text = TextFor(problem.cause());
+  const CauseText& text = TextFor(problem.Cause());
   const bool again = when == DirectoryRead::Again;
   QStringList lines;
   if (again) lines << QString::fromUtf16(kAgainBefore);
   lines << QString::fromUtf16(text.wrong);
-  if (!problem.path().empty()) lines << Isolated(problem.path());
+  if (!problem.Path().empty()) lines << Isolated(problem.Path());
   lines << QString::fromUtf16(text.todo) << QString::fromUtf16(again ? kAgainAfter : kAtStartAfter);
   return lines.join(u'\n');
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "store/functions.h"
+#include "window/directory_setup.h"
 #include "window/layout/qt_translation.h"
 #include "window/search_window.h"
 
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.marvelan.Directory"));
   const QString folder = QCoreApplication::applicationDirPath();
   store::Functions functions(
-      store::StoreSetup{folder, folder + QStringLiteral("/marvelan-reader")});
+      window::DirectorySetup(folder, folder + QStringLiteral("/marvelan-reader")));
   window::SearchWindow search(functions);
   search.show();
   // The user closed the progress window before the directory was read.

@@ -73,7 +73,7 @@ void ReadProgressWindow::Update(std::uint64_t rows, std::uint64_t expected) {
 
 void ReadProgressWindow::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
-  emit closed();
+  emit Closed();
 }
 
 void ReadProgressWindow::ShowRows() {

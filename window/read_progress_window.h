@@ -38,7 +38,7 @@ class ReadProgressWindow : public QWidget {
 
  signals:
   // The user (or the desktop) closed the window: the start-up is to stop.
-  void closed();
+  void Closed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

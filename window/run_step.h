@@ -18,7 +18,7 @@ std::optional<store::StoreErrorCause> FailureOf(Step&& step) {
     std::forward<Step>(step)();
     return std::nullopt;
   } catch (const store::StoreError& error) {
-    return error.cause();
+    return error.Cause();
   }
 }
 

@@ -45,9 +45,9 @@ SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
   for (std::size_t i = 0; i < kValueLabels.size(); ++i) {
     layout_.valueLabels[i] = &ControlNamed(*this, kValueLabels[i].label, layout_.valueLabels[i]);
   }
-  connect(&functions_, &store::Functions::reloadFinished, this,
+  connect(&functions_, &store::Functions::ReloadFinished, this,
           &SearchWindow::ShowDirectoryProblem);
-  connect(layout_.matchStepper, &layout::MatchStepper::stepped, this, &SearchWindow::StepMatch);
+  connect(layout_.matchStepper, &layout::MatchStepper::Stepped, this, &SearchWindow::StepMatch);
 }
 
 SearchWindow::~SearchWindow() {
@@ -73,7 +73,7 @@ void SearchWindow::setVisible(bool visible) {
 }
 
 store::Cursor& SearchWindow::CursorOf(std::size_t box) const {
-  return (functions_.*kSearchBoxes[box].cursor)();
+  return functions_.KeyCursor(kSearchBoxes[box].keyColumn);
 }
 
 void SearchWindow::GotFocus() {
@@ -116,7 +116,7 @@ void SearchWindow::ShowDirectoryProblem() {
   }
   const DirectoryRead when = directoryRead_ ? DirectoryRead::Again : DirectoryRead::AtStart;
   Notice().setText(DirectoryNotice(*problem, when));
-  Notice().setToolTip(QString::fromStdString(problem->detail()));
+  Notice().setToolTip(QString::fromStdString(problem->Detail()));
 }
 
 }  // namespace window

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "store/functions.h"
 #include "window/layout/search_layout.h"
 #include "window/search_boxes.h"
 

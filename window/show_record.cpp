@@ -20,9 +20,9 @@ void ShowColumn(const store::Functions& functions, const store::Cursor& cursor,
                 std::string_view column, layout::CaptionLabel& label) {
   QString value;
   if (RunStep([&] { value = functions.ReadField(cursor, column); })) {
-    label.setCaption(value);
+    label.SetCaption(value);
   } else {
-    label.setCaption(QString::fromUtf16(kNoValue.data(), qsizetype(kNoValue.size())));
+    label.SetCaption(QString::fromUtf16(kNoValue.data(), qsizetype(kNoValue.size())));
   }
 }
 

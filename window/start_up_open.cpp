@@ -92,7 +92,7 @@ StartUpOpen OpenWhileEventsRun(store::Functions& functions, ReadProgressWindow& 
                     state->expected.load(std::memory_order_relaxed));
   });
   tell.start(kProgressEveryMs);
-  QObject::connect(&progress, &ReadProgressWindow::closed, &loop, [&] {
+  QObject::connect(&progress, &ReadProgressWindow::Closed, &loop, [&] {
     abandoned = true;
     loop.quit();
   });

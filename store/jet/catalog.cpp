@@ -42,7 +42,7 @@ std::uint32_t FindTable(const PageFile& file, const std::string& name) {
   const std::size_t nameColumn = ColumnNamed(catalog, "Name");
   const std::size_t type = ColumnNamed(catalog, "Type");
   TableRows rows(file, catalog, Fault::CatalogUnreadable);
-  const CodePageText codePage(file.header().codePage);
+  const CodePageText codePage(file.Header().codePage);
   std::optional<std::uint32_t> found;
   std::size_t tables = 0;
   std::string text;
@@ -51,8 +51,8 @@ std::uint32_t FindTable(const PageFile& file, const std::string& name) {
     if (!objectType || (*objectType & 0x7F) != kTableObject) return true;
     ++tables;
     text.clear();
-    if (file.format().engine == Engine::Jet3) {
-      codePage.append(fields[nameColumn].bytes, text, 1024);
+    if (file.Format().engine == Engine::Jet3) {
+      codePage.Append(fields[nameColumn].bytes, text, 1024);
     } else {
       AppendUcs2Text(fields[nameColumn].bytes, text, 1024);
     }
@@ -62,7 +62,7 @@ std::uint32_t FindTable(const PageFile& file, const std::string& name) {
     return false;
   };
   std::string lostRow;
-  if (!rows.forEach(take, lostRow) && !found) {
+  if (!rows.ForEach(take, lostRow) && !found) {
     Fail(Fault::CatalogUnreadable, "its catalog of tables cannot be read at " + lostRow);
   }
   // Every Jet file lists its own system tables, and our writer's its one

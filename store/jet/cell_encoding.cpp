@@ -140,16 +140,16 @@ store::ColumnKind KindOf(const Column& column) {
 }
 
 CellEncoder::CellEncoder(const PageFile& file)
-    : file_(file), jet3_(file.format().engine == Engine::Jet3), codePage_(file.header().codePage) {}
+    : file_(file), jet3_(file.Format().engine == Engine::Jet3), codePage_(file.Header().codePage) {}
 
-void CellEncoder::put(const Column& column, const Field& field, FrameBuffer& out) {
+void CellEncoder::Put(const Column& column, const Field& field, FrameBuffer& out) {
   const TypeInfo* info = InfoOf(column.type);
   if (info && info->type == ColumnType::Boolean) return PutBoolean(out, field.hasValue);
   if (!info || !field.hasValue) return PutNull(out);
   Bytes b = column.calculated ? CalculatedValue(field.bytes) : field.bytes;
-  if (info->type == ColumnType::Text) return putText(b, out);
+  if (info->type == ColumnType::Text) return PutText(b, out);
   if (info->type == ColumnType::Memo) {
-    return column.calculated ? putText(b, out) : putMemo(b, out);
+    return column.calculated ? PutText(b, out) : PutMemo(b, out);
   }
   if (b.size() < info->bytes) return PutNull(out);
   switch (info->type) {
@@ -181,28 +181,28 @@ void CellEncoder::put(const Column& column, const Field& field, FrameBuffer& out
 }
 
 // Written straight into the frame, its length filled in after.
-void CellEncoder::putText(Bytes stored, FrameBuffer& out) {
+void CellEncoder::PutText(Bytes stored, FrameBuffer& out) {
   if (jet3_) {
     codePageText_.clear();
-    codePage_.append(stored, codePageText_, kMaxTextBytes);
-    return PutText(out, codePageText_);
+    codePage_.Append(stored, codePageText_, kMaxTextBytes);
+    return store::frames::PutText(out, codePageText_);
   }
-  const std::size_t headAt = out.size();
-  char* head = out.grow(5 + Ucs2TextRoom(stored));
+  const std::size_t headAt = out.Size();
+  char* head = out.Grow(5 + Ucs2TextRoom(stored));
   const auto length = std::uint32_t(WriteUcs2Text(stored, head + 5, kMaxTextBytes));
-  out.shrinkTo(headAt + 5 + length);
+  out.ShrinkTo(headAt + 5 + length);
   head[0] = char(CellTag::Text);
   for (std::size_t i = 0; i < 4; ++i) head[1 + i] = char(length >> (8 * i));
 }
 
-void CellEncoder::putMemo(Bytes stored, FrameBuffer& out) {
+void CellEncoder::PutMemo(Bytes stored, FrameBuffer& out) {
   // UCS-2 needs at most two bytes a UTF-8 byte sent, and a pair of
   // surrogates four for four.
   constexpr std::size_t kMaxStoredBytes = 2 * kMaxTextBytes + 2;
   if (!ReadLongValue(stored, file_, longValuePage_, kMaxStoredBytes, longValue_)) {
     return PutNull(out);
   }
-  putText(Bytes(longValue_), out);
+  PutText(Bytes(longValue_), out);
 }
 
 }  // namespace store::jet

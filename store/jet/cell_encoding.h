@@ -25,11 +25,11 @@ class CellEncoder {
  public:
   explicit CellEncoder(const PageFile& file);
 
-  void put(const Column& column, const Field& field, FrameBuffer& out);
+  void Put(const Column& column, const Field& field, FrameBuffer& out);
 
  private:
-  void putText(Bytes stored, FrameBuffer& out);
-  void putMemo(Bytes stored, FrameBuffer& out);
+  void PutText(Bytes stored, FrameBuffer& out);
+  void PutMemo(Bytes stored, FrameBuffer& out);
 
   const PageFile& file_;
   bool jet3_;  // text in a code page, not UCS-2

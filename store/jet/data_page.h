@@ -19,7 +19,7 @@ struct RowAddress {
   std::uint32_t page = 0;
   std::uint32_t row = 0;
   static RowAddress From(std::uint32_t pointer) { return {pointer >> 8, pointer & 0xff}; }
-  std::uint32_t pointer() const { return page << 8 | row; }
+  std::uint32_t Pointer() const { return page << 8 | row; }
 };
 
 // Jet flags a slot 0xC000 when its row was deleted, 0x4000 when the row was

@@ -89,7 +89,7 @@ DatabaseHeader ReadDatabaseHeader(Bytes page0) {
   // ACE keeps its password in the encryption it describes; a key means the
   // pages are encrypted, which needs the password.
   if (header.engine == Engine::Ace) {
-    if (header.pagesEncoded()) Fail(Fault::Encrypted, "it is an encrypted ACE database");
+    if (header.PagesEncoded()) Fail(Fault::Encrypted, "it is an encrypted ACE database");
     return header;
   }
   const auto password = UnmaskedPassword(page0, header.engine);

@@ -16,7 +16,7 @@ struct DatabaseHeader {
   Engine engine = Engine::Jet4;
   int codePage = 0;                       // the file's code page; Jet 3 text uses it
   std::array<std::uint8_t, 4> pageKey{};  // non-zero: pages 1.. are RC4-encoded
-  bool pagesEncoded() const { return pageKey != std::array<std::uint8_t, 4>{}; }
+  bool PagesEncoded() const { return pageKey != std::array<std::uint8_t, 4>{}; }
 };
 
 // Page 0's settings as stored: the region from 0x18 lies under a fixed RC4

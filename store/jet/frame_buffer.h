@@ -15,17 +15,17 @@ namespace store::jet {
 class FrameBuffer {
  public:
   FrameBuffer() = default;
-  explicit FrameBuffer(std::size_t capacity) { reserve(capacity); }
+  explicit FrameBuffer(std::size_t capacity) { Reserve(capacity); }
 
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  const char* data() const { return data_.get(); }
-  char* data() { return data_.get(); }
-  std::string_view view() const { return {data_.get(), size_}; }
+  std::size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  const char* Data() const { return data_.get(); }
+  char* Data() { return data_.get(); }
+  std::string_view View() const { return {data_.get(), size_}; }
   char& operator[](std::size_t at) { return data_[at]; }
 
-  void clear() { size_ = 0; }
-  void reserve(std::size_t capacity) {
+  void Clear() { size_ = 0; }
+  void Reserve(std::size_t capacity) {
     if (capacity <= capacity_) return;
     auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
     if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
@@ -33,24 +33,26 @@ class FrameBuffer {
     capacity_ = capacity;
   }
 
-  void push_back(char c) {
-    if (size_ == capacity_) reserve(std::max<std::size_t>(64, 2 * capacity_));
+  // push_back and append as std::string has them, for the frames' Put
+  // functions, which write to either.
+  void push_back(char c) {  // NOLINT(readability-identifier-naming)
+    if (size_ == capacity_) Reserve(std::max<std::size_t>(64, 2 * capacity_));
     data_[size_++] = c;
   }
-  void append(std::string_view bytes) {
+  void append(std::string_view bytes) {  // NOLINT(readability-identifier-naming)
     if (bytes.empty()) return;
-    std::memcpy(grow(bytes.size()), bytes.data(), bytes.size());
+    std::memcpy(Grow(bytes.size()), bytes.data(), bytes.size());
   }
 
   // `bytes` more at the end, left as they are: the caller writes them (and
   // gives back what it did not use with shrinkTo).
-  char* grow(std::size_t bytes) {
-    if (capacity_ - size_ < bytes) reserve(std::max(size_ + bytes, 2 * capacity_));
+  char* Grow(std::size_t bytes) {
+    if (capacity_ - size_ < bytes) Reserve(std::max(size_ + bytes, 2 * capacity_));
     char* at = data_.get() + size_;
     size_ += bytes;
     return at;
   }
-  void shrinkTo(std::size_t size) { size_ = std::min(size, size_); }
+  void ShrinkTo(std::size_t size) { size_ = std::min(size, size_); }
 
  private:
   std::unique_ptr<char[]> data_;

@@ -20,7 +20,7 @@ enum class Fault {
 class JetError : public std::runtime_error {
  public:
   JetError(Fault fault, const std::string& reason) : std::runtime_error(reason), fault_(fault) {}
-  Fault fault() const { return fault_; }
+  Fault Kind() const { return fault_; }
 
  private:
   Fault fault_;

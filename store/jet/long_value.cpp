@@ -14,9 +14,9 @@ constexpr std::uint32_t kInline = 0x80;
 constexpr std::uint32_t kOneRow = 0x40;
 
 std::optional<Bytes> LongValueRow(RowAddress at, const PageFile& file, PageBuffer& buffer) {
-  const auto page = file.load(at.page, buffer);
+  const auto page = file.Load(at.page, buffer);
   if (!page || !IsDataPageOf(*page, 0)) return std::nullopt;
-  const auto row = RowAt(*page, at.row, file.format());
+  const auto row = RowAt(*page, at.row, file.Format());
   if (!row || row->state == RowState::Deleted) return std::nullopt;
   return row->bytes;
 }
@@ -48,7 +48,7 @@ bool ReadLongValue(Bytes field, const PageFile& file, PageBuffer& buffer, std::s
   }
   std::unordered_set<std::uint32_t> seen;
   for (std::size_t rows = 0; out.size() < wanted && rows < kMaxLongValueRows; ++rows) {
-    if (!seen.insert(at.pointer()).second) return false;  // the chain runs in a circle
+    if (!seen.insert(at.Pointer()).second) return false;  // the chain runs in a circle
     const auto row = LongValueRow(at, file, buffer);
     if (!row || row->size() < 4) return false;
     Take(row->subspan(4), wanted, out);

@@ -54,14 +54,14 @@ PageFile::~PageFile() {
   if (fd_ >= 0) close(fd_);
 }
 
-std::optional<Bytes> PageFile::load(std::uint32_t page, PageBuffer& buffer) const {
+std::optional<Bytes> PageFile::Load(std::uint32_t page, PageBuffer& buffer) const {
   const std::uint32_t size = format_->pageBytes;
   if (buffer.page == page && buffer.bytes.size() == size) return Bytes(buffer.bytes);
   if (page >= pageCount_) return std::nullopt;
   buffer.bytes.resize(size);
   buffer.page = UINT32_MAX;
   if (!ReadAt(fd_, buffer.bytes.data(), size, off_t(page) * size)) return std::nullopt;
-  if (header_.pagesEncoded() && page > 0) {
+  if (header_.PagesEncoded() && page > 0) {
     std::array<std::uint8_t, 4> key = header_.pageKey;
     for (std::size_t i = 0; i < key.size(); ++i) key[i] ^= std::uint8_t(page >> (8 * i));
     Rc4Xor(key, buffer.bytes);

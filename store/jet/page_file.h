@@ -30,13 +30,13 @@ class PageFile {
   PageFile(const PageFile&) = delete;
   PageFile& operator=(const PageFile&) = delete;
 
-  const JetFormat& format() const { return *format_; }
-  const DatabaseHeader& header() const { return header_; }
-  std::uint32_t pageCount() const { return pageCount_; }
+  const JetFormat& Format() const { return *format_; }
+  const DatabaseHeader& Header() const { return header_; }
+  std::uint32_t PageCount() const { return pageCount_; }
 
   // The page's bytes, held in `buffer`; std::nullopt for a page past the end
   // of the file or one that cannot be read.
-  std::optional<Bytes> load(std::uint32_t page, PageBuffer& buffer) const;
+  std::optional<Bytes> Load(std::uint32_t page, PageBuffer& buffer) const;
 
  private:
   int fd_ = -1;

@@ -31,7 +31,7 @@ std::vector<std::uint8_t> JoinedDefinition(const PageFile& file, std::uint32_t f
       Fail(fault, PageName(first) + " runs in a loop or past " +
                       std::to_string(kMaxDefinitionPages) + " pages");
     }
-    const auto bytes = file.load(page, buffer);
+    const auto bytes = file.Load(page, buffer);
     if (!bytes && page == first) Fail(fault, PageName(first) + " lies past the end of the file");
     if (!bytes)
       Fail(fault, PageName(first) + " goes on to page " + std::to_string(page) +
@@ -48,7 +48,7 @@ std::vector<std::uint8_t> JoinedDefinition(const PageFile& file, std::uint32_t f
 std::string NameText(Bytes stored, const JetFormat& format, const CodePageText& codePage) {
   std::string name;
   if (format.engine == Engine::Jet3) {
-    codePage.append(stored, name, kMaxNameBytes);
+    codePage.Append(stored, name, kMaxNameBytes);
   } else {
     AppendUcs2Text(stored, name, kMaxNameBytes);
   }
@@ -72,7 +72,7 @@ Column ColumnAt(Bytes d, const JetFormat& f) {
 }  // namespace
 
 TableDefinition ReadTableDefinition(const PageFile& file, std::uint32_t page, Fault fault) {
-  const JetFormat& f = file.format();
+  const JetFormat& f = file.Format();
   const std::vector<std::uint8_t> joined = JoinedDefinition(file, page, fault);
   const Bytes d(joined);
   TableDefinition table;
@@ -89,7 +89,7 @@ TableDefinition ReadTableDefinition(const PageFile& file, std::uint32_t page, Fa
   }
   std::size_t at = f.tdefFirstIndexAt + realIndexes * f.realIndexBytes;
   std::size_t nameAt = at + columns * f.columnBytes;
-  const CodePageText codePage(file.header().codePage);
+  const CodePageText codePage(file.Header().codePage);
   for (std::size_t i = 0; i < columns; ++i, at += f.columnBytes) {
     const auto descriptor = Slice(d, at, f.columnBytes);
     const auto nameLength = ReadLe(d, nameAt, f.nameLengthBytes);
@@ -108,8 +108,8 @@ TableDefinition ReadTableDefinition(const PageFile& file, std::uint32_t page, Fa
 
 Bytes UsageMapRow(const PageFile& file, const TableDefinition& table, PageBuffer& buffer,
                   Fault fault) {
-  const auto page = file.load(table.usageMap.page, buffer);
-  const auto row = page ? RowAt(*page, table.usageMap.row, file.format()) : std::nullopt;
+  const auto page = file.Load(table.usageMap.page, buffer);
+  const auto row = page ? RowAt(*page, table.usageMap.row, file.Format()) : std::nullopt;
   if (!row || row->state != RowState::Present) {
     Fail(fault, PageName(table.page) + " points to a usage map (page " +
                     std::to_string(table.usageMap.page) + ", row " +

@@ -26,7 +26,7 @@ TableRows::TableRows(const PageFile& file, const TableDefinition& table, Fault f
   pages_ = PagesOfUsageMap(UsageMapRow(file, table, mapPage, fault), file, fault);
 }
 
-void TableRows::keepShare(std::uint32_t part, std::uint32_t parts) {
+void TableRows::KeepShare(std::uint32_t part, std::uint32_t parts) {
   const std::uint64_t pages = pages_.size();
   const auto first = std::ptrdiff_t(pages * part / parts);
   const auto last = std::ptrdiff_t(pages * (part + 1) / parts);
@@ -34,13 +34,13 @@ void TableRows::keepShare(std::uint32_t part, std::uint32_t parts) {
   pages_.erase(pages_.begin(), pages_.begin() + first);
 }
 
-bool TableRows::readRow(RowAddress at, Bytes bytes, RowState state, std::string& lostRow) {
+bool TableRows::ReadRow(RowAddress at, Bytes bytes, RowState state, std::string& lostRow) {
   for (int hop = 0; state == RowState::Overflow; ++hop) {
     const auto target = OverflowTarget(bytes);
     const auto page =
-        target && hop < kMaxOverflowHops ? file_.load(target->page, overflowPage_) : std::nullopt;
+        target && hop < kMaxOverflowHops ? file_.Load(target->page, overflowPage_) : std::nullopt;
     const auto slot = page && IsDataPageOf(*page, table_.page)
-                          ? RowAt(*page, target->row, file_.format())
+                          ? RowAt(*page, target->row, file_.Format())
                           : std::nullopt;
     if (!slot || slot->state == RowState::Deleted || slot->bytes.empty()) {
       lostRow = RowName(at) + ", moved to another page";
@@ -49,32 +49,32 @@ bool TableRows::readRow(RowAddress at, Bytes bytes, RowState state, std::string&
     bytes = slot->bytes;
     state = slot->state == RowState::Overflow ? RowState::Overflow : RowState::Present;
   }
-  if (!SplitRow(bytes, table_, file_.format(), fields_)) {
+  if (!SplitRow(bytes, table_, file_.Format(), fields_)) {
     lostRow = RowName(at);
     return false;
   }
   return true;
 }
 
-bool TableRows::forEach(const Take& take, std::string& lostRow) {
+bool TableRows::ForEach(const Take& take, std::string& lostRow) {
   for (std::uint32_t page : pages_) {
-    const auto bytes = file_.load(page, page_);
+    const auto bytes = file_.Load(page, page_);
     if (!bytes) {
       lostRow = "page " + std::to_string(page);
       return false;
     }
     // Pages of other tables, or of no table, are skipped as Jet skips them.
     if (!IsDataPageOf(*bytes, table_.page)) continue;
-    const std::uint32_t count = RowCount(*bytes, file_.format());
+    const std::uint32_t count = RowCount(*bytes, file_.Format());
     for (std::uint32_t row = 0; row < count; ++row) {
       const RowAddress at{page, row};
-      const auto slot = RowAt(*bytes, row, file_.format());
+      const auto slot = RowAt(*bytes, row, file_.Format());
       if (!slot) {
         lostRow = RowName(at);
         return false;
       }
       if (slot->state == RowState::Deleted || slot->state == RowState::Moved) continue;
-      if (!readRow(at, slot->bytes, slot->state, lostRow)) return false;
+      if (!ReadRow(at, slot->bytes, slot->state, lostRow)) return false;
       if (!take(fields_)) return false;
     }
   }

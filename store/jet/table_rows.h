@@ -31,13 +31,13 @@ class TableRows {
   // Calls `take` with each row's fields; returns false and stops when a row
   // cannot be read (`lostRow` then names it), or when take returns false.
   using Take = std::function<bool(const std::vector<Field>&)>;
-  bool forEach(const Take& take, std::string& lostRow);
+  bool ForEach(const Take& take, std::string& lostRow);
 
   // From now on only share `part` (0-based) of `parts` is read.
-  void keepShare(std::uint32_t part, std::uint32_t parts);
+  void KeepShare(std::uint32_t part, std::uint32_t parts);
 
  private:
-  bool readRow(RowAddress at, Bytes bytes, RowState state, std::string& lostRow);
+  bool ReadRow(RowAddress at, Bytes bytes, RowState state, std::string& lostRow);
 
   const PageFile& file_;
   const TableDefinition& table_;

@@ -42,7 +42,7 @@ class Utf16Writer {
  public:
   explicit Utf16Writer(char* dst) : dst_(dst) {}
 
-  void unit(char32_t u) {
+  void Unit(char32_t u) {
     if (high_ != 0) {
       if (u >= 0xDC00 && u <= 0xDFFF) {
         dst_ = WriteUtf8(0x10000 + ((high_ - 0xD800) << 10) + (u - 0xDC00), dst_);
@@ -60,14 +60,14 @@ class Utf16Writer {
   }
 
   // ASCII needs no pairing: the common case, written as it comes.
-  void ascii(char c) {
+  void Ascii(char c) {
     if (high_ != 0)
-      unit(c);
+      Unit(c);
     else
       *dst_++ = c;
   }
 
-  char* finish() {
+  char* Finish() {
     if (high_ != 0) dst_ = WriteUtf8(kReplacement, dst_);
     high_ = 0;
     return dst_;
@@ -91,19 +91,19 @@ char* WriteCompressed(Bytes stored, char* dst) {
       ++i;
     } else if (oneByte) {
       if (b < 0x80) {
-        writer.ascii(char(b));
+        writer.Ascii(char(b));
       } else {
-        writer.unit(b);
+        writer.Unit(b);
       }
       ++i;
     } else if (i + 1 < stored.size()) {
-      writer.unit(char32_t(b | stored[i + 1] << 8));
+      writer.Unit(char32_t(b | stored[i + 1] << 8));
       i += 2;
     } else {
       break;
     }
   }
-  return writer.finish();
+  return writer.Finish();
 }
 
 // One unit below U+0800 as one or two bytes of UTF-8, without a branch:
@@ -369,7 +369,7 @@ CodePageText::~CodePageText() {
   if (iconv_) iconv_close(iconv_t(iconv_));
 }
 
-void CodePageText::append(Bytes stored, std::string& out, std::size_t maxBytes) const {
+void CodePageText::Append(Bytes stored, std::string& out, std::size_t maxBytes) const {
   const std::size_t limit = out.size() + maxBytes;
   if (!doubleByte_) {
     for (std::uint8_t b : stored) {

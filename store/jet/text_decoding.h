@@ -33,10 +33,10 @@ class CodePageText {
   CodePageText(const CodePageText&) = delete;
   CodePageText& operator=(const CodePageText&) = delete;
 
-  int codePage() const { return codePage_; }
+  int CodePage() const { return codePage_; }
   // Appends at most maxBytes of UTF-8, ending before a character that
   // would cross the limit.
-  void append(Bytes stored, std::string& out, std::size_t maxBytes) const;
+  void Append(Bytes stored, std::string& out, std::size_t maxBytes) const;
 
  private:
   int codePage_;

@@ -28,17 +28,17 @@ void AddInlinePages(Bytes row, std::uint32_t pageCount, std::vector<std::uint32_
 }
 
 void AddReferencedPages(Bytes row, const PageFile& file, std::vector<std::uint32_t>& pages) {
-  const std::uint32_t pageBytes = file.format().pageBytes;
+  const std::uint32_t pageBytes = file.Format().pageBytes;
   const std::uint64_t pagesPerMapPage = std::uint64_t(pageBytes - 4) * 8;
   PageBuffer buffer;
   for (std::size_t entry = 0; 1 + 4 * entry + 4 <= row.size(); ++entry) {
     const std::uint32_t mapPage = U32(row, 1 + 4 * entry);
     const std::uint64_t firstPage = entry * pagesPerMapPage;
     if (mapPage == 0) continue;
-    if (firstPage >= file.pageCount()) break;
-    const auto page = file.load(mapPage, buffer);
+    if (firstPage >= file.PageCount()) break;
+    const auto page = file.Load(mapPage, buffer);
     if (!page || (*page)[0] != kUsageMapPageType) continue;
-    AddBitmapPages(page->subspan(4), firstPage, file.pageCount(), pages);
+    AddBitmapPages(page->subspan(4), firstPage, file.PageCount(), pages);
   }
 }
 
@@ -49,7 +49,7 @@ std::vector<std::uint32_t> PagesOfUsageMap(Bytes mapRow, const PageFile& file, F
   if (mapRow.empty()) Fail(fault, "a usage map is empty");
   switch (mapRow[0]) {
     case 0:
-      AddInlinePages(mapRow, file.pageCount(), pages);
+      AddInlinePages(mapRow, file.PageCount(), pages);
       break;
     case 1:
       AddReferencedPages(mapRow, file, pages);

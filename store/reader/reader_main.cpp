@@ -173,23 +173,23 @@ void SendColumns(const store::jet::TableDefinition& table) {
 // kRowsFlushBytes, and one row is at most kMaxColumns x kMaxTextBytes.
 class RowBatches {
  public:
-  void add() {
+  void Add() {
     ++rows_;
     ++batchRows_;
-    if (batch_.size() >= kRowsFlushBytes) flush();
+    if (batch_.Size() >= kRowsFlushBytes) Flush();
   }
-  store::jet::FrameBuffer& batch() { return batch_; }
-  std::uint64_t rows() const { return rows_; }
+  store::jet::FrameBuffer& Batch() { return batch_; }
+  std::uint64_t Rows() const { return rows_; }
 
-  void flush() {
+  void Flush() {
     if (batchRows_ == 0) return;
     std::string head;
     PutU8(head, std::uint8_t(FrameType::Rows));
-    PutU32(head, std::uint32_t(4 + batch_.size()));
+    PutU32(head, std::uint32_t(4 + batch_.Size()));
     PutU32(head, batchRows_);
     WriteAll(head);
-    WriteAll(batch_.view());
-    batch_.clear();
+    WriteAll(batch_.View());
+    batch_.Clear();
     batchRows_ = 0;
   }
 
@@ -210,32 +210,32 @@ void SendTable(const Arguments& args) {
   PutU64(expected, table.rowCount);
   SendFrame(FrameType::Expected, expected);
   TableRows rows(file, table, Fault::RowsMissing);
-  if (args.parts > 1) rows.keepShare(args.part - 1, args.parts);
+  if (args.parts > 1) rows.KeepShare(args.part - 1, args.parts);
   CellEncoder encoder(file);
   RowBatches batches;
-  batches.batch().reserve(kRowsFlushBytes + kMaxPayload / 16);
+  batches.Batch().Reserve(kRowsFlushBytes + kMaxPayload / 16);
   std::string lostRow;
   const auto take = [&](const std::vector<Field>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      encoder.put(table.columns[i], fields[i], batches.batch());
+      encoder.Put(table.columns[i], fields[i], batches.Batch());
     }
-    batches.add();
+    batches.Add();
     return true;
   };
-  const bool whole = rows.forEach(take, lostRow);
-  batches.flush();
+  const bool whole = rows.ForEach(take, lostRow);
+  batches.Flush();
   if (!whole) {
-    Fail(ReaderFailure::RowsMissing, "after " + std::to_string(batches.rows()) + " rows, " +
+    Fail(ReaderFailure::RowsMissing, "after " + std::to_string(batches.Rows()) + " rows, " +
                                          lostRow + " of table " + tableName + " cannot be read");
   }
   // A share cannot tell how many rows the others hold: whoever joins the
   // shares holds their sum against the expected count.
-  if (args.parts == 1 && batches.rows() < table.rowCount) {
-    Fail(ReaderFailure::RowsMissing, "only " + std::to_string(batches.rows()) + " of the table's " +
+  if (args.parts == 1 && batches.Rows() < table.rowCount) {
+    Fail(ReaderFailure::RowsMissing, "only " + std::to_string(batches.Rows()) + " of the table's " +
                                          std::to_string(table.rowCount) + " rows could be read");
   }
   std::string end;
-  PutU64(end, batches.rows());
+  PutU64(end, batches.Rows());
   SendFrame(FrameType::End, end);
 }
 
@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
   try {
     SendTable(args);
   } catch (const store::jet::JetError& error) {
-    Fail(FailureOf(error.fault()), error.what());
+    Fail(FailureOf(error.Kind()), error.what());
   } catch (const std::bad_alloc&) {
     Fail(ReaderFailure::OutOfMemory, "the reader ran out of memory");
   }

@@ -42,7 +42,7 @@ CellText::CellText(const QLocale& locale)
   if (decimalPoint_.empty()) decimalPoint_ = ".";
 }
 
-bool CellText::number(std::string_view cForm, std::string& out) const {
+bool CellText::Number(std::string_view cForm, std::string& out) const {
   std::string_view rest = cForm;
   std::string_view mantissa = rest.substr(0, rest.find('e'));
   std::string_view exponent =
@@ -67,7 +67,7 @@ bool CellText::number(std::string_view cForm, std::string& out) const {
   return true;
 }
 
-bool CellText::date(const frames::DateTimeFields& f, std::string& out) const {
+bool CellText::Date(const frames::DateTimeFields& f, std::string& out) const {
   const QDate day(f.year, f.month, f.day);
   const QTime time(f.hour, f.minute, f.second);
   if (!day.isValid() || !time.isValid() || f.year < 100 || f.year > 9999) return false;
@@ -78,7 +78,7 @@ bool CellText::date(const frames::DateTimeFields& f, std::string& out) const {
   return true;
 }
 
-void CellText::boolean(bool value, std::string& out) const {
+void CellText::Boolean(bool value, std::string& out) const {
   out = value ? "True" : "False";
 }
 

@@ -23,10 +23,10 @@ class CellText {
   explicit CellText(const QLocale& locale = QLocale());
 
   // `cForm` must match -?[0-9]+(\.[0-9]+)?(e[+-][0-9]+)?; false otherwise.
-  bool number(std::string_view cForm, std::string& out) const;
+  bool Number(std::string_view cForm, std::string& out) const;
   // False for a day that does not exist or a time out of range.
-  bool date(const frames::DateTimeFields& fields, std::string& out) const;
-  void boolean(bool value, std::string& out) const;
+  bool Date(const frames::DateTimeFields& fields, std::string& out) const;
+  void Boolean(bool value, std::string& out) const;
 
  private:
   QLocale locale_;

@@ -118,7 +118,7 @@ CheckedFile OpenCheckedFile(const std::string& path) {
   fcntl(fd, F_SETFL, 0);  // ordinary blocking reads from here on
   std::uint32_t pageBytes = 0;
   CheckHeader(fd, std::uint64_t(st.st_size), path, pageBytes);
-  return CheckedFile(file.release(), StampFrom(st), pageBytes);
+  return CheckedFile(file.Release(), StampFrom(st), pageBytes);
 }
 
 FileStamp StampOf(const std::string& path) {

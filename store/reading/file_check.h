@@ -20,10 +20,10 @@ class CheckedFile {
   CheckedFile& operator=(CheckedFile&&) = delete;
   ~CheckedFile();
 
-  int fd() const { return fd_; }
-  const FileStamp& stamp() const { return stamp_; }
-  std::uint32_t pageBytes() const { return pageBytes_; }
-  int release() { return std::exchange(fd_, -1); }
+  int Fd() const { return fd_; }
+  const FileStamp& Stamp() const { return stamp_; }
+  std::uint32_t PageBytes() const { return pageBytes_; }
+  int Release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;

@@ -21,24 +21,24 @@ class PayloadReader {
  public:
   explicit PayloadReader(std::string_view bytes) : rest_(bytes) {}
 
-  std::string_view bytes(std::size_t n, const char* what) {
+  std::string_view Bytes(std::size_t n, const char* what) {
     if (n > rest_.size()) Reject(std::string(what) + " runs past the end of its frame");
     const std::string_view taken = rest_.substr(0, n);
     rest_.remove_prefix(n);
     return taken;
   }
-  std::uint64_t number(int width, const char* what) {
-    const std::string_view raw = bytes(std::size_t(width), what);
+  std::uint64_t Number(int width, const char* what) {
+    const std::string_view raw = Bytes(std::size_t(width), what);
     std::uint64_t v = 0;
     for (int i = width - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(raw[i]);
     return v;
   }
-  std::uint8_t u8(const char* what) { return std::uint8_t(number(1, what)); }
-  std::uint16_t u16(const char* what) { return std::uint16_t(number(2, what)); }
-  std::uint32_t u32(const char* what) { return std::uint32_t(number(4, what)); }
-  std::uint64_t u64(const char* what) { return number(8, what); }
+  std::uint8_t U8(const char* what) { return std::uint8_t(Number(1, what)); }
+  std::uint16_t U16(const char* what) { return std::uint16_t(Number(2, what)); }
+  std::uint32_t U32(const char* what) { return std::uint32_t(Number(4, what)); }
+  std::uint64_t U64(const char* what) { return Number(8, what); }
 
-  void expectEnd(const char* frame) const {
+  void ExpectEnd(const char* frame) const {
     if (!rest_.empty()) Reject(std::string(frame) + " frame has bytes left over");
   }
 
@@ -80,11 +80,11 @@ std::uint32_t LittleEndian32(const char* p) {
 FrameDecoder::FrameDecoder(std::uint64_t maxRows, CellText cellText, std::uint64_t maxCells)
     : maxRows_(maxRows), maxCells_(maxCells), cellText_(std::move(cellText)) {}
 
-void FrameDecoder::feed(std::string_view bytes) {
+void FrameDecoder::Feed(std::string_view bytes) {
   if (bytes.empty()) return;
   if (state_ != State::Reading) Reject("bytes after the end of the stream");
   pending_.append(bytes);
-  while (state_ == State::Reading && decodeNextFrame()) {
+  while (state_ == State::Reading && DecodeNextFrame()) {
   }
   if (state_ != State::Reading && consumed_ < pending_.size()) {
     Reject("bytes after the end of the stream");
@@ -96,7 +96,7 @@ void FrameDecoder::feed(std::string_view bytes) {
   }
 }
 
-bool FrameDecoder::decodeNextFrame() {
+bool FrameDecoder::DecodeNextFrame() {
   const std::string_view rest = std::string_view(pending_).substr(consumed_);
   if (!headerSeen_) {
     // Check the magic as soon as its bytes arrive, to fail fast on garbage.
@@ -105,9 +105,9 @@ bool FrameDecoder::decodeNextFrame() {
       Reject("not the reader's output (bad magic)");
     if (rest.size() < kHeaderBytes) return false;
     PayloadReader header(rest.substr(kMagic.size(), kHeaderBytes - kMagic.size()));
-    const std::uint16_t version = header.u16("version");
+    const std::uint16_t version = header.U16("version");
     if (version != kVersion) Reject("stream version " + std::to_string(version) + " is not 1");
-    if (header.u16("reserved") != 0) Reject("reserved header bytes are not zero");
+    if (header.U16("reserved") != 0) Reject("reserved header bytes are not zero");
     headerSeen_ = true;
     consumed_ += kHeaderBytes;
     return true;
@@ -122,55 +122,55 @@ bool FrameDecoder::decodeNextFrame() {
     Reject("a frame claims " + std::to_string(length) + " bytes, more than its kind may hold");
   }
   if (rest.size() < kFrameHeadBytes + length) return false;
-  decodeFrame(type, rest.substr(kFrameHeadBytes, length));
+  DecodeFrame(type, rest.substr(kFrameHeadBytes, length));
   consumed_ += kFrameHeadBytes + length;
   return true;
 }
 
-void FrameDecoder::decodeFrame(FrameType type, std::string_view payload) {
-  if (type == FrameType::Error) return decodeError(payload);
-  if (type == FrameType::Columns) return decodeColumns(payload);
+void FrameDecoder::DecodeFrame(FrameType type, std::string_view payload) {
+  if (type == FrameType::Error) return DecodeError(payload);
+  if (type == FrameType::Columns) return DecodeColumns(payload);
   if (!columnsSeen_) Reject("rows or end before the columns");
-  if (type == FrameType::Expected) return decodeExpected(payload);
-  if (type == FrameType::Rows) return decodeRows(payload);
-  decodeEnd(payload);
+  if (type == FrameType::Expected) return DecodeExpected(payload);
+  if (type == FrameType::Rows) return DecodeRows(payload);
+  DecodeEnd(payload);
 }
 
-void FrameDecoder::decodeExpected(std::string_view payload) {
+void FrameDecoder::DecodeExpected(std::string_view payload) {
   if (expectedSeen_) Reject("a second expected-rows frame");
   if (rows_ > 0) Reject("an expected-rows frame after rows");
   PayloadReader in(payload);
-  rowsExpected_ = in.u64("expected rows");
-  in.expectEnd("expected rows");
+  rowsExpected_ = in.U64("expected rows");
+  in.ExpectEnd("expected rows");
   expectedSeen_ = true;
 }
 
-void FrameDecoder::decodeColumns(std::string_view payload) {
+void FrameDecoder::DecodeColumns(std::string_view payload) {
   if (columnsSeen_) Reject("a second columns frame");
   PayloadReader in(payload);
-  const std::uint16_t count = in.u16("column count");
+  const std::uint16_t count = in.U16("column count");
   if (count > kMaxColumns) Reject("more columns than a table can have");
   std::vector<TableColumn> columns;
   columns.reserve(count);
   for (std::uint16_t i = 0; i < count; ++i) {
-    const std::uint8_t kind = in.u8("column kind");
+    const std::uint8_t kind = in.U8("column kind");
     if (kind > std::uint8_t(ColumnKind::Other)) Reject("unknown column kind");
-    const std::uint16_t length = in.u16("column name length");
+    const std::uint16_t length = in.U16("column name length");
     if (length == 0 || length > kMaxNameBytes) Reject("a column name of bad length");
-    const std::string_view name = in.bytes(length, "column name");
+    const std::string_view name = in.Bytes(length, "column name");
     if (!IsWellFormedUtf8(name)) Reject("a column name that is not UTF-8");
     columns.push_back({std::string(name), ColumnKind(kind)});
   }
-  in.expectEnd("columns");
+  in.ExpectEnd("columns");
   table_ = DirectoryTable(std::move(columns));
   columnsSeen_ = true;
 }
 
-void FrameDecoder::decodeRows(std::string_view payload) {
+void FrameDecoder::DecodeRows(std::string_view payload) {
   PayloadReader in(payload);
-  const std::uint32_t count = in.u32("row count");
+  const std::uint32_t count = in.U32("row count");
   if (count == 0) Reject("an empty rows frame");
-  const std::size_t columns = table_.columnCount();
+  const std::size_t columns = table_.ColumnCount();
   if (columns == 0) Reject("rows for a table without columns");
   // Every cell takes at least its tag byte, so a count the payload cannot
   // hold is caught before any row is built.
@@ -192,23 +192,23 @@ void FrameDecoder::decodeRows(std::string_view payload) {
   std::vector<std::string> converted(columns);
   for (std::uint32_t r = 0; r < count; ++r) {
     for (std::size_t c = 0; c < columns; ++c) {
-      const auto tag = CellTag(in.u8("cell tag"));
+      const auto tag = CellTag(in.U8("cell tag"));
       switch (tag) {
         case CellTag::Null:
           row[c].reset();
           break;
         case CellTag::Text: {
-          const std::uint32_t length = in.u32("text length");
+          const std::uint32_t length = in.U32("text length");
           if (length > kMaxTextBytes) Reject("a text longer than a value may be");
-          const std::string_view text = in.bytes(length, "text");
+          const std::string_view text = in.Bytes(length, "text");
           if (!IsWellFormedUtf8(text)) Reject("a text that is not UTF-8");
           row[c] = text;
           break;
         }
         case CellTag::Number: {
-          const std::uint8_t length = in.u8("number length");
+          const std::uint8_t length = in.U8("number length");
           if (length == 0 || length > kMaxNumberBytes) Reject("a number of bad length");
-          if (!cellText_.number(in.bytes(length, "number"), converted[c])) {
+          if (!cellText_.Number(in.Bytes(length, "number"), converted[c])) {
             Reject("a number that is not in C notation");
           }
           row[c] = converted[c];
@@ -216,17 +216,17 @@ void FrameDecoder::decodeRows(std::string_view payload) {
         }
         case CellTag::Date: {
           DateTimeFields f;
-          f.year = in.u16("year");
+          f.year = in.U16("year");
           int* parts[] = {&f.month, &f.day, &f.hour, &f.minute, &f.second};
-          for (int* part : parts) *part = in.u8("date");
-          if (!cellText_.date(f, converted[c])) Reject("a date that does not exist");
+          for (int* part : parts) *part = in.U8("date");
+          if (!cellText_.Date(f, converted[c])) Reject("a date that does not exist");
           row[c] = converted[c];
           break;
         }
         case CellTag::Boolean: {
-          const std::uint8_t value = in.u8("yes/no value");
+          const std::uint8_t value = in.U8("yes/no value");
           if (value > 1) Reject("a yes/no value other than 0 or 1");
-          cellText_.boolean(value == 1, converted[c]);
+          cellText_.Boolean(value == 1, converted[c]);
           row[c] = converted[c];
           break;
         }
@@ -234,42 +234,42 @@ void FrameDecoder::decodeRows(std::string_view payload) {
           Reject("unknown cell tag " + std::to_string(int(tag)));
       }
     }
-    table_.appendRow(row);
+    table_.AppendRow(row);
   }
-  in.expectEnd("rows");
+  in.ExpectEnd("rows");
   rows_ += count;
 }
 
-void FrameDecoder::decodeEnd(std::string_view payload) {
+void FrameDecoder::DecodeEnd(std::string_view payload) {
   PayloadReader in(payload);
-  const std::uint64_t rows = in.u64("row total");
-  in.expectEnd("end");
+  const std::uint64_t rows = in.U64("row total");
+  in.ExpectEnd("end");
   if (rows != rows_) {
     Reject("the end frame counts " + std::to_string(rows) + " rows, " + std::to_string(rows_) +
            " arrived");
   }
-  table_.shrinkToFit();
+  table_.ShrinkToFit();
   state_ = State::Finished;
 }
 
-void FrameDecoder::decodeError(std::string_view payload) {
+void FrameDecoder::DecodeError(std::string_view payload) {
   PayloadReader in(payload);
-  const std::uint8_t cause = in.u8("error cause");
+  const std::uint8_t cause = in.U8("error cause");
   if (cause < std::uint8_t(ReaderFailure::NotADatabase) ||
       cause > std::uint8_t(ReaderFailure::Encrypted)) {
     Reject("unknown error cause " + std::to_string(cause));
   }
-  const std::uint16_t length = in.u16("reason length");
+  const std::uint16_t length = in.U16("reason length");
   if (length > kMaxReasonBytes) Reject("an error reason that is too long");
-  const std::string_view reason = in.bytes(length, "reason");
+  const std::string_view reason = in.Bytes(length, "reason");
   if (!IsWellFormedUtf8(reason)) Reject("an error reason that is not UTF-8");
-  in.expectEnd("error");
+  in.ExpectEnd("error");
   failure_ = ReaderFailure(cause);
   failureReason_ = std::string(reason);
   state_ = State::ReaderFailed;
 }
 
-void FrameDecoder::finish() const {
+void FrameDecoder::Finish() const {
   if (state_ != State::Reading) return;
   if (!headerSeen_)
     Reject(pending_.empty() ? "no output at all" : "output ended inside its header");
@@ -277,18 +277,18 @@ void FrameDecoder::finish() const {
   Reject("output ended after " + std::to_string(rows_) + " rows, before its end frame");
 }
 
-DirectoryTable FrameDecoder::takeTable() {
+DirectoryTable FrameDecoder::TakeTable() {
   if (state_ != State::Finished) throw std::logic_error("the table is not complete");
   return std::move(table_);
 }
 
 DecodedStream DecodeStream(std::string_view bytes, std::uint64_t maxRows) {
   FrameDecoder decoder(maxRows);
-  decoder.feed(bytes);
-  decoder.finish();
-  DecodedStream result{decoder.state(), DirectoryTable(), decoder.failure(),
-                       decoder.failureReason()};
-  if (decoder.state() == FrameDecoder::State::Finished) result.table = decoder.takeTable();
+  decoder.Feed(bytes);
+  decoder.Finish();
+  DecodedStream result{decoder.CurrentState(), DirectoryTable(), decoder.Failure(),
+                       decoder.FailureReason()};
+  if (decoder.CurrentState() == FrameDecoder::State::Finished) result.table = decoder.TakeTable();
   return result;
 }
 

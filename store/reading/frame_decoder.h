@@ -35,33 +35,33 @@ class FrameDecoder {
 
   // Decoders of the shares of one table hold their rows together to
   // maxRows and maxCells: each adds its rows to `rows` as they arrive.
-  void shareRowCount(std::atomic<std::uint64_t>* rows) { sharedRows_ = rows; }
+  void ShareRowCount(std::atomic<std::uint64_t>* rows) { sharedRows_ = rows; }
 
   // Takes the next bytes of the stream, in pieces of any size. Throws
   // MalformedOutput; after a throw the decoder must not be fed again.
-  void feed(std::string_view bytes);
+  void Feed(std::string_view bytes);
   // The stream has ended: throws MalformedOutput unless it was complete.
-  void finish() const;
+  void Finish() const;
 
-  State state() const { return state_; }
-  std::uint64_t rowsDecoded() const { return rows_; }
+  State CurrentState() const { return state_; }
+  std::uint64_t RowsDecoded() const { return rows_; }
   // The rows the reader expects to send (its 'N' frame), 0 until it says.
-  std::uint64_t rowsExpected() const { return rowsExpected_; }
+  std::uint64_t RowsExpected() const { return rowsExpected_; }
 
   // Once Finished.
-  DirectoryTable takeTable();
+  DirectoryTable TakeTable();
   // Once ReaderFailed: what the reader reported.
-  frames::ReaderFailure failure() const { return failure_; }
-  const std::string& failureReason() const { return failureReason_; }
+  frames::ReaderFailure Failure() const { return failure_; }
+  const std::string& FailureReason() const { return failureReason_; }
 
  private:
-  bool decodeNextFrame();
-  void decodeFrame(frames::FrameType type, std::string_view payload);
-  void decodeColumns(std::string_view payload);
-  void decodeRows(std::string_view payload);
-  void decodeExpected(std::string_view payload);
-  void decodeEnd(std::string_view payload);
-  void decodeError(std::string_view payload);
+  bool DecodeNextFrame();
+  void DecodeFrame(frames::FrameType type, std::string_view payload);
+  void DecodeColumns(std::string_view payload);
+  void DecodeRows(std::string_view payload);
+  void DecodeExpected(std::string_view payload);
+  void DecodeEnd(std::string_view payload);
+  void DecodeError(std::string_view payload);
 
   std::uint64_t maxRows_;
   std::uint64_t maxCells_;

@@ -141,18 +141,18 @@ ShareRead ReadShare(const ReadRequest& request, const CheckedFile& file, const S
   ChildSpec launch;
   launch.program = request.readerProgram;
   launch.arguments = ReaderArguments(request, share, byDescriptor);
-  launch.inheritedFd = file.fd();
+  launch.inheritedFd = file.Fd();
   launch.removedVariables = {"MDBICONV", "MDB_JET3_CHARSET", "MDBOPTS", "MDBPATH"};
   const ChildLimits limits{request.limits.wallTime, request.limits.outputBytes,
                            request.limits.stderrBytes, share.stop};
 
   FrameDecoder decoder(request.limits.rows);
-  if (share.rowsOfAll) decoder.shareRowCount(share.rowsOfAll);
+  if (share.rowsOfAll) decoder.ShareRowCount(share.rowsOfAll);
   std::string malformed;
   const auto decode = [&](std::string_view bytes) {
     try {
-      decoder.feed(bytes);
-      if (share.progress) share.progress(decoder.rowsDecoded(), decoder.rowsExpected());
+      decoder.Feed(bytes);
+      if (share.progress) share.progress(decoder.RowsDecoded(), decoder.RowsExpected());
       return true;
     } catch (const MalformedOutput& e) {
       malformed = e.what();
@@ -176,16 +176,16 @@ ShareRead ReadShare(const ReadRequest& request, const CheckedFile& file, const S
   }
   if (run.end != ChildRun::End::Exited) FailDamaged(request, run, WhatHappened(run, request));
   try {
-    decoder.finish();
+    decoder.Finish();
   } catch (const MalformedOutput& e) {
     FailDamaged(request, run,
                 WhatHappened(run, request) + " before the whole table was sent (" + e.what() + ")");
   }
-  if (decoder.state() == FrameDecoder::State::ReaderFailed) {
-    FailAsReported(request, run, decoder.failure(), decoder.failureReason());
+  if (decoder.CurrentState() == FrameDecoder::State::ReaderFailed) {
+    FailAsReported(request, run, decoder.Failure(), decoder.FailureReason());
   }
   if (run.exitCode != 0) FailDamaged(request, run, WhatHappened(run, request));
-  return {decoder.takeTable(), decoder.rowsExpected()};
+  return {decoder.TakeTable(), decoder.RowsExpected()};
 }
 
 }  // namespace
@@ -193,9 +193,9 @@ ShareRead ReadShare(const ReadRequest& request, const CheckedFile& file, const S
 DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
   const CheckedFile file = OpenCheckedFile(asked.filePath);
   ReadRequest request = asked;
-  request.limits = ScaledFor(asked.limits, file.stamp().size);
+  request.limits = ScaledFor(asked.limits, file.Stamp().size);
   const std::uint32_t shares =
-      asked.shares > 0 ? std::min(asked.shares, kMaxShares) : SharesFor(file.stamp().size);
+      asked.shares > 0 ? std::min(asked.shares, kMaxShares) : SharesFor(file.Stamp().size);
   return ReadInShares(request, shares,
                       [&](const Share& share) { return ReadShare(request, file, share); });
 }

@@ -45,11 +45,11 @@ class SharedRead {
 
   // Starts every share on a thread of its own; false when the threads
   // cannot be had (all that were started are stopped again).
-  bool start(const ReadOneShare& readOne) {
+  bool Start(const ReadOneShare& readOne) {
     const auto count = std::uint32_t(outcomes_.size());
     try {
       for (std::uint32_t i = 0; i < count; ++i) {
-        threads_.emplace_back([this, i, count, &readOne] { run(i, count, readOne); });
+        threads_.emplace_back([this, i, count, &readOne] { Run(i, count, readOne); });
       }
     } catch (const std::system_error&) {
       stop_ = true;
@@ -61,8 +61,8 @@ class SharedRead {
 
   // Waits for every share, passing on progress; the first failure in
   // share order stands for the whole read.
-  DirectoryTable finish() {
-    wait();
+  DirectoryTable Finish() {
+    Wait();
     threads_.clear();
     for (ShareOutcome& outcome : outcomes_) {
       if (outcome.error && !outcome.stopped) std::rethrow_exception(outcome.error);
@@ -70,11 +70,11 @@ class SharedRead {
     for (ShareOutcome& outcome : outcomes_) {
       if (outcome.error) std::rethrow_exception(outcome.error);
     }
-    return join();
+    return Join();
   }
 
  private:
-  void run(std::uint32_t index, std::uint32_t count, const ReadOneShare& readOne) {
+  void Run(std::uint32_t index, std::uint32_t count, const ReadOneShare& readOne) {
     ShareOutcome& outcome = outcomes_[index];
     Share share;
     share.index = index;
@@ -99,20 +99,20 @@ class SharedRead {
     done_.notify_all();
   }
 
-  void wait() {
+  void Wait() {
     std::unique_lock lock(mutex_);
     while (finished_ < outcomes_.size()) {
       done_.wait_for(lock, kLookEvery);
       if (request_.cancelled && request_.cancelled->load(std::memory_order_relaxed)) stop_ = true;
       if (request_.progress && finished_ < outcomes_.size()) {
         lock.unlock();
-        reportProgress();
+        ReportProgress();
         lock.lock();
       }
     }
   }
 
-  void reportProgress() const {
+  void ReportProgress() const {
     std::uint64_t rows = 0, expected = 0;
     for (const ShareOutcome& outcome : outcomes_) {
       rows += outcome.rows.load(std::memory_order_relaxed);
@@ -121,12 +121,12 @@ class SharedRead {
     request_.progress(rows, expected);
   }
 
-  [[noreturn]] void failDamaged(const std::string& why) const {
+  [[noreturn]] void FailDamaged(const std::string& why) const {
     throw StoreError(StoreErrorCause::Damaged, request_.filePath,
                      "the directory file is damaged: " + why);
   }
 
-  DirectoryTable join() {
+  DirectoryTable Join() {
     DirectoryTable table = std::move(outcomes_.front().read->table);
     std::uint64_t expected = outcomes_.front().read->rowsExpected;
     const auto sameColumn = [](const TableColumn& a, const TableColumn& b) {
@@ -134,20 +134,20 @@ class SharedRead {
     };
     for (std::size_t i = 1; i < outcomes_.size(); ++i) {
       ShareRead& share = *outcomes_[i].read;
-      const auto& columns = share.table.columns();
-      if (!std::equal(table.columns().begin(), table.columns().end(), columns.begin(),
+      const auto& columns = share.table.Columns();
+      if (!std::equal(table.Columns().begin(), table.Columns().end(), columns.begin(),
                       columns.end(), sameColumn)) {
-        failDamaged("the reader's shares of the table disagree on its columns");
+        FailDamaged("the reader's shares of the table disagree on its columns");
       }
       expected = std::max(expected, share.rowsExpected);
-      table.appendTable(std::move(share.table));
+      table.AppendTable(std::move(share.table));
     }
-    if (table.rowCount() < expected) {
-      failDamaged("only " + std::to_string(table.rowCount()) + " of the table's " +
+    if (table.RowCount() < expected) {
+      FailDamaged("only " + std::to_string(table.RowCount()) + " of the table's " +
                   std::to_string(expected) + " rows could be read");
     }
-    table.shrinkToFit();
-    if (request_.progress) request_.progress(table.rowCount(), expected);
+    table.ShrinkToFit();
+    if (request_.progress) request_.progress(table.RowCount(), expected);
     return table;
   }
 
@@ -172,7 +172,7 @@ DirectoryTable ReadInShares(const ReadRequest& request, std::uint32_t count,
                             const ReadOneShare& readOne) {
   if (count > 1) {
     SharedRead read(request, count);
-    if (read.start(readOne)) return read.finish();
+    if (read.Start(readOne)) return read.Finish();
   }
   Share whole;
   whole.stop = request.cancelled;

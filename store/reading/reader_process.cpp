@@ -25,14 +25,14 @@ class Fd {
   explicit Fd(int fd) : fd_(fd) {}
   Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   Fd& operator=(Fd&& other) noexcept {
-    reset();
+    Reset();
     fd_ = std::exchange(other.fd_, -1);
     return *this;
   }
-  ~Fd() { reset(); }
-  int get() const { return fd_; }
-  bool open() const { return fd_ >= 0; }
-  void reset() {
+  ~Fd() { Reset(); }
+  int Get() const { return fd_; }
+  bool Open() const { return fd_ >= 0; }
+  void Reset() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
   }
@@ -62,8 +62,8 @@ Pipe MakePipe() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) SpawnError("cannot make a pipe", errno);
   Fd r(fds[0]), w(fds[1]);
-  Pipe p{HighCopy(r.get()), HighCopy(w.get())};
-  fcntl(p.read.get(), F_SETFL, O_NONBLOCK);
+  Pipe p{HighCopy(r.Get()), HighCopy(w.Get())};
+  fcntl(p.read.Get(), F_SETFL, O_NONBLOCK);
   return p;
 }
 
@@ -97,23 +97,23 @@ class Child {
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
   ~Child() {
-    if (!reaped_) killAndReap();
+    if (!reaped_) KillAndReap();
   }
 
-  bool tryReap() {
+  bool TryReap() {
     if (reaped_) return true;
     const pid_t r = waitpid(pid_, &status_, WNOHANG);
     if (r == pid_ || (r < 0 && errno == ECHILD)) reaped_ = true;
     return reaped_;
   }
-  void killAndReap() {
+  void KillAndReap() {
     if (reaped_) return;
     kill(pid_, SIGKILL);
     while (waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
     }
     reaped_ = true;
   }
-  int status() const { return status_; }
+  int Status() const { return status_; }
 
  private:
   pid_t pid_;
@@ -124,42 +124,42 @@ class Child {
 class SpawnSettings {
  public:
   SpawnSettings() {
-    posix_spawn_file_actions_init(&actions_);
-    posix_spawnattr_init(&attributes_);
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
   }
   ~SpawnSettings() {
-    posix_spawn_file_actions_destroy(&actions_);
-    posix_spawnattr_destroy(&attributes_);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
   }
-  posix_spawn_file_actions_t actions_;
-  posix_spawnattr_t attributes_;
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
 };
 
 pid_t Spawn(const ChildSpec& launch, int out, int err, int inherited) {
   SpawnSettings s;
-  posix_spawn_file_actions_addopen(&s.actions_, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&s.actions_, out, 1);
-  posix_spawn_file_actions_adddup2(&s.actions_, err, 2);
-  if (inherited >= 0) posix_spawn_file_actions_adddup2(&s.actions_, inherited, 3);
+  posix_spawn_file_actions_addopen(&s.actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&s.actions, out, 1);
+  posix_spawn_file_actions_adddup2(&s.actions, err, 2);
+  if (inherited >= 0) posix_spawn_file_actions_adddup2(&s.actions, inherited, 3);
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
   // Descriptors other threads opened without close-on-exec stay out too.
-  posix_spawn_file_actions_addclosefrom_np(&s.actions_, inherited >= 0 ? 4 : 3);
+  posix_spawn_file_actions_addclosefrom_np(&s.actions, inherited >= 0 ? 4 : 3);
 #endif
   // Default dispositions and an empty mask, whatever the calling thread
   // has blocked or ignored (an ignored SIGPIPE would survive exec).
   sigset_t all, none;
   sigfillset(&all);
   sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&s.attributes_, &all);
-  posix_spawnattr_setsigmask(&s.attributes_, &none);
-  posix_spawnattr_setflags(&s.attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setsigdefault(&s.attributes, &all);
+  posix_spawnattr_setsigmask(&s.attributes, &none);
+  posix_spawnattr_setflags(&s.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   std::vector<std::string> argv{launch.program};
   argv.insert(argv.end(), launch.arguments.begin(), launch.arguments.end());
   std::vector<std::string> env = ChildEnvironment(launch.removedVariables);
   std::vector<char*> argp = PointersTo(argv), envp = PointersTo(env);
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, launch.program.c_str(), &s.actions_, &s.attributes_,
+  const int error = posix_spawn(&pid, launch.program.c_str(), &s.actions, &s.attributes,
                                 argp.data(), envp.data());
   if (error != 0) SpawnError("cannot start " + launch.program, error);
   return pid;
@@ -192,17 +192,17 @@ ChildRun RunChild(const ChildSpec& launch, const ChildLimits& limits,
   Fd inherited;
   if (launch.inheritedFd >= 0) inherited = HighCopy(launch.inheritedFd);
   const Clock::time_point deadline = Clock::now() + limits.wallTime;
-  Child child(Spawn(launch, out.write.get(), err.write.get(), inherited.get()));
+  Child child(Spawn(launch, out.write.Get(), err.write.Get(), inherited.Get()));
   // Only the child holds the write ends now: end of file means it is done
   // with them.
-  out.write.reset();
-  err.write.reset();
-  inherited.reset();
+  out.write.Reset();
+  err.write.Reset();
+  inherited.Reset();
 
   ChildRun run;
   std::vector<char> buffer(std::size_t{64} * 1024);
   const auto stop = [&](ChildRun::End why) {
-    child.killAndReap();
+    child.KillAndReap();
     run.end = why;
     if (run.stderrTail.size() > limits.stderrBytes) {
       run.stderrTail.erase(0, run.stderrTail.size() - limits.stderrBytes);
@@ -210,8 +210,8 @@ ChildRun RunChild(const ChildSpec& launch, const ChildLimits& limits,
     return run;
   };
 
-  while (out.read.open() || err.read.open()) {
-    pollfd fds[2] = {{out.read.get(), POLLIN, 0}, {err.read.get(), POLLIN, 0}};
+  while (out.read.Open() || err.read.Open()) {
+    pollfd fds[2] = {{out.read.Get(), POLLIN, 0}, {err.read.Get(), POLLIN, 0}};
     if (IsCancelled(limits)) return stop(ChildRun::End::Cancelled);
     const int left = MillisecondsLeft(deadline);
     if (left == 0) return stop(ChildRun::End::TimedOut);
@@ -220,10 +220,10 @@ ChildRun RunChild(const ChildSpec& launch, const ChildLimits& limits,
     for (int i = 0; i < 2 && ready > 0; ++i) {
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
       Fd& fd = i == 0 ? out.read : err.read;
-      const ssize_t n = read(fd.get(), buffer.data(), buffer.size());
+      const ssize_t n = read(fd.Get(), buffer.data(), buffer.size());
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) {
-        fd.reset();
+        fd.Reset();
         continue;
       }
       const std::string_view piece(buffer.data(), std::size_t(n));
@@ -240,7 +240,7 @@ ChildRun RunChild(const ChildSpec& launch, const ChildLimits& limits,
 
   // Both pipes are closed; the child is exiting or pretends to.
   auto pause = std::chrono::microseconds(200);
-  while (!child.tryReap()) {
+  while (!child.TryReap()) {
     if (IsCancelled(limits)) return stop(ChildRun::End::Cancelled);
     if (MillisecondsLeft(deadline) == 0) return stop(ChildRun::End::TimedOut);
     std::this_thread::sleep_for(pause);
@@ -249,7 +249,7 @@ ChildRun RunChild(const ChildSpec& launch, const ChildLimits& limits,
   if (run.stderrTail.size() > limits.stderrBytes) {
     run.stderrTail.erase(0, run.stderrTail.size() - limits.stderrBytes);
   }
-  const int status = child.status();
+  const int status = child.Status();
   if (WIFSIGNALED(status)) {
     run.end = ChildRun::End::Signalled;
     run.signal = WTERMSIG(status);

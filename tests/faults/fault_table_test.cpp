@@ -36,6 +36,7 @@
 #include "tests/support/damaged_files.h"
 #include "tests/support/temporary_folder.h"
 #include "tools/mkdb/mkdb.h"
+#include "window/directory_setup.h"
 #include "window/layout/caption_label.h"
 #include "window/search_window.h"
 #include "window/toolkit/search_box.h"
@@ -266,16 +267,16 @@ const std::vector<Fault>& Faults() {
 class WindowOnFolder {
  public:
   explicit WindowOnFolder(const QString& folder, const QString& reader)
-      : functions_(store::StoreSetup{folder, reader}), window_(functions_) {
+      : functions_(window::DirectorySetup(folder, reader)), window_(functions_) {
     window_.show();
     window_.activateWindow();
     QCoreApplication::processEvents();
   }
 
-  window::SearchWindow& window() { return window_; }
-  store::Functions& functions() { return functions_; }
+  window::SearchWindow& Window() { return window_; }
+  store::Functions& Functions() { return functions_; }
 
-  Lists lists() const {
+  Lists ListsShown() const {
     Lists lists;
     for (std::size_t box = 0; box < lists.size(); ++box) {
       const QComboBox& combo = window_.Box(box).Combo();
@@ -283,13 +284,13 @@ class WindowOnFolder {
     }
     return lists;
   }
-  Labels labels() const {
+  Labels LabelsShown() const {
     Labels labels;
-    for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = window_.ValueLabel(i).caption();
+    for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = window_.ValueLabel(i).Caption();
     return labels;
   }
   // Clears the first box and types `text` into it, as the user would.
-  void lookUp(const QString& text) {
+  void LookUp(const QString& text) {
     QComboBox& combo = window_.Box(0).Combo();
     QTest::keyClick(&combo, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&combo, Qt::Key_Backspace);
@@ -354,18 +355,18 @@ void RunFault(const Fault& fault) {
   startUp.start();
   WindowOnFolder shown(folder, QStringLiteral(MARVELAN_READER_PATH));
   EXPECT_LT(startUp.elapsed(), kStartUpBoundMs) << "start-up took too long";
-  EXPECT_EQ(shown.lists(), fault.seen.lists);
+  EXPECT_EQ(shown.ListsShown(), fault.seen.lists);
 
   if (fault.whileOpen) {
-    shown.lookUp("O");  // a lookup on the copy read at start-up
-    EXPECT_EQ(shown.labels()[0], "Omar");
-    EXPECT_EQ(shown.window().Notice().text(), "");
-    QSignalSpy reread(&shown.functions(), &store::Functions::reloadFinished);
+    shown.LookUp("O");  // a lookup on the copy read at start-up
+    EXPECT_EQ(shown.LabelsShown()[0], "Omar");
+    EXPECT_EQ(shown.Window().Notice().text(), "");
+    QSignalSpy reread(&shown.Functions(), &store::Functions::ReloadFinished);
     fault.whileOpen(path);
     before = filetest::FingerprintOf(path);
     listing = QDir(folder).entryList(QDir::AllEntries | QDir::System);
-    shown.lookUp("H");  // sees the change, starts the re-read and does not wait for it
-    EXPECT_EQ(shown.labels(), kHind) << "a lookup during the re-read uses the copy it has";
+    shown.LookUp("H");  // sees the change, starts the re-read and does not wait for it
+    EXPECT_EQ(shown.LabelsShown(), kHind) << "a lookup during the re-read uses the copy it has";
     QElapsedTimer rereading;
     rereading.start();
     const qint64 stall = LongestStallUntil(reread);
@@ -373,10 +374,10 @@ void RunFault(const Fault& fault) {
                 static_cast<long long>(rereading.elapsed()), static_cast<long long>(stall));
     EXPECT_LT(stall, kStallBoundMs) << "the window stalled during the re-read";
   }
-  shown.lookUp("H");
-  EXPECT_EQ(shown.labels(), fault.seen.afterLookupOfHind);
-  EXPECT_EQ(shown.lists(), fault.seen.lists) << "the lists are kept as they were";
-  CheckNotice(shown.window(), fault, path);
+  shown.LookUp("H");
+  EXPECT_EQ(shown.LabelsShown(), fault.seen.afterLookupOfHind);
+  EXPECT_EQ(shown.ListsShown(), fault.seen.lists) << "the lists are kept as they were";
+  CheckNotice(shown.Window(), fault, path);
 
   EXPECT_EQ(filetest::FingerprintOf(path), before) << "the file was changed";
   EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System), listing)

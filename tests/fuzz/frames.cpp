@@ -30,16 +30,16 @@ constexpr std::uint64_t kMaxRows = 5000;
 
 Result Summary(store::reading::FrameDecoder& decoder) {
   Result r;
-  r.state = decoder.state();
+  r.state = decoder.CurrentState();
   if (r.state == store::reading::FrameDecoder::State::Finished) {
-    const store::DirectoryTable table = decoder.takeTable();
-    r.rows = table.rowCount();
-    r.columns = table.columnCount();
+    const store::DirectoryTable table = decoder.TakeTable();
+    r.rows = table.RowCount();
+    r.columns = table.ColumnCount();
     // Every cell can be read back.
     for (std::size_t row = 0; row < r.rows; ++row)
-      for (std::size_t col = 0; col < r.columns; ++col) (void)table.cell(row, col);
+      for (std::size_t col = 0; col < r.columns; ++col) (void)table.Cell(row, col);
   } else if (r.state == store::reading::FrameDecoder::State::ReaderFailed) {
-    r.reason = decoder.failureReason();
+    r.reason = decoder.FailureReason();
   }
   return r;
 }
@@ -54,10 +54,10 @@ Result DecodeInPieces(std::string_view bytes, std::string_view pieceSizes) {
                                    ? 1 + static_cast<unsigned char>(pieceSizes[next++])
                                    : bytes.size();
       const std::string_view piece = bytes.substr(0, size);
-      decoder.feed(piece);
+      decoder.Feed(piece);
       bytes.remove_prefix(piece.size());
     }
-    decoder.finish();
+    decoder.Finish();
   } catch (const store::reading::MalformedOutput& e) {
     Result r;
     r.malformed = e.what();

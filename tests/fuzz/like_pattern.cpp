@@ -96,7 +96,7 @@ void CheckColumnSearch(const store::LikePattern& like, const std::vector<Value>&
                        const std::vector<std::uint32_t>& expected) {
   store::DirectoryTable table({{"Name", store::ColumnKind::Text}});
   for (const Value& value : values) {
-    table.appendRow({value ? std::optional<std::string_view>(*value) : std::nullopt});
+    table.AppendRow({value ? std::optional<std::string_view>(*value) : std::nullopt});
   }
   for (bool sorted : {false, true}) {
     const store::FoldedColumn column(table, 0, sorted);
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     like.emplace(QString::fromStdString(pattern));
   } catch (const store::StoreError& e) {
-    if (e.cause() != store::StoreErrorCause::BadPattern || e.detail().empty()) std::abort();
+    if (e.Cause() != store::StoreErrorCause::BadPattern || e.Detail().empty()) std::abort();
     return 0;
   }
   const std::vector<std::uint32_t> matched = MatchingRows(*like, values);

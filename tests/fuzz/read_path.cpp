@@ -35,6 +35,7 @@
 #include "store/reading/read_directory.h"
 #include "store/store_error.h"
 #include "tests/support/temporary_folder.h"
+#include "window/directory_setup.h"
 
 #ifndef MARVELAN_READER_PATH
 #error "MARVELAN_READER_PATH must name the built marvelan-reader"
@@ -95,17 +96,17 @@ void Keep(const std::string& path, Outcome outcome) {
 // A read that failed: its cause must be one a damaged file can have, and it
 // must say why.
 Outcome Classify(const store::StoreError& e, const std::string& path) {
-  if (e.path() != path || e.detail().empty()) std::abort();
-  switch (e.cause()) {
+  if (e.Path() != path || e.Detail().empty()) std::abort();
+  switch (e.Cause()) {
     case StoreErrorCause::NotADatabase:
     case StoreErrorCause::NoTable:
     case StoreErrorCause::PasswordProtected:  // a mutated header can decode to a password
     case StoreErrorCause::Encrypted:
       return kCleanError;
     case StoreErrorCause::Damaged:
-      if (e.detail().find("crashed") != std::string::npos) return kReaderCrashed;
-      if (e.detail().find("did not finish") != std::string::npos ||
-          e.detail().find("CPU time") != std::string::npos) {
+      if (e.Detail().find("crashed") != std::string::npos) return kReaderCrashed;
+      if (e.Detail().find("did not finish") != std::string::npos ||
+          e.Detail().find("CPU time") != std::string::npos) {
         return kReaderTimedOut;
       }
       return kCleanError;
@@ -122,30 +123,30 @@ void UseTable(const std::shared_ptr<const store::DirectorySnapshot>& snapshot) {
   store::Cursor cursor("NameCursor");
   cursor.OpenOnWholeTable(snapshot);
   while (!cursor.AtEnd()) {
-    for (const store::TableColumn& column : table.columns()) {
+    for (const store::TableColumn& column : table.Columns()) {
       try {
         (void)cursor.ReadField(column.name);
       } catch (const store::StoreError& e) {
-        if (e.cause() != StoreErrorCause::NullValue) throw;
+        if (e.Cause() != StoreErrorCause::NullValue) throw;
       }
     }
     cursor.MoveNext();
   }
   for (const char* key : {"Name", "Place", "Mobile"}) {
-    const auto column = table.findColumn(key);
+    const auto column = table.FindColumn(key);
     if (!column) continue;
     const store::FoldedColumn* folded = snapshot->Index().Column(*column);
     if (!folded) std::abort();  // a key column the index left out
-    const QString first = table.rowCount() > 0 && table.cell(0, *column)
-                              ? QString::fromUtf8(table.cell(0, *column)->data(),
-                                                  qsizetype(table.cell(0, *column)->size()))
+    const QString first = table.RowCount() > 0 && table.Cell(0, *column)
+                              ? QString::fromUtf8(table.Cell(0, *column)->data(),
+                                                  qsizetype(table.Cell(0, *column)->size()))
                               : QString();
     for (const QString& text : {QStringLiteral("%"), QStringLiteral("_%"), first}) {
       try {
         const auto rows = store::FindMatches(*folded, store::LikePattern(text));
         cursor.OpenOnRows(snapshot, rows);
       } catch (const store::StoreError& e) {
-        if (e.cause() != StoreErrorCause::BadPattern) throw;  // a value with "["
+        if (e.Cause() != StoreErrorCause::BadPattern) throw;  // a value with "["
       }
     }
   }
@@ -164,7 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   request.limits.stderrBytes = std::size_t{16} * 1024;
   Outcome outcome = kRead;
   try {
-    UseTable(store::DirectorySnapshot::Load(request, store::IndexBuild::Now));
+    UseTable(store::DirectorySnapshot::Load(request, window::DirectorySetup({}).keyColumns,
+                                            store::IndexBuild::Now));
   } catch (const store::StoreError& e) {
     outcome = Classify(e, path);
   }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
       files.push_back(root);
     }
     for (const auto& file : files) {
-      const auto bytes = readFile(file);
+      const auto bytes = ReadFile(file);
       LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
       ++replayed;
     }

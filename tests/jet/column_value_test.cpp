@@ -137,8 +137,8 @@ TEST(ColumnValue, EachTypeIsSentAsStored) {
     column.calculated = c.calculated;
     const Field field{true, c.stored};
     store::jet::FrameBuffer cell;
-    encoder.put(column, field, cell);
-    EXPECT_EQ(CellShown(std::string(cell.view())), c.sent) << c.what;
+    encoder.Put(column, field, cell);
+    EXPECT_EQ(CellShown(std::string(cell.View())), c.sent) << c.what;
   }
 }
 

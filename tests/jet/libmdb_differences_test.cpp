@@ -372,7 +372,7 @@ class KeptMutations {
   KeptMutations() {
     if (const char* folder = std::getenv("MARVELAN_KEEP_MUTATIONS")) folder_ = folder;
   }
-  void keep(const std::string& path, const char* kind, int round, std::uint32_t seed) {
+  void Keep(const std::string& path, const char* kind, int round, std::uint32_t seed) {
     // Small files only, so that the corpus stays small.
     if (folder_.empty() || std::filesystem::file_size(path) > kLargestKept) return;
     if (kept_[kind]++ >= kEachKind) return;
@@ -434,7 +434,7 @@ TEST(LibmdbDifferences, OnChangedFilesOursNeverCrashesAndAgreesWhereBothRead) {
                        : !both.bothRead               ? "libmdb_failed"
                        : both.rows != unchanged[from] ? "both_read_changed"
                                                       : "";
-    if (*kind != 0) kept.keep(path, kind, round, seed);
+    if (*kind != 0) kept.Keep(path, kind, round, seed);
     if (!both.bothRead) continue;
     ++bothRead;
     EXPECT_TRUE(both.disagreements.empty()) << "round " << round << Joined(both.disagreements);

@@ -31,10 +31,10 @@ void ExpectRefused(const std::string& path, StoreErrorCause cause, const char* d
   try {
     const store::DirectoryTable table =
         store::reading::ReadDirectoryFile(readertest::RequestFor(path));
-    ADD_FAILURE() << "read " << table.rowCount() << " rows";
+    ADD_FAILURE() << "read " << table.RowCount() << " rows";
   } catch (const StoreError& e) {
-    EXPECT_EQ(e.cause(), cause) << e.what();
-    EXPECT_NE(e.detail().find(detail), std::string::npos) << e.what();
+    EXPECT_EQ(e.Cause(), cause) << e.what();
+    EXPECT_NE(e.Detail().find(detail), std::string::npos) << e.what();
   }
   const jettest::ReaderOutput out = jettest::RunReader(path);
   EXPECT_TRUE(out.names.empty() && out.rows.empty()) << "nothing of the file is sent";
@@ -70,7 +70,7 @@ TEST(PasswordProtectedFile, AMaskedEmptyPasswordReads) {
   const std::string path = Written(folder, {});
   const store::DirectoryTable table =
       store::reading::ReadDirectoryFile(readertest::RequestFor(path));
-  EXPECT_EQ(table.rowCount(), 2u);
+  EXPECT_EQ(table.RowCount(), 2u);
 }
 
 TEST(PasswordProtectedFile, PagesEncodedWithoutPasswordReadAsLibmdbReadsThem) {

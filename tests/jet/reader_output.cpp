@@ -21,23 +21,23 @@ using namespace store::frames;
 class Input {
  public:
   explicit Input(const std::string& bytes) : bytes_(bytes) {}
-  bool atEnd() const { return at_ >= bytes_.size(); }
-  std::uint64_t number(int width) {
-    need(std::size_t(width));
+  bool AtEnd() const { return at_ >= bytes_.size(); }
+  std::uint64_t Number(int width) {
+    Need(std::size_t(width));
     std::uint64_t v = 0;
     for (int i = width - 1; i >= 0; --i) v = v << 8 | std::uint8_t(bytes_[at_ + std::size_t(i)]);
     at_ += std::size_t(width);
     return v;
   }
-  std::string text(std::size_t length) {
-    need(length);
+  std::string Text(std::size_t length) {
+    Need(length);
     std::string t = bytes_.substr(at_, length);
     at_ += length;
     return t;
   }
 
  private:
-  void need(std::size_t n) const {
+  void Need(std::size_t n) const {
     if (bytes_.size() - at_ < n) throw std::runtime_error("the reader's output is cut short");
   }
   const std::string& bytes_;
@@ -45,24 +45,24 @@ class Input {
 };
 
 Value Cell(Input& in) {
-  switch (CellTag(in.number(1))) {
+  switch (CellTag(in.Number(1))) {
     case CellTag::Null:
       return std::nullopt;
     case CellTag::Text:
-      return in.text(in.number(4));
+      return in.Text(in.Number(4));
     case CellTag::Number:
-      return in.text(in.number(1));
+      return in.Text(in.Number(1));
     case CellTag::Date: {
-      const auto year = int(in.number(2));
+      const auto year = int(in.Number(2));
       int f[5];
-      for (int& part : f) part = int(in.number(1));
+      for (int& part : f) part = int(in.Number(1));
       char text[32];
       std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, f[0], f[1], f[2],
                     f[3], f[4]);
       return std::string(text);
     }
     case CellTag::Boolean:
-      return std::string(in.number(1) ? "1" : "0");
+      return std::string(in.Number(1) ? "1" : "0");
   }
   throw std::runtime_error("the reader sent an unknown cell");
 }
@@ -70,19 +70,19 @@ Value Cell(Input& in) {
 void Decode(const std::string& payload, char type, ReaderOutput& out) {
   Input in(payload);
   if (type == 'C') {
-    for (auto count = in.number(2); count > 0; --count) {
-      out.kinds.push_back(std::uint8_t(in.number(1)));
-      out.names.push_back(in.text(in.number(2)));
+    for (auto count = in.Number(2); count > 0; --count) {
+      out.kinds.push_back(std::uint8_t(in.Number(1)));
+      out.names.push_back(in.Text(in.Number(2)));
     }
   } else if (type == 'R') {
-    for (auto count = in.number(4); count > 0; --count) {
+    for (auto count = in.Number(4); count > 0; --count) {
       std::vector<Value> row;
       for (std::size_t c = 0; c < out.names.size(); ++c) row.push_back(Cell(in));
       out.rows.push_back(std::move(row));
     }
   } else if (type == 'X') {
-    out.failure = int(in.number(1));
-    out.reason = in.text(in.number(2));
+    out.failure = int(in.Number(1));
+    out.reason = in.Text(in.Number(2));
   }
 }
 
@@ -104,10 +104,10 @@ ReaderOutput RunReader(const std::string& file, const std::string& table,
     throw std::runtime_error("the reader sent no header");
   }
   Input in(bytes);
-  in.text(kHeaderBytes);
-  while (!in.atEnd()) {
-    const char type = char(in.number(1));
-    Decode(in.text(in.number(4)), type, out);
+  in.Text(kHeaderBytes);
+  while (!in.AtEnd()) {
+    const char type = char(in.Number(1));
+    Decode(in.Text(in.Number(4)), type, out);
   }
   return out;
 }

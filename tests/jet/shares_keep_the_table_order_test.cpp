@@ -25,10 +25,10 @@ using Cell = std::optional<std::string>;
 constexpr std::size_t kPage = 4096;
 
 std::vector<std::vector<Cell>> AllCells(const store::DirectoryTable& table) {
-  std::vector<std::vector<Cell>> rows(table.rowCount());
-  for (std::size_t r = 0; r < table.rowCount(); ++r) {
-    for (std::size_t c = 0; c < table.columnCount(); ++c) {
-      const auto cell = table.cell(r, c);
+  std::vector<std::vector<Cell>> rows(table.RowCount());
+  for (std::size_t r = 0; r < table.RowCount(); ++r) {
+    for (std::size_t c = 0; c < table.ColumnCount(); ++c) {
+      const auto cell = table.Cell(r, c);
       rows[r].push_back(cell ? Cell(std::string(*cell)) : std::nullopt);
     }
   }
@@ -182,10 +182,10 @@ TEST(TableReadInShares, AFaultInTheLastShareFailsTheWholeReadWithItsCause) {
       SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(shares) + " shares");
       try {
         const auto table = store::reading::ReadDirectoryFile(InShares(file, "tel", shares));
-        ADD_FAILURE() << "read " << table.rowCount() << " rows";
+        ADD_FAILURE() << "read " << table.RowCount() << " rows";
       } catch (const StoreError& e) {
-        EXPECT_EQ(e.cause(), c.cause) << e.what();
-        EXPECT_NE(e.detail().find(c.reason), std::string::npos) << e.what();
+        EXPECT_EQ(e.Cause(), c.cause) << e.what();
+        EXPECT_NE(e.Detail().find(c.reason), std::string::npos) << e.what();
       }
     }
   }

@@ -16,6 +16,7 @@
 #include "tests/keyboard/server_keyboard.h"
 #include "tests/keyboard/test_x_server.h"
 #include "tests/support/temporary_folder.h"
+#include "window/directory_setup.h"
 #include "window/search_window.h"
 
 // Xlib last: its macros (Bool, Status) break Qt headers included after it.
@@ -36,7 +37,7 @@ class SearchWindowOnX11 : public testing::Test {
     // No dalvorin.mdb in the folder: the window opens with empty lists and
     // a notice, which is all the keyboard needs.
     functions_ = std::make_unique<store::Functions>(
-        store::StoreSetup{QString::fromStdString(folder_.Path()), {}});
+        window::DirectorySetup(QString::fromStdString(folder_.Path())));
   }
 
   void OpenWindow() {

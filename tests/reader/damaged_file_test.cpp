@@ -35,11 +35,11 @@ void ExpectFailure(const store::reading::ReadRequest& request, const Outcome& ex
                    const std::string& what) {
   try {
     const store::DirectoryTable table = store::reading::ReadDirectoryFile(request);
-    ADD_FAILURE() << what << ": read " << table.rowCount() << " rows";
+    ADD_FAILURE() << what << ": read " << table.RowCount() << " rows";
   } catch (const StoreError& e) {
-    EXPECT_EQ(e.cause(), expected.cause) << what << ": " << e.what();
-    EXPECT_NE(e.detail().find(expected.reason), std::string::npos) << what << ": " << e.what();
-    EXPECT_EQ(e.path(), request.filePath) << what;
+    EXPECT_EQ(e.Cause(), expected.cause) << what << ": " << e.what();
+    EXPECT_NE(e.Detail().find(expected.reason), std::string::npos) << what << ": " << e.what();
+    EXPECT_EQ(e.Path(), request.filePath) << what;
   }
 }
 
@@ -121,7 +121,7 @@ TEST(DamagedFile, ASymlinkToAGoodFileIsFollowed) {
   TemporaryFolder folder;
   const std::string link = folder / "dalvorin.mdb";
   ASSERT_EQ(symlink(GoodFile(folder).c_str(), link.c_str()), 0);
-  EXPECT_EQ(store::reading::ReadDirectoryFile(readertest::RequestFor(link)).rowCount(), 20u);
+  EXPECT_EQ(store::reading::ReadDirectoryFile(readertest::RequestFor(link)).RowCount(), 20u);
 }
 
 struct BadReader {
@@ -201,7 +201,7 @@ TEST(MisbehavingReader, ChatterOnStderrIsCappedAndDoesNotBlock) {
   store::reading::ReadRequest request = readertest::RequestFor(GoodFile(folder), FAKE_READER);
   request.tableName = "stderr-flood";  // 4 MiB of stderr before its table
   request.limits.wallTime = std::chrono::milliseconds(20'000);
-  EXPECT_EQ(store::reading::ReadDirectoryFile(request).rowCount(), 1u);
+  EXPECT_EQ(store::reading::ReadDirectoryFile(request).RowCount(), 1u);
 }
 
 }  // namespace

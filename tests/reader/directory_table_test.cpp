@@ -27,27 +27,27 @@ TEST(DirectoryTable, CellsComeBackAsStoredWithNullApartFromEmpty) {
       {"", "", "", "", ""},
       {longText, "O'Brien & Co", "100%_[x]", std::string_view("a\0b", 3), "z"},
   };
-  for (const Cells& row : rows) table.appendRow(row);
+  for (const Cells& row : rows) table.AppendRow(row);
 
-  ASSERT_EQ(table.rowCount(), rows.size());
+  ASSERT_EQ(table.RowCount(), rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r) {
     for (std::size_t c = 0; c < 5; ++c) {
-      EXPECT_EQ(table.cell(r, c), rows[r][c]) << "row " << r << " column " << c;
+      EXPECT_EQ(table.Cell(r, c), rows[r][c]) << "row " << r << " column " << c;
     }
   }
-  EXPECT_THROW(table.cell(rows.size(), 0), std::out_of_range);
-  EXPECT_THROW(table.cell(0, 5), std::out_of_range);
-  EXPECT_THROW(table.appendRow({"too", "few"}), std::invalid_argument);
+  EXPECT_THROW(table.Cell(rows.size(), 0), std::out_of_range);
+  EXPECT_THROW(table.Cell(0, 5), std::out_of_range);
+  EXPECT_THROW(table.AppendRow({"too", "few"}), std::invalid_argument);
 }
 
 TEST(DirectoryTable, FindsColumnsWhateverTheirLetterCase) {
   DirectoryTable table({{"Name"}, {"MOBILE"}, {"École"}, {"الاسم"}});
-  EXPECT_EQ(table.findColumn("name"), 0u);
-  EXPECT_EQ(table.findColumn("Mobile"), 1u);
-  EXPECT_EQ(table.findColumn("éCOLE"), 2u);
-  EXPECT_EQ(table.findColumn("الاسم"), 3u);
-  EXPECT_EQ(table.findColumn("Nam"), std::nullopt);
-  EXPECT_EQ(table.findColumn("Work"), std::nullopt);
+  EXPECT_EQ(table.FindColumn("name"), 0u);
+  EXPECT_EQ(table.FindColumn("Mobile"), 1u);
+  EXPECT_EQ(table.FindColumn("éCOLE"), 2u);
+  EXPECT_EQ(table.FindColumn("الاسم"), 3u);
+  EXPECT_EQ(table.FindColumn("Nam"), std::nullopt);
+  EXPECT_EQ(table.FindColumn("Work"), std::nullopt);
 }
 
 TEST(DirectoryTable, StaysNearItsTextSize) {
@@ -60,14 +60,14 @@ TEST(DirectoryTable, StaysNearItsTextSize) {
       values[c] = "value " + std::to_string(r * 5 + c);
       row.emplace_back(values[c]);
     }
-    table.appendRow(row);
+    table.AppendRow(row);
   }
-  table.shrinkToFit();
+  table.ShrinkToFit();
   // Text, one length byte a cell, a position a row and at most one chunk of
   // slack: no per-cell allocation.
-  const std::size_t bound = table.textBytes() + kRows * (5 + 8) + (1 << 20) + 4096;
-  EXPECT_LE(table.memoryBytes(), bound);
-  EXPECT_EQ(table.cell(kRows - 1, 4), "value " + std::to_string(kRows * 5 - 1));
+  const std::size_t bound = table.TextBytes() + kRows * (5 + 8) + (1 << 20) + 4096;
+  EXPECT_LE(table.MemoryBytes(), bound);
+  EXPECT_EQ(table.Cell(kRows - 1, 4), "value " + std::to_string(kRows * 5 - 1));
 }
 
 }  // namespace

@@ -81,19 +81,19 @@ TEST(FrameDecoder, DecodesTheSameTableHoweverTheBytesAreSplit) {
   for (std::size_t piece : {std::size_t(1), std::size_t(3), std::size_t(7), stream.size()}) {
     FrameDecoder decoder(1000, CellText(QLocale(QLocale::German, QLocale::Germany)));
     for (std::size_t at = 0; at < stream.size(); at += piece) {
-      decoder.feed(std::string_view(stream).substr(at, piece));
+      decoder.Feed(std::string_view(stream).substr(at, piece));
     }
-    decoder.finish();
-    ASSERT_EQ(decoder.state(), FrameDecoder::State::Finished) << "pieces of " << piece;
-    EXPECT_EQ(decoder.rowsExpected(), 2u);
-    const store::DirectoryTable table = decoder.takeTable();
-    ASSERT_EQ(table.rowCount(), 2u);
-    EXPECT_EQ(table.columns()[2].kind, store::ColumnKind::DateTime);
-    EXPECT_EQ(table.cell(0, 0), "أحمد");
-    EXPECT_EQ(table.cell(0, 1), "-42");
-    EXPECT_EQ(table.cell(0, 2), "01.03.24 13:45:10");
-    EXPECT_EQ(table.cell(1, 0), "");
-    EXPECT_EQ(table.cell(1, 1), std::nullopt);
+    decoder.Finish();
+    ASSERT_EQ(decoder.CurrentState(), FrameDecoder::State::Finished) << "pieces of " << piece;
+    EXPECT_EQ(decoder.RowsExpected(), 2u);
+    const store::DirectoryTable table = decoder.TakeTable();
+    ASSERT_EQ(table.RowCount(), 2u);
+    EXPECT_EQ(table.Columns()[2].kind, store::ColumnKind::DateTime);
+    EXPECT_EQ(table.Cell(0, 0), "أحمد");
+    EXPECT_EQ(table.Cell(0, 1), "-42");
+    EXPECT_EQ(table.Cell(0, 2), "01.03.24 13:45:10");
+    EXPECT_EQ(table.Cell(1, 0), "");
+    EXPECT_EQ(table.Cell(1, 1), std::nullopt);
   }
 }
 
@@ -209,7 +209,7 @@ std::vector<Malformed> MalformedStreams() {
 TEST(FrameDecoder, RefusesMoreCellsThanItsCap) {
   FrameDecoder decoder(100, CellText(), 5);
   try {
-    decoder.feed(Start() + RowsFrame(2, Payload({0, 0, 0, 0, 0, 0})));
+    decoder.Feed(Start() + RowsFrame(2, Payload({0, 0, 0, 0, 0, 0})));
     ADD_FAILURE() << "six cells accepted under a cap of five";
   } catch (const MalformedOutput& e) {
     EXPECT_NE(std::string(e.what()).find("more than 5 cells"), std::string::npos) << e.what();
@@ -220,8 +220,8 @@ TEST(FrameDecoder, RefusesMalformedStreamsWithTheirReason) {
   for (const Malformed& m : MalformedStreams()) {
     FrameDecoder decoder(2);
     try {
-      decoder.feed(m.stream);
-      decoder.finish();
+      decoder.Feed(m.stream);
+      decoder.Finish();
       ADD_FAILURE() << m.what << ": accepted";
     } catch (const MalformedOutput& e) {
       EXPECT_NE(std::string(e.what()).find(m.reason), std::string::npos)

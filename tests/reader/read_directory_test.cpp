@@ -26,10 +26,10 @@ using Cell = std::optional<std::string>;
 
 std::vector<std::vector<Cell>> AllCells(const DirectoryTable& table) {
   std::vector<std::vector<Cell>> rows;
-  for (std::size_t r = 0; r < table.rowCount(); ++r) {
+  for (std::size_t r = 0; r < table.RowCount(); ++r) {
     rows.emplace_back();
-    for (std::size_t c = 0; c < table.columnCount(); ++c) {
-      const auto cell = table.cell(r, c);
+    for (std::size_t c = 0; c < table.ColumnCount(); ++c) {
+      const auto cell = table.Cell(r, c);
       rows.back().push_back(cell ? Cell(std::string(*cell)) : std::nullopt);
     }
   }
@@ -47,9 +47,9 @@ TEST(ReadDirectory, TextComesBackAsStoredWithNullApartFromEmpty) {
                          longName + ",  leading,trailing  ,%_[a-z],\n");
   const DirectoryTable table = ReadDirectoryFile(RequestFor(file));
 
-  ASSERT_EQ(table.columnCount(), 5u);
-  EXPECT_EQ(table.columns()[0].name, "Name");
-  EXPECT_EQ(table.columns()[4].kind, store::ColumnKind::Text);
+  ASSERT_EQ(table.ColumnCount(), 5u);
+  EXPECT_EQ(table.Columns()[0].name, "Name");
+  EXPECT_EQ(table.Columns()[4].kind, store::ColumnKind::Text);
   const std::vector<std::vector<Cell>> expected = {
       {"أحمد بن علي", "O'Brien & Sons", "a,b \"q\"", "x@y.z", "٠٥٠١"},
       {"", std::nullopt, "", std::nullopt, " "},
@@ -63,9 +63,9 @@ TEST(ReadDirectory, ManyRowsArriveWholeAndInTheFilesOrder) {
   constexpr std::size_t kRows = 5000;  // several data pages and rows frames
   const DirectoryTable table = ReadDirectoryFile(
       RequestFor(WriteDirectory(folder, "many.mdb", readertest::PeopleCsv(kRows))));
-  ASSERT_EQ(table.rowCount(), kRows);
+  ASSERT_EQ(table.RowCount(), kRows);
   for (std::size_t r : {std::size_t(0), std::size_t(1), kRows / 2, kRows - 1}) {
-    EXPECT_EQ(table.cell(r, 3), "person" + std::to_string(r) + "@example.org");
+    EXPECT_EQ(table.Cell(r, 3), "person" + std::to_string(r) + "@example.org");
   }
 }
 
@@ -102,9 +102,9 @@ TEST(ReadDirectory, NumbersAndDatesReadInTheUsersLocale) {
     std::vector<std::vector<Cell>> typed;
     for (auto row : AllCells(table)) typed.push_back({row[1], row[2], row[3]});
     EXPECT_EQ(typed, c.expected) << c.locale.name().toStdString();
-    EXPECT_EQ(table.columns()[1].kind, store::ColumnKind::Integer);
-    EXPECT_EQ(table.columns()[2].kind, store::ColumnKind::Real);
-    EXPECT_EQ(table.columns()[3].kind, store::ColumnKind::DateTime);
+    EXPECT_EQ(table.Columns()[1].kind, store::ColumnKind::Integer);
+    EXPECT_EQ(table.Columns()[2].kind, store::ColumnKind::Real);
+    EXPECT_EQ(table.Columns()[3].kind, store::ColumnKind::DateTime);
   }
   QLocale::setDefault(QLocale::c());
 }
@@ -122,10 +122,10 @@ TEST(ReadDirectory, Jet3TextIsDecodedFromItsCodePage) {
   setenv("MDB_JET3_CHARSET", "CP1252", 1);
   const DirectoryTable table = ReadDirectoryFile(RequestFor(file));
   unsetenv("MDB_JET3_CHARSET");
-  ASSERT_EQ(table.rowCount(), 1u);
-  EXPECT_EQ(table.cell(0, 0), "محمد");
-  EXPECT_EQ(table.cell(0, 2), "الرياض");
-  EXPECT_EQ(table.cell(0, 4), "0501234567");
+  ASSERT_EQ(table.RowCount(), 1u);
+  EXPECT_EQ(table.Cell(0, 0), "محمد");
+  EXPECT_EQ(table.Cell(0, 2), "الرياض");
+  EXPECT_EQ(table.Cell(0, 4), "0501234567");
 }
 
 TEST(ReadDirectory, AMissingColumnLeavesTheOthers) {
@@ -133,11 +133,11 @@ TEST(ReadDirectory, AMissingColumnLeavesTheOthers) {
   const std::string file =
       WriteDirectory(folder, "no-work.mdb", "Name,Place,Mobile\nليلى,Lab,0502\n");
   const DirectoryTable table = ReadDirectoryFile(RequestFor(file));
-  EXPECT_EQ(table.findColumn("Work"), std::nullopt);
-  EXPECT_EQ(table.findColumn("Email"), std::nullopt);
-  ASSERT_EQ(table.findColumn("mobile"), 2u);
-  EXPECT_EQ(table.cell(0, *table.findColumn("Name")), "ليلى");
-  EXPECT_EQ(table.cell(0, 2), "0502");
+  EXPECT_EQ(table.FindColumn("Work"), std::nullopt);
+  EXPECT_EQ(table.FindColumn("Email"), std::nullopt);
+  ASSERT_EQ(table.FindColumn("mobile"), 2u);
+  EXPECT_EQ(table.Cell(0, *table.FindColumn("Name")), "ليلى");
+  EXPECT_EQ(table.Cell(0, 2), "0502");
 }
 
 TEST(ReadDirectory, AFileWithoutTableTelIsRefused) {
@@ -150,9 +150,9 @@ TEST(ReadDirectory, AFileWithoutTableTelIsRefused) {
     ReadDirectoryFile(RequestFor(file));
     FAIL() << "read a file without tel";
   } catch (const store::StoreError& e) {
-    EXPECT_EQ(e.cause(), store::StoreErrorCause::NoTable);
-    EXPECT_EQ(e.path(), file);
-    EXPECT_NE(e.detail().find("no table tel"), std::string::npos) << e.detail();
+    EXPECT_EQ(e.Cause(), store::StoreErrorCause::NoTable);
+    EXPECT_EQ(e.Path(), file);
+    EXPECT_NE(e.Detail().find("no table tel"), std::string::npos) << e.Detail();
   }
 }
 
@@ -179,13 +179,13 @@ TEST(ReadDirectory, ReadOnlyFilesAndFoldersOpenNormally) {
   TemporaryFolder folder;
   const std::string file = WriteDirectory(folder, "dalvorin.mdb", readertest::PeopleCsv(10));
   ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-  EXPECT_EQ(ReadDirectoryFile(RequestFor(file)).rowCount(), 10u);
+  EXPECT_EQ(ReadDirectoryFile(RequestFor(file)).RowCount(), 10u);
   const std::string inner = folder / "locked";
   ASSERT_EQ(mkdir(inner.c_str(), 0755), 0);
   const std::string lockedFile =
       WriteDirectory(folder, "locked/dalvorin.mdb", readertest::PeopleCsv(3));
   ASSERT_EQ(chmod(inner.c_str(), 0555), 0);
-  EXPECT_EQ(ReadDirectoryFile(RequestFor(lockedFile)).rowCount(), 3u);
+  EXPECT_EQ(ReadDirectoryFile(RequestFor(lockedFile)).RowCount(), 3u);
   chmod(inner.c_str(), 0755);  // so that the folder can be removed
 }
 
@@ -198,7 +198,7 @@ TEST(ReadDirectory, AFileWithoutReadPermissionIsUnreadable) {
     ReadDirectoryFile(RequestFor(file));
     FAIL() << "read a file without permission";
   } catch (const store::StoreError& e) {
-    EXPECT_EQ(e.cause(), store::StoreErrorCause::Unreadable) << e.what();
+    EXPECT_EQ(e.Cause(), store::StoreErrorCause::Unreadable) << e.what();
   }
 }
 
@@ -213,7 +213,7 @@ TEST(ReadDirectory, ConcurrentReadsDoNotWaitForEachOther) {
   std::thread slow([&] {
     store::reading::ReadRequest request = RequestFor(file, FAKE_READER);
     request.tableName = "slow";  // answers after 0.6 s
-    EXPECT_EQ(ReadDirectoryFile(request).rowCount(), 1u);
+    EXPECT_EQ(ReadDirectoryFile(request).RowCount(), 1u);
     EXPECT_FALSE(hangingReadDone) << "the slow read waited for the hanging one";
     slowReadDone = true;
   });
@@ -229,7 +229,7 @@ TEST(ReadDirectory, ConcurrentReadsDoNotWaitForEachOther) {
   readers.reserve(4);
   std::atomic<int> rowsRead = 0;
   for (int i = 0; i < 4; ++i) {
-    readers.emplace_back([&] { rowsRead += int(ReadDirectoryFile(RequestFor(file)).rowCount()); });
+    readers.emplace_back([&] { rowsRead += int(ReadDirectoryFile(RequestFor(file)).RowCount()); });
   }
   for (std::thread& t : readers) t.join();
   EXPECT_EQ(rowsRead, 4 * 50);

@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
   const double open = BestSeconds([&] {
     const store::DirectoryTable table =
         store::reading::ReadDirectoryFile(readertest::RequestFor(file));
-    text = table.textBytes();
-    memory = table.memoryBytes();
+    text = table.TextBytes();
+    memory = table.MemoryBytes();
   });
   std::printf("open (check + reader + decode): %.3f s\n", open);
   std::printf("marvelan-reader > /dev/null:    %.3f s\n", reader);

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "tools/mkdb/mkdb.h"
+#include "window/directory_setup.h"
 
 namespace store::testing {
 
@@ -27,8 +28,8 @@ QString RealReaderProgram() {
 }
 
 std::unique_ptr<Functions> DirectoryFolder::MakeFunctions(const QString& readerProgram) const {
-  return std::make_unique<Functions>(
-      StoreSetup{Folder(), readerProgram.isEmpty() ? RealReaderProgram() : readerProgram});
+  return std::make_unique<Functions>(window::DirectorySetup(
+      Folder(), readerProgram.isEmpty() ? RealReaderProgram() : readerProgram));
 }
 
 std::vector<std::optional<QString>> ReadToEnd(Functions& store, Cursor& cursor,
@@ -38,7 +39,7 @@ std::vector<std::optional<QString>> ReadToEnd(Functions& store, Cursor& cursor,
     try {
       values.emplace_back(store.ReadField(cursor, column));
     } catch (const StoreError& e) {
-      EXPECT_EQ(e.cause(), StoreErrorCause::NullValue) << e.what();
+      EXPECT_EQ(e.Cause(), StoreErrorCause::NullValue) << e.what();
       values.emplace_back(std::nullopt);
     }
     store.MoveNext(cursor);

@@ -66,7 +66,7 @@ Functions* LookupTest::store_ = nullptr;
 
 TEST_P(LookupTest, FindsTheRowsInFileOrder) {
   const LookupCase& c = GetParam();
-  Cursor& cursor = store_->NameCursor();
+  Cursor& cursor = store_->KeyCursor("Name");
   if (store_->State(cursor) == 1) store_->Close(cursor);
   store_->OpenMatches(cursor, c.column, QString::fromUtf8(c.pattern));
   std::vector<int> ids;
@@ -125,7 +125,7 @@ TEST_F(FunctionsTest, CursorWalksItsRowsAndFailsPastTheEnd) {
   folder_.Write("Name,Work\nFirst,a\nSecond,b\nThird,c\n");
   auto store = folder_.MakeFunctions();
   store->OpenDirectory();
-  Cursor& cursor = store->NameCursor();
+  Cursor& cursor = store->KeyCursor("Name");
   store->OpenWholeTable(cursor);
 
   EXPECT_EQ(store->State(cursor), 1);
@@ -138,9 +138,9 @@ TEST_F(FunctionsTest, CursorWalksItsRowsAndFailsPastTheEnd) {
   store->MoveNext(cursor);
   EXPECT_TRUE(store->AtEnd(cursor));
   EXPECT_FALSE(store->AtStart(cursor));
-  EXPECT_EQ(ErrorOf([&] { store->ReadField(cursor, "Name"); }).cause(),
+  EXPECT_EQ(ErrorOf([&] { store->ReadField(cursor, "Name"); }).Cause(),
             StoreErrorCause::NoCurrentRow);
-  EXPECT_EQ(ErrorOf([&] { store->MoveNext(cursor); }).cause(), StoreErrorCause::NoCurrentRow);
+  EXPECT_EQ(ErrorOf([&] { store->MoveNext(cursor); }).Cause(), StoreErrorCause::NoCurrentRow);
 
   store->MoveFirst(cursor);
   EXPECT_FALSE(store->AtEnd(cursor));
@@ -151,8 +151,8 @@ TEST_F(FunctionsTest, EveryOperationButStateFailsOnAClosedCursor) {
   folder_.Write("Name\nOnly\n");
   auto store = folder_.MakeFunctions();
   store->OpenDirectory();
-  Cursor& never = store->PlaceCursor();
-  Cursor& closed = store->NameCursor();
+  Cursor& never = store->KeyCursor("Place");
+  Cursor& closed = store->KeyCursor("Name");
   store->OpenWholeTable(closed);
   store->Close(closed);
 
@@ -169,7 +169,7 @@ TEST_F(FunctionsTest, EveryOperationButStateFailsOnAClosedCursor) {
     for (const auto& [name, operation] : operations) {
       SCOPED_TRACE(name);
       // Named again for the capture: clang before 16 cannot capture a structured binding.
-      EXPECT_EQ(ErrorOf([&, &operation = operation] { operation(*cursor); }).cause(),
+      EXPECT_EQ(ErrorOf([&, &operation = operation] { operation(*cursor); }).Cause(),
                 StoreErrorCause::ClosedCursor);
     }
   }
@@ -179,17 +179,17 @@ TEST_F(FunctionsTest, EmptyTableOpensWithBothFlagsTrue) {
   folder_.Write("Name,Work,Place,Email,Mobile\n");
   auto store = folder_.MakeFunctions();
   store->OpenDirectory();
-  Cursor& whole = store->NameCursor();
-  Cursor& matches = store->PlaceCursor();
+  Cursor& whole = store->KeyCursor("Name");
+  Cursor& matches = store->KeyCursor("Place");
   store->OpenWholeTable(whole);
   store->OpenMatches(matches, "Place", "%");
   for (Cursor* cursor : {&whole, &matches}) {
     EXPECT_EQ(store->State(*cursor), 1);
     EXPECT_TRUE(store->AtStart(*cursor));
     EXPECT_TRUE(store->AtEnd(*cursor));
-    EXPECT_EQ(ErrorOf([&] { store->ReadField(*cursor, "Name"); }).cause(),
+    EXPECT_EQ(ErrorOf([&] { store->ReadField(*cursor, "Name"); }).Cause(),
               StoreErrorCause::NoCurrentRow);
-    EXPECT_EQ(ErrorOf([&] { store->MoveFirst(*cursor); }).cause(), StoreErrorCause::NoCurrentRow);
+    EXPECT_EQ(ErrorOf([&] { store->MoveFirst(*cursor); }).Cause(), StoreErrorCause::NoCurrentRow);
   }
 }
 
@@ -197,17 +197,17 @@ TEST_F(FunctionsTest, ReadFieldTellsNullFromEmptyAndNamesMissingColumns) {
   folder_.Write("Name,Work,Email\n\"\",,x@example.org\n");
   auto store = folder_.MakeFunctions();
   store->OpenDirectory();
-  Cursor& cursor = store->NameCursor();
+  Cursor& cursor = store->KeyCursor("Name");
   store->OpenWholeTable(cursor);
 
   const QString empty = store->ReadField(cursor, "Name");
   EXPECT_TRUE(empty.isEmpty());
   EXPECT_FALSE(empty.isNull());
   EXPECT_EQ(store->ReadField(cursor, "email"), "x@example.org");  // names ignore case
-  EXPECT_EQ(ErrorOf([&] { store->ReadField(cursor, "Work"); }).cause(), StoreErrorCause::NullValue);
+  EXPECT_EQ(ErrorOf([&] { store->ReadField(cursor, "Work"); }).Cause(), StoreErrorCause::NullValue);
   const StoreError missing = ErrorOf([&] { store->ReadField(cursor, "Salary"); });
-  EXPECT_EQ(missing.cause(), StoreErrorCause::NoSuchColumn);
-  EXPECT_NE(missing.detail().find("Salary"), std::string::npos);
+  EXPECT_EQ(missing.Cause(), StoreErrorCause::NoSuchColumn);
+  EXPECT_NE(missing.Detail().find("Salary"), std::string::npos);
 }
 
 TEST_F(FunctionsTest, NumberAndDateColumnsReadAsTextAndCanBeLookedUp) {
@@ -217,7 +217,7 @@ TEST_F(FunctionsTest, NumberAndDateColumnsReadAsTextAndCanBeLookedUp) {
       "Other,7,2001-12-31 13:45:00,-2\n");
   auto store = folder_.MakeFunctions();
   store->OpenDirectory();
-  Cursor& cursor = store->MobileCursor();
+  Cursor& cursor = store->KeyCursor("Mobile");
   store->OpenWholeTable(cursor);
   const QString mobile = store->ReadField(cursor, "Mobile");
   const QString joined = store->ReadField(cursor, "Joined");
@@ -239,7 +239,7 @@ TEST_F(FunctionsTest, FailedLookupLeavesTheCursorClosed) {
   folder_.Write("Name\nA\n");
   auto store = folder_.MakeFunctions();
   store->OpenDirectory();
-  Cursor& cursor = store->NameCursor();
+  Cursor& cursor = store->KeyCursor("Name");
   for (const auto& [column, pattern, cause] :
        {std::tuple{"Name", "[unclosed", StoreErrorCause::BadPattern},
         std::tuple{"Salary", "%", StoreErrorCause::NoSuchColumn}}) {
@@ -247,7 +247,7 @@ TEST_F(FunctionsTest, FailedLookupLeavesTheCursorClosed) {
     // Named again for the capture: clang before 16 cannot capture a structured binding.
     EXPECT_EQ(ErrorOf([&, &column = column, &pattern = pattern] {
                 store->OpenMatches(cursor, column, pattern);
-              }).cause(),
+              }).Cause(),
               cause);
     EXPECT_EQ(store->State(cursor), 0);
   }
@@ -281,18 +281,18 @@ TEST_F(FunctionsTest, DirectoryThatCannotBeOpenedGivesItsCause) {
     auto store =
         folder.MakeFunctions(c.missingReader ? folder.Folder() + "/no-such-reader" : QString());
     const StoreError opened = ErrorOf([&] { store->OpenDirectory(); });
-    EXPECT_EQ(opened.cause(), c.cause) << opened.what();
-    EXPECT_NE(opened.path().find("dalvorin.mdb"), std::string::npos) << opened.what();
+    EXPECT_EQ(opened.Cause(), c.cause) << opened.what();
+    EXPECT_NE(opened.Path().find("dalvorin.mdb"), std::string::npos) << opened.what();
     ASSERT_TRUE(store->Problem().has_value());
-    EXPECT_EQ(store->Problem()->cause(), c.cause);
+    EXPECT_EQ(store->Problem()->Cause(), c.cause);
 
-    const StoreError later = ErrorOf([&] { store->OpenWholeTable(store->NameCursor()); });
-    EXPECT_EQ(later.cause(), StoreErrorCause::NotOpen);
-    EXPECT_NE(later.detail().find(opened.detail()), std::string::npos) << later.detail();
-    EXPECT_EQ(ErrorOf([&] { store->OpenMatches(store->PlaceCursor(), "Place", "%"); }).cause(),
+    const StoreError later = ErrorOf([&] { store->OpenWholeTable(store->KeyCursor("Name")); });
+    EXPECT_EQ(later.Cause(), StoreErrorCause::NotOpen);
+    EXPECT_NE(later.Detail().find(opened.Detail()), std::string::npos) << later.Detail();
+    EXPECT_EQ(ErrorOf([&] { store->OpenMatches(store->KeyCursor("Place"), "Place", "%"); }).Cause(),
               StoreErrorCause::NotOpen);
-    EXPECT_EQ(store->State(store->NameCursor()), 0);
-    EXPECT_EQ(ErrorOf([&] { store->AtEnd(store->NameCursor()); }).cause(),
+    EXPECT_EQ(store->State(store->KeyCursor("Name")), 0);
+    EXPECT_EQ(ErrorOf([&] { store->AtEnd(store->KeyCursor("Name")); }).Cause(),
               StoreErrorCause::ClosedCursor);
   }
 }
@@ -302,7 +302,7 @@ TEST_F(FunctionsTest, Jet3FileInCodePage1256IsLookedUpInArabic) {
                 tools::mkdb::WriteOptions{tools::mkdb::JetVersion::Jet3, 1256});
   auto store = folder_.MakeFunctions();
   store->OpenDirectory();
-  Cursor& cursor = store->PlaceCursor();
+  Cursor& cursor = store->KeyCursor("Place");
   store->OpenMatches(cursor, "Place", QString::fromUtf8("قاعة%"));
   EXPECT_EQ(ReadToEnd(*store, cursor, "Name"), (Values{QString::fromUtf8("محمد علي")}));
 }
@@ -325,10 +325,10 @@ TEST_F(FunctionsTest, UsingTheDirectoryLeavesTheFileUntouched) {
   {
     auto store = folder_.MakeFunctions();
     store->OpenDirectory();
-    store->OpenWholeTable(store->NameCursor());
-    store->OpenMatches(store->PlaceCursor(), "Place", "hall");
-    EXPECT_EQ(store->ReadField(store->PlaceCursor(), "Name"), "Ahmed");
-    store->Close(store->PlaceCursor());
+    store->OpenWholeTable(store->KeyCursor("Name"));
+    store->OpenMatches(store->KeyCursor("Place"), "Place", "hall");
+    EXPECT_EQ(store->ReadField(store->KeyCursor("Place"), "Name"), "Ahmed");
+    store->Close(store->KeyCursor("Place"));
   }
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
   EXPECT_EQ(readBytes(), bytesBefore);
@@ -359,7 +359,7 @@ TEST_F(FunctionsTest, EveryLookupPathAgreesWithTestingEachRow) {
   folder_.Write(csv);
   auto store = folder_.MakeFunctions();
   store->OpenDirectory();
-  Cursor& cursor = store->NameCursor();
+  Cursor& cursor = store->KeyCursor("Name");
   store->OpenWholeTable(cursor);
   const Values names = ReadToEnd(*store, cursor, "Name");
   ASSERT_EQ(names.size(), static_cast<std::size_t>(kRows));

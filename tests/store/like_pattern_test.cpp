@@ -159,8 +159,8 @@ TEST(LikePatternTest, BadPatternsFailWithTheirCause) {
       LikePattern pattern{QString::fromUtf8(text)};
       ADD_FAILURE() << "compiled";
     } catch (const StoreError& e) {
-      EXPECT_EQ(e.cause(), StoreErrorCause::BadPattern);
-      EXPECT_NE(e.detail().find(text), std::string::npos) << e.detail();
+      EXPECT_EQ(e.Cause(), StoreErrorCause::BadPattern);
+      EXPECT_NE(e.Detail().find(text), std::string::npos) << e.Detail();
     }
   }
 }

@@ -44,7 +44,7 @@ class RereadTest : public ::testing::Test {
   }
 
   Values Names() {
-    Cursor& cursor = store_->NameCursor();
+    Cursor& cursor = store_->KeyCursor("Name");
     if (store_->State(cursor) == 1) store_->Close(cursor);
     store_->OpenMatches(cursor, "Name", "%");
     return ReadToEnd(*store_, cursor, "Name");
@@ -67,9 +67,9 @@ class RereadTest : public ::testing::Test {
 };
 
 TEST_F(RereadTest, ReplacedFileIsReadInTheBackgroundAndTakenIn) {
-  Cursor& before = store_->PlaceCursor();
+  Cursor& before = store_->KeyCursor("Place");
   store_->OpenWholeTable(before);
-  QSignalSpy finished(store_.get(), &Functions::reloadFinished);
+  QSignalSpy finished(store_.get(), &Functions::ReloadFinished);
   folder_.Write("Name\nBeta\nGamma\n");
 
   EXPECT_EQ(Names(), (Values{QString("Alpha")}));  // starts the re-read, does not wait
@@ -83,7 +83,7 @@ TEST_F(RereadTest, ReplacedFileIsReadInTheBackgroundAndTakenIn) {
 }
 
 TEST_F(RereadTest, DamagedReplacementKeepsTheLastGoodCopy) {
-  QSignalSpy finished(store_.get(), &Functions::reloadFinished);
+  QSignalSpy finished(store_.get(), &Functions::ReloadFinished);
   folder_.WriteBytes("Name\nthis is not a database\n");
   EXPECT_EQ(Names(), (Values{QString("Alpha")}));
   ASSERT_TRUE(finished.wait(kReloadWaitMs));
@@ -91,8 +91,8 @@ TEST_F(RereadTest, DamagedReplacementKeepsTheLastGoodCopy) {
   EXPECT_EQ(Names(), (Values{QString("Alpha")}));
   const std::optional<StoreError> problem = store_->Problem();
   ASSERT_TRUE(problem.has_value());
-  EXPECT_EQ(problem->cause(), StoreErrorCause::NotADatabase);
-  EXPECT_NE(problem->detail().find("re-read"), std::string::npos) << problem->detail();
+  EXPECT_EQ(problem->Cause(), StoreErrorCause::NotADatabase);
+  EXPECT_NE(problem->Detail().find("re-read"), std::string::npos) << problem->Detail();
   // The same damaged file is not read again at every lookup.
   Names();
   QTest::qWait(300);
@@ -109,7 +109,7 @@ TEST_F(RereadTest, DamagedReplacementKeepsTheLastGoodCopy) {
 // The file in use moved aside, a damaged one in its place, then the first
 // moved back: it is the copy in use again, and the problem is gone.
 TEST_F(RereadTest, ProblemEndsWhenTheFileInUseIsPutBack) {
-  QSignalSpy finished(store_.get(), &Functions::reloadFinished);
+  QSignalSpy finished(store_.get(), &Functions::ReloadFinished);
   const std::filesystem::path file = folder_.FilePath();
   const std::filesystem::path aside = file.string() + ".aside";
   std::filesystem::rename(file, aside);
@@ -126,17 +126,17 @@ TEST_F(RereadTest, ProblemEndsWhenTheFileInUseIsPutBack) {
 }
 
 TEST_F(RereadTest, RemovedFileKeepsTheLastGoodCopy) {
-  QSignalSpy finished(store_.get(), &Functions::reloadFinished);
+  QSignalSpy finished(store_.get(), &Functions::ReloadFinished);
   std::filesystem::remove(folder_.FilePath());
   Names();
   ASSERT_TRUE(finished.wait(kReloadWaitMs));
   EXPECT_EQ(Names(), (Values{QString("Alpha")}));
   ASSERT_TRUE(store_->Problem().has_value());
-  EXPECT_EQ(store_->Problem()->cause(), StoreErrorCause::NotFound);
+  EXPECT_EQ(store_->Problem()->Cause(), StoreErrorCause::NotFound);
 }
 
 TEST_F(RereadTest, OnlyOneRereadRunsAtATime) {
-  QSignalSpy finished(store_.get(), &Functions::reloadFinished);
+  QSignalSpy finished(store_.get(), &Functions::ReloadFinished);
   Touch("slow");
   folder_.Write("Name\nBeta\n");
   Names();  // starts the first re-read

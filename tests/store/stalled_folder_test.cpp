@@ -13,6 +13,7 @@
 #include "store/functions.h"
 #include "tests/store/stalling_file_system.h"
 #include "tests/support/temporary_folder.h"
+#include "window/directory_setup.h"
 
 namespace store::testing {
 namespace {
@@ -29,7 +30,7 @@ class StalledFolderTest : public ::testing::Test {
         std::make_unique<StallingFileSystem>(backing_.FilePath().parent_path(), mountPoint_.Path());
     if (!folder_->IsMounted()) GTEST_SKIP() << "no FUSE file system here: " << folder_->WhyNot();
     store_ = std::make_unique<Functions>(
-        StoreSetup{QString::fromStdString(mountPoint_.Path()), RealReaderProgram()});
+        window::DirectorySetup(QString::fromStdString(mountPoint_.Path()), RealReaderProgram()));
     store_->OpenDirectory();
   }
 
@@ -39,7 +40,7 @@ class StalledFolderTest : public ::testing::Test {
   }
 
   std::vector<std::optional<QString>> Names() {
-    Cursor& cursor = store_->NameCursor();
+    Cursor& cursor = store_->KeyCursor("Name");
     if (store_->State(cursor) == 1) store_->Close(cursor);
     store_->OpenMatches(cursor, "Name", "%");
     return ReadToEnd(*store_, cursor, "Name");
@@ -72,7 +73,7 @@ TEST_F(StalledFolderTest, LookupsGoOnWithTheCopyTheyHave) {
 }
 
 TEST_F(StalledFolderTest, AChangeIsReadOnceTheFolderAnswersAgain) {
-  QSignalSpy finished(store_.get(), &Functions::reloadFinished);
+  QSignalSpy finished(store_.get(), &Functions::ReloadFinished);
   folder_->Stall();
   backing_.Write("Name\nBeta\n");
   Names();  // the look at the file waits in the background

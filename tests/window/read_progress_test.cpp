@@ -14,6 +14,7 @@
 #include "store/functions.h"
 #include "tests/support/temporary_folder.h"
 #include "tools/mkdb/mkdb.h"
+#include "window/directory_setup.h"
 #include "window/search_window.h"
 #include "window/toolkit/search_box.h"
 
@@ -72,7 +73,7 @@ TEST(ReadProgress, ShownWhileASlowReadLastsAndGoneWhenTheSearchWindowShows) {
     const QString folder = QString::fromStdString(temporary.Path());
     WriteDirectory(folder);
     const QString reader = c.slow ? SlowReader(folder) : QString(MARVELAN_READER_PATH);
-    store::Functions functions(store::StoreSetup{folder, reader});
+    store::Functions functions(window::DirectorySetup(folder, reader));
     window::SearchWindow search(functions);
 
     Seen seen;

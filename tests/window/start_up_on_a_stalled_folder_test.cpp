@@ -21,6 +21,7 @@
 #include "tests/store/stalling_file_system.h"
 #include "tests/support/temporary_folder.h"
 #include "tools/mkdb/mkdb.h"
+#include "window/directory_setup.h"
 #include "window/search_window.h"
 #include "window/toolkit/search_box.h"
 
@@ -67,7 +68,7 @@ class StartUpOnAStalledFolder : public ::testing::Test {
     folder_ = std::make_unique<StallingFileSystem>(folders_ / "backing", folders_ / "mounted");
     if (!folder_->IsMounted()) GTEST_SKIP() << "no FUSE file system here: " << folder_->WhyNot();
     functions_ = std::make_unique<store::Functions>(
-        store::StoreSetup{mounted, QString(MARVELAN_READER_PATH)});
+        window::DirectorySetup(mounted, QString(MARVELAN_READER_PATH)));
     qApp->installEventFilter(&paints_);
   }
 

@@ -106,18 +106,18 @@ TEST(StartUp, ListsAndNoticeForEachDirectoryFile) {
     WindowOnDirectory window(c.file);
     for (std::size_t box = 0; box < 3; ++box) {
       EXPECT_EQ(window.Entries(box), c.lists[box]) << "box " << box;
-      EXPECT_EQ(window.window().Box(box).Text(), "") << "box " << box;
+      EXPECT_EQ(window.Window().Box(box).Text(), "") << "box " << box;
     }
     for (const QString& label : window.Labels()) EXPECT_EQ(label, "-");
     EXPECT_EQ(window.FocusedBox(), 0);
-    const QString notice = window.window().Notice().text();
+    const QString notice = window.Window().Notice().text();
     if (QString(c.notice).isEmpty()) {
       EXPECT_EQ(notice, "");
     } else {
       EXPECT_TRUE(notice.contains(c.notice)) << notice.toStdString();
-      EXPECT_TRUE(notice.contains(QString::fromStdString(window.directoryPath())))
+      EXPECT_TRUE(notice.contains(QString::fromStdString(window.DirectoryPath())))
           << notice.toStdString();
-      EXPECT_TRUE(window.window().Notice().isVisible());
+      EXPECT_TRUE(window.Window().Notice().isVisible());
     }
   }
 }
@@ -127,18 +127,18 @@ TEST(StartUp, ListsAndNoticeForEachDirectoryFile) {
 // notice goes once a later copy is read well.
 TEST(StartUp, NoticeWhileAChangedFileCannotBeReadAgain) {
   WindowOnDirectory window(Csv(People("Omar,Clerk,Acme,o@a.example,0501\n")));
-  const QLabel& notice = window.window().Notice();
+  const QLabel& notice = window.Window().Notice();
   ASSERT_EQ(notice.text(), "");
   const auto lookUpAndWaitForTheReread = [&](const QString& keys) {
-    QSignalSpy reread(&window.functions(), &store::Functions::reloadFinished);
+    QSignalSpy reread(&window.Functions(), &store::Functions::ReloadFinished);
     window.Type(keys);  // a lookup notices the change and starts reading
     ASSERT_TRUE(!reread.isEmpty() || reread.wait(30000));
     windowtest::Settle();
   };
 
-  const std::string replacement = window.directoryPath() + ".new";
+  const std::string replacement = window.DirectoryPath() + ".new";
   WriteBytes(replacement, "Name,Work\nnot a database\n");
-  std::filesystem::rename(replacement, window.directoryPath());
+  std::filesystem::rename(replacement, window.DirectoryPath());
   lookUpAndWaitForTheReread("O");
   EXPECT_TRUE(notice.text().contains("تعذّرت إعادة قراءة ملف الدليل"))
       << notice.text().toStdString();
@@ -146,7 +146,7 @@ TEST(StartUp, NoticeWhileAChangedFileCannotBeReadAgain) {
   EXPECT_EQ(window.Labels()[0], "Omar");  // still found in the copy read before
 
   tools::mkdb::writeMdbFromCsv(People("Omar,Driver,Nile Co,o@n.example,0501\n"),
-                               window.directoryPath());
+                               window.DirectoryPath());
   lookUpAndWaitForTheReread("{BS}m");
   EXPECT_EQ(notice.text(), "");
 }
@@ -157,22 +157,22 @@ TEST(StartUp, SearchBoxTableMatchesTheWindow) {
   WindowOnDirectory window(Csv(kHeader));
   for (std::size_t box = 0; box < window::kSearchBoxes.size(); ++box) {
     const window::SearchBoxRow& row = window::kSearchBoxes[box];
-    const QComboBox& combo = window.window().Box(box).Combo();
+    const QComboBox& combo = window.Window().Box(box).Combo();
     EXPECT_EQ(combo.objectName().toStdString(), row.box);
-    const auto* caption = window.window().findChild<QLabel*>(QString::fromUtf8(row.captionLabel));
+    const auto* caption = window.Window().findChild<QLabel*>(QString::fromUtf8(row.captionLabel));
     ASSERT_NE(caption, nullptr) << row.captionLabel;
     EXPECT_EQ(combo.accessibleName(), caption->text()) << row.box;
   }
   for (std::size_t label = 0; label < window::kValueLabels.size(); ++label) {
-    EXPECT_EQ(window.window().ValueLabel(label).objectName().toStdString(),
+    EXPECT_EQ(window.Window().ValueLabel(label).objectName().toStdString(),
               window::kValueLabels[label].label);
   }
 }
 
 TEST(StartUp, WindowOpensCentredOnTheScreen) {
   WindowOnDirectory window(Csv(People("Omar,Clerk,Acme,o@a.example,0501\n")));
-  const QRect screen = window.window().screen()->availableGeometry();
-  const QRect placed = window.window().geometry();
+  const QRect screen = window.Window().screen()->availableGeometry();
+  const QRect placed = window.Window().geometry();
   // Within a few pixels: the window manager's frame may not be known yet.
   EXPECT_LE(std::abs(placed.center().x() - screen.center().x()), 4);
   EXPECT_LE(std::abs(placed.center().y() - screen.center().y()), 4);

@@ -394,7 +394,7 @@ TEST(Typing, EachScenarioLeavesTheBoxFocusAndLabels) {
     SCOPED_TRACE(s.name);
     WindowOnDirectory window(Csv(s.directory));
     window.Type(s.keys);
-    const window::toolkit::SearchBox& box = window.window().Box(s.after.box);
+    const window::toolkit::SearchBox& box = window.Window().Box(s.after.box);
     EXPECT_EQ(box.Text(), s.after.text);
     EXPECT_EQ(box.SelStart(), s.after.selStart);
     EXPECT_EQ(box.SelLength(), s.after.selLength);
@@ -414,13 +414,13 @@ TEST(Typing, ListsLongerThanSixteenBitEntryNumbers) {
   }
   csv += "zz last,far down,p,e,m\n";
   WindowOnDirectory window(Csv(csv));
-  ASSERT_EQ(window.window().Box(0).EntryCount(), 40001);
+  ASSERT_EQ(window.Window().Box(0).EntryCount(), 40001);
   window.Type("zz");
-  EXPECT_EQ(window.window().Box(0).Text(), "zz last");
+  EXPECT_EQ(window.Window().Box(0).Text(), "zz last");
   EXPECT_EQ(window.Labels()[1], "far down");
   window.Type("{CTRL+A}{BS}n13999");
-  EXPECT_EQ(window.window().Box(0).Text(), "n139990");
-  EXPECT_EQ(window.window().Box(0).SelLength(), 1);
+  EXPECT_EQ(window.Window().Box(0).Text(), "n139990");
+  EXPECT_EQ(window.Window().Box(0).SelLength(), 1);
   EXPECT_EQ(window.Labels()[1], "w39990");
 }
 
@@ -429,10 +429,10 @@ TEST(Typing, ListsLongerThanSixteenBitEntryNumbers) {
 TEST(Typing, LeftToRightValuesStayLeftToRight) {
   WindowOnDirectory window(Csv(kPeople));
   window.Type("Sar{ENTER}{ENTER}+");
-  EXPECT_EQ(window.window().Box(2).Combo().lineEdit()->layoutDirection(), Qt::LeftToRight);
-  EXPECT_TRUE(window.window().ValueLabel(3).isLeftToRight());
-  EXPECT_TRUE(window.window().ValueLabel(4).isLeftToRight());
-  EXPECT_FALSE(window.window().ValueLabel(0).isLeftToRight());
+  EXPECT_EQ(window.Window().Box(2).Combo().lineEdit()->layoutDirection(), Qt::LeftToRight);
+  EXPECT_TRUE(window.Window().ValueLabel(3).isLeftToRight());
+  EXPECT_TRUE(window.Window().ValueLabel(4).isLeftToRight());
+  EXPECT_FALSE(window.Window().ValueLabel(0).isLeftToRight());
 }
 
 }  // namespace

@@ -48,12 +48,12 @@ class ValueCopy : public ::testing::Test {
   }
 
   window::layout::CaptionLabel& Label(Value value) const {
-    return directory_.window().ValueLabel(std::size_t(value));
+    return directory_.Window().ValueLabel(std::size_t(value));
   }
 
   // Where the label's text begins on the left (the text is right-aligned).
   static qreal TextLeft(const window::layout::CaptionLabel& label) {
-    return label.width() - QFontMetricsF(label.font()).horizontalAdvance(label.caption());
+    return label.width() - QFontMetricsF(label.font()).horizontalAdvance(label.Caption());
   }
 
   static void Drag(window::layout::CaptionLabel& label, int fromX, int toX) {
@@ -92,7 +92,7 @@ struct DragCase {
 };
 
 TEST_F(ValueCopy, SelectedWithTheMouseAndCopiedWithCtrlC) {
-  ASSERT_EQ(Label(Value::Mobile).caption(), kNumber);
+  ASSERT_EQ(Label(Value::Mobile).Caption(), kNumber);
   const qreal fourCharacters = QFontMetricsF(Label(Value::Mobile).font()).horizontalAdvance("+966");
   const DragCase cases[] = {
       {"mobile_right_to_left", Value::Mobile, -1, 0, kNumber},
@@ -122,7 +122,7 @@ TEST_F(ValueCopy, SelectedWithTheMouseAndCopiedWithCtrlC) {
 // over the "…" copies the hidden tail too, one short of it only what shows.
 TEST_F(ValueCopy, AnElidedValueCopiesWhatTheSelectionCovers) {
   window::layout::CaptionLabel& label = Label(Value::Place);
-  ASSERT_EQ(label.caption(), kLongPlace);
+  ASSERT_EQ(label.Caption(), kLongPlace);
   ASSERT_LT(label.width(), QFontMetricsF(label.font()).horizontalAdvance(kLongPlace))
       << "not elided";
   EXPECT_EQ(label.toolTip(), kLongPlace);
@@ -170,7 +170,7 @@ bool HasLatin(const QString& text) {
 // right.
 TEST_F(ValueCopy, RightClickMenusAreArabic) {
   const auto edit = [&](std::size_t box) -> QWidget& {
-    return *directory_.window().Box(box).Combo().lineEdit();
+    return *directory_.Window().Box(box).Combo().lineEdit();
   };
   QWidget* const widgets[] = {&edit(0), &edit(1), &edit(2), &Label(Value::Mobile),
                               &Label(Value::Name)};

@@ -14,6 +14,7 @@
 #include <map>
 
 #include "tools/mkdb/mkdb.h"
+#include "window/directory_setup.h"
 #include "window/layout/caption_label.h"
 #include "window/layout/match_stepper.h"
 #include "window/toolkit/search_box.h"
@@ -84,7 +85,7 @@ DirectoryFile Csv(std::string csv) {
 }
 
 WindowOnDirectory::WindowOnDirectory(const DirectoryFile& file) {
-  const std::string path = directoryPath();
+  const std::string path = DirectoryPath();
   if (!file.csv.empty()) {
     tools::mkdb::TableData table = tools::mkdb::parseCsv(file.csv);
     table.name = file.tableName;
@@ -94,7 +95,7 @@ WindowOnDirectory::WindowOnDirectory(const DirectoryFile& file) {
 
   const QString folder = QString::fromStdString(folder_.Path());
   functions_ = std::make_unique<store::Functions>(
-      store::StoreSetup{folder, QStringLiteral(MARVELAN_READER_PATH)});
+      window::DirectorySetup(folder, QStringLiteral(MARVELAN_READER_PATH)));
   window_ = std::make_unique<window::SearchWindow>(*functions_);
   window_->show();
   window_->activateWindow();
@@ -107,7 +108,7 @@ WindowOnDirectory::~WindowOnDirectory() {
   functions_.reset();
 }
 
-std::string WindowOnDirectory::directoryPath() const {
+std::string WindowOnDirectory::DirectoryPath() const {
   return store::DirectoryFilePath(QString::fromStdString(folder_.Path())).toStdString();
 }
 
@@ -193,7 +194,7 @@ QStringList WindowOnDirectory::Entries(std::size_t box) const {
 
 std::array<QString, 5> WindowOnDirectory::Labels() const {
   std::array<QString, 5> labels;
-  for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = window_->ValueLabel(i).caption();
+  for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = window_->ValueLabel(i).Caption();
   return labels;
 }
 

@@ -31,9 +31,9 @@ class WindowOnDirectory {
   explicit WindowOnDirectory(const DirectoryFile& file);
   ~WindowOnDirectory();
 
-  window::SearchWindow& window() const { return *window_; }
-  store::Functions& functions() const { return *functions_; }
-  std::string directoryPath() const;
+  window::SearchWindow& Window() const { return *window_; }
+  store::Functions& Functions() const { return *functions_; }
+  std::string DirectoryPath() const;
 
   // Keys go to whatever has the keyboard focus (the open list, when a box's
   // list is open). Text is typed a character at a time; names in braces are

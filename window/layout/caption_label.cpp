@@ -46,19 +46,19 @@ CaptionLabel::CaptionLabel(const QString& caption, const QRect& place, QWidget* 
   setAlignment(kAlignment);
   setFocusPolicy(Qt::NoFocus);
   setGeometry(place);
-  setCaption(caption);
+  SetCaption(caption);
 }
 
-void CaptionLabel::setCaption(const QString& caption) {
+void CaptionLabel::SetCaption(const QString& caption) {
   QLabel::setText(caption);
   setAccessibleName(caption);
-  selection_.clear();
-  fitToCaption();
-  selection_.setTexts(text(), shownText());
+  selection_.Clear();
+  FitToCaption();
+  selection_.SetTexts(text(), ShownText());
   update();
 }
 
-void CaptionLabel::setLeftToRight(bool leftToRight) {
+void CaptionLabel::SetLeftToRight(bool leftToRight) {
   if (leftToRight) {
     setLayoutDirection(Qt::LeftToRight);
   } else {
@@ -67,19 +67,19 @@ void CaptionLabel::setLeftToRight(bool leftToRight) {
   update();
 }
 
-void CaptionLabel::setRightEdge(int x) {
+void CaptionLabel::SetRightEdge(int x) {
   rightEdge_ = x;
-  fitToCaption();
+  FitToCaption();
 }
 
-void CaptionLabel::setLeftLimit(int x) {
+void CaptionLabel::SetLeftLimit(int x) {
   leftLimit_ = x;
-  fitToCaption();
+  FitToCaption();
 }
 
 // The whole caption, blanks included, decides the width, as it does for the
 // captions of the layout; the top stays and the height is one line.
-void CaptionLabel::fitToCaption() {
+void CaptionLabel::FitToCaption() {
   const QFontMetricsF metrics(font());
   // Rounded up: at a scale factor the text is laid out in fractions of a pixel.
   const int natural = int(std::ceil(metrics.horizontalAdvance(text())));
@@ -88,7 +88,7 @@ void CaptionLabel::fitToCaption() {
   setToolTip(width < natural ? text() : QString());
 }
 
-QString CaptionLabel::shownText() const {
+QString CaptionLabel::ShownText() const {
   const QFontMetricsF metrics(font());
   if (metrics.horizontalAdvance(text()) <= width()) return text();
   return metrics.elidedText(text(), Qt::ElideRight, width());
@@ -96,8 +96,8 @@ QString CaptionLabel::shownText() const {
 
 // One line, as a label shows it: a line break inside a value shows as a
 // blank (one character for one, so positions stay those of the shown text).
-void CaptionLabel::layOut(QTextLayout& layout) const {
-  QString line = shownText();
+void CaptionLabel::LayOut(QTextLayout& layout) const {
+  QString line = ShownText();
   std::replace_if(line.begin(), line.end(), IsLineBreak, QChar(u' '));
   layout.setText(line);
   QTextOption option(kAlignment & Qt::AlignHorizontal_Mask);
@@ -114,9 +114,9 @@ void CaptionLabel::layOut(QTextLayout& layout) const {
   layout.endLayout();
 }
 
-int CaptionLabel::positionAt(qreal x) const {
+int CaptionLabel::PositionAt(qreal x) const {
   QTextLayout layout;
-  layOut(layout);
+  LayOut(layout);
   return layout.lineCount() > 0 ? layout.lineAt(0).xToCursor(x) : 0;
 }
 
@@ -127,12 +127,12 @@ void CaptionLabel::paintEvent(QPaintEvent*) {
   painter.setPen(
       palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
   QTextLayout layout;
-  layOut(layout);
+  LayOut(layout);
   QList<QTextLayout::FormatRange> selected;
-  if (!selection_.isEmpty()) {
+  if (!selection_.IsEmpty()) {
     QTextLayout::FormatRange range;
-    range.start = selection_.shownStart();
-    range.length = selection_.shownLength();
+    range.start = selection_.ShownStart();
+    range.length = selection_.ShownLength();
     range.format.setBackground(palette().brush(QPalette::Active, QPalette::Highlight));
     range.format.setForeground(palette().brush(QPalette::Active, QPalette::HighlightedText));
     selected.append(range);
@@ -143,17 +143,17 @@ void CaptionLabel::paintEvent(QPaintEvent*) {
 void CaptionLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
-    fitToCaption();
-    selection_.setTexts(text(), shownText());
+    FitToCaption();
+    selection_.SetTexts(text(), ShownText());
   }
 }
 
 void CaptionLabel::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);
-  selection_.setTexts(text(), shownText());
+  selection_.SetTexts(text(), ShownText());
 }
 
-void CaptionLabel::setSelectable(bool selectable) {
+void CaptionLabel::SetSelectable(bool selectable) {
   selectable_ = selectable;
   // A click gives the focus, so that Ctrl+C reaches the label; Tab passes it by.
   setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
@@ -161,18 +161,18 @@ void CaptionLabel::setSelectable(bool selectable) {
     setCursor(Qt::IBeamCursor);
   } else {
     unsetCursor();
-    selection_.clear();
+    selection_.Clear();
     update();
   }
 }
 
-void CaptionLabel::selectAll() {
-  selection_.selectAll();
+void CaptionLabel::SelectAll() {
+  selection_.SelectAll();
   update();
 }
 
-void CaptionLabel::copy() const {
-  if (!selection_.isEmpty()) QGuiApplication::clipboard()->setText(selection_.selectedText());
+void CaptionLabel::Copy() const {
+  if (!selection_.IsEmpty()) QGuiApplication::clipboard()->setText(selection_.SelectedText());
 }
 
 void CaptionLabel::mousePressEvent(QMouseEvent* event) {
@@ -180,7 +180,7 @@ void CaptionLabel::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
     return;
   }
-  selection_.startAt(positionAt(event->position().x()));
+  selection_.StartAt(PositionAt(event->position().x()));
   update();
 }
 
@@ -189,7 +189,7 @@ void CaptionLabel::mouseMoveEvent(QMouseEvent* event) {
     QLabel::mouseMoveEvent(event);
     return;
   }
-  selection_.extendTo(positionAt(event->position().x()));
+  selection_.ExtendTo(PositionAt(event->position().x()));
   update();
 }
 
@@ -201,8 +201,8 @@ void CaptionLabel::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!selection_.isEmpty() && clipboard->supportsSelection())
-    clipboard->setText(selection_.selectedText(), QClipboard::Selection);
+  if (!selection_.IsEmpty() && clipboard->supportsSelection())
+    clipboard->setText(selection_.SelectedText(), QClipboard::Selection);
 }
 
 // A value is one thing to copy: a telephone number holds blanks, an
@@ -212,14 +212,14 @@ void CaptionLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     QLabel::mouseDoubleClickEvent(event);
     return;
   }
-  selectAll();
+  SelectAll();
 }
 
 void CaptionLabel::keyPressEvent(QKeyEvent* event) {
   if (selectable_ && event->matches(QKeySequence::Copy)) {
-    copy();
+    Copy();
   } else if (selectable_ && event->matches(QKeySequence::SelectAll)) {
-    selectAll();
+    SelectAll();
   } else {
     QLabel::keyPressEvent(event);
   }
@@ -245,17 +245,17 @@ void CaptionLabel::contextMenuEvent(QContextMenuEvent* event) {
     QLabel::contextMenuEvent(event);
     return;
   }
-  if (selection_.isEmpty()) selectAll();
+  if (selection_.IsEmpty()) SelectAll();
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   // In the window's reading order, also over a value that reads left to right.
   menu->setLayoutDirection(window()->layoutDirection());
   QAction* copyAction = AddMenuAction(*menu, "&Copy", QKeySequence::Copy);
-  copyAction->setEnabled(!selection_.isEmpty());
-  connect(copyAction, &QAction::triggered, this, [this] { copy(); });
+  copyAction->setEnabled(!selection_.IsEmpty());
+  connect(copyAction, &QAction::triggered, this, [this] { Copy(); });
   menu->addSeparator();
   connect(AddMenuAction(*menu, "Select All", QKeySequence::SelectAll), &QAction::triggered, this,
-          [this] { selectAll(); });
+          [this] { SelectAll(); });
   menu->popup(event->globalPos());
 }
 
@@ -265,7 +265,7 @@ void CaptionLabel::focusOutEvent(QFocusEvent* event) {
   QLabel::focusOutEvent(event);
   if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
     return;
-  selection_.clear();
+  selection_.Clear();
   update();
 }
 

@@ -22,34 +22,34 @@ class CaptionLabel : public QLabel {
   // Shows `caption` exactly as given: plain text, an "&" is an "&".
   // Resizes the label to the caption, keeps its right edge, and makes the
   // caption what a screen reader reads out for this label.
-  void setCaption(const QString& caption);
+  void SetCaption(const QString& caption);
   // Same as setCaption: every caption change through a CaptionLabel resizes it.
-  void setText(const QString& caption) { setCaption(caption); }
-  QString caption() const { return text(); }
+  void setText(const QString& caption) { SetCaption(caption); }
+  QString Caption() const { return text(); }
 
   // Values that read left to right (e-mail addresses, telephone numbers) are
   // laid out as one left-to-right run, still aligned right, so that
   // "+966 50 123 4567" keeps its "+" in front.
-  void setLeftToRight(bool leftToRight);
+  void SetLeftToRight(bool leftToRight);
   bool isLeftToRight() const { return layoutDirection() == Qt::LeftToRight; }
 
   // The label never extends left of `x` (in its parent): a caption wider than
   // the room left is shown elided ("…"), its whole text kept in text(), the
   // accessible name and the tooltip.
-  void setLeftLimit(int x);
-  int leftLimit() const { return leftLimit_; }
-  int rightEdge() const { return rightEdge_; }
+  void SetLeftLimit(int x);
+  int LeftLimit() const { return leftLimit_; }
+  int RightEdge() const { return rightEdge_; }
   // Moves the edge the label keeps to `x` (in its parent).
-  void setRightEdge(int x);
+  void SetRightEdge(int x);
 
   // Lets the user select the caption with the mouse and copy it, with
   // Ctrl+C or the right-click menu. The label then takes the focus on a
   // click, so that Ctrl+C reaches it, and never on Tab.
-  void setSelectable(bool selectable);
-  bool isSelectable() const { return selectable_; }
+  void SetSelectable(bool selectable);
+  bool IsSelectable() const { return selectable_; }
   // The part of the whole caption that is selected; where the selection
   // covers the "…" of an elided caption, it runs on to the caption's end.
-  QString selectedText() const { return selection_.selectedText(); }
+  QString selectedText() const { return selection_.SelectedText(); }
 
  protected:
   bool event(QEvent* event) override;
@@ -65,15 +65,15 @@ class CaptionLabel : public QLabel {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  void fitToCaption();
-  QString shownText() const;
+  void FitToCaption();
+  QString ShownText() const;
   // The shown text as one line in the label, the way it is drawn.
-  void layOut(QTextLayout& layout) const;
+  void LayOut(QTextLayout& layout) const;
   // The position in the shown text nearest to `x`.
-  int positionAt(qreal x) const;
-  void selectAll();
-  void copy() const;
-  void selectionChanged();
+  int PositionAt(qreal x) const;
+  void SelectAll();
+  void Copy() const;
+  void SelectionChanged();
 
   int rightEdge_;
   int top_;

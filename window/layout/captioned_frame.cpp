@@ -17,7 +17,7 @@ CaptionedFrame::CaptionedFrame(const QString& caption, bool flat, QWidget* paren
   setFocusPolicy(Qt::NoFocus);
 }
 
-QRect CaptionedFrame::captionRect() const {
+QRect CaptionedFrame::CaptionRect() const {
   if (title().isEmpty()) return {};
   const QFontMetrics metrics(font());
   const int width = std::min(metrics.horizontalAdvance(title()), this->width() - 2 * kCaptionInset);
@@ -27,13 +27,13 @@ QRect CaptionedFrame::captionRect() const {
 }
 
 // The border runs through the middle of the caption's line.
-int CaptionedFrame::borderTop() const {
+int CaptionedFrame::BorderTop() const {
   return title().isEmpty() ? 0 : QFontMetrics(font()).height() / 2;
 }
 
 void CaptionedFrame::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QRect box = rect().adjusted(0, borderTop(), 0, 0);
+  const QRect box = rect().adjusted(0, BorderTop(), 0, 0);
   if (isFlat()) {
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawRect(box.adjusted(0, 0, -1, -1));
@@ -44,7 +44,7 @@ void CaptionedFrame::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::Light));
     painter.drawRect(box.adjusted(1, 1, -1, -1));
   }
-  const QRect caption = captionRect();
+  const QRect caption = CaptionRect();
   if (caption.isEmpty()) return;
   painter.fillRect(caption, palette().color(QPalette::Window));
   painter.setPen(palette().color(QPalette::WindowText));

@@ -16,13 +16,13 @@ class CaptionedFrame : public QGroupBox {
   CaptionedFrame(const QString& caption, bool flat, QWidget* parent);
 
   // Where the caption is drawn, in the frame's own coordinates.
-  QRect captionRect() const;
+  QRect CaptionRect() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  int borderTop() const;
+  int BorderTop() const;
 };
 
 }  // namespace window::layout

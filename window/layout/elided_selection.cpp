@@ -6,7 +6,7 @@ namespace window::layout {
 
 // Qt elides at the end and keeps the characters before the ellipsis as they
 // are; the ellipsis itself may be "…" or, in a font without it, "...".
-void ElidedSelection::setTexts(const QString& whole, const QString& shown) {
+void ElidedSelection::SetTexts(const QString& whole, const QString& shown) {
   whole_ = whole;
   shown_ = shown;
   if (shown == whole) {
@@ -20,42 +20,42 @@ void ElidedSelection::setTexts(const QString& whole, const QString& shown) {
   end_ = std::min(end_, int(whole_.size()));
 }
 
-int ElidedSelection::toWhole(int shownPosition) const {
+int ElidedSelection::ToWhole(int shownPosition) const {
   return shownPosition <= kept_ ? std::max(0, shownPosition) : int(whole_.size());
 }
 
-int ElidedSelection::toShown(int wholePosition) const {
+int ElidedSelection::ToShown(int wholePosition) const {
   return wholePosition <= kept_ ? wholePosition : int(shown_.size());
 }
 
-void ElidedSelection::startAt(int shownPosition) {
-  anchor_ = end_ = toWhole(shownPosition);
+void ElidedSelection::StartAt(int shownPosition) {
+  anchor_ = end_ = ToWhole(shownPosition);
 }
 
-void ElidedSelection::extendTo(int shownPosition) {
-  end_ = toWhole(shownPosition);
+void ElidedSelection::ExtendTo(int shownPosition) {
+  end_ = ToWhole(shownPosition);
 }
 
-void ElidedSelection::selectAll() {
+void ElidedSelection::SelectAll() {
   anchor_ = 0;
   end_ = int(whole_.size());
 }
 
-void ElidedSelection::clear() {
+void ElidedSelection::Clear() {
   anchor_ = end_ = 0;
 }
 
-QString ElidedSelection::selectedText() const {
+QString ElidedSelection::SelectedText() const {
   const int from = std::min(anchor_, end_);
   return whole_.mid(from, std::max(anchor_, end_) - from);
 }
 
-int ElidedSelection::shownStart() const {
-  return toShown(std::min(anchor_, end_));
+int ElidedSelection::ShownStart() const {
+  return ToShown(std::min(anchor_, end_));
 }
 
-int ElidedSelection::shownLength() const {
-  return toShown(std::max(anchor_, end_)) - shownStart();
+int ElidedSelection::ShownLength() const {
+  return ToShown(std::max(anchor_, end_)) - ShownStart();
 }
 
 }  // namespace window::layout

@@ -11,25 +11,25 @@ class ElidedSelection {
  public:
   // The caption and what the label shows of it (equal when nothing is cut
   // off). Keeps the selection, which is held in the whole caption.
-  void setTexts(const QString& whole, const QString& shown);
+  void SetTexts(const QString& whole, const QString& shown);
 
   // Starts a selection at a position in the shown text, or moves its free
   // end there. The ellipsis stands for the hidden tail: a selection that
   // reaches over it takes the caption to its end.
-  void startAt(int shownPosition);
-  void extendTo(int shownPosition);
-  void selectAll();
-  void clear();
+  void StartAt(int shownPosition);
+  void ExtendTo(int shownPosition);
+  void SelectAll();
+  void Clear();
 
-  bool isEmpty() const { return anchor_ == end_; }
-  QString selectedText() const;
+  bool IsEmpty() const { return anchor_ == end_; }
+  QString SelectedText() const;
   // The selection in the shown text, for drawing it.
-  int shownStart() const;
-  int shownLength() const;
+  int ShownStart() const;
+  int ShownLength() const;
 
  private:
-  int toWhole(int shownPosition) const;
-  int toShown(int wholePosition) const;
+  int ToWhole(int shownPosition) const;
+  int ToShown(int wholePosition) const;
 
   QString whole_;
   QString shown_;

@@ -21,7 +21,7 @@ MatchStepper::MatchStepper(CaptionLabel& beside, int gap)
     : QWidget(beside.parentWidget()),
       beside_(beside),
       gap_(gap),
-      besideLeftLimit_(beside.leftLimit()),
+      besideLeftLimit_(beside.LeftLimit()),
       position_(new QLabel(this)) {
   setObjectName(QStringLiteral("MatchStepper"));
   setFocusPolicy(Qt::NoFocus);
@@ -54,7 +54,7 @@ QToolButton* MatchStepper::MakeButton(Qt::ArrowType arrow, const QString& tip, i
   button->setFocusPolicy(Qt::NoFocus);
   button->setToolTip(tip);
   button->setAccessibleName(tip);
-  connect(button, &QToolButton::clicked, this, [this, direction] { emit stepped(direction); });
+  connect(button, &QToolButton::clicked, this, [this, direction] { emit Stepped(direction); });
   return button;
 }
 
@@ -62,13 +62,13 @@ void MatchStepper::ShowPosition(std::size_t shown, std::size_t count) {
   if (count < 2) {
     position_->clear();
     hide();
-    beside_.setLeftLimit(besideLeftLimit_);
+    beside_.SetLeftLimit(besideLeftLimit_);
     return;
   }
   position_->setText(MatchPositionText(shown, count));
   setAccessibleName(position_->text());
   show();
-  beside_.setLeftLimit(geometry().right() + 1 + gap_);
+  beside_.SetLeftLimit(geometry().right() + 1 + gap_);
 }
 
 QString MatchStepper::PositionText() const {

@@ -28,7 +28,7 @@ class MatchStepper : public QWidget {
   QString PositionText() const;  // empty while hidden
 
  signals:
-  void stepped(int direction);  // +1 next, -1 previous
+  void Stepped(int direction);  // +1 next, -1 previous
 
  private:
   QToolButton* MakeButton(Qt::ArrowType arrow, const QString& tip, int direction);

@@ -30,7 +30,7 @@ NoticeLabel::NoticeLabel(const QRect& area, QWidget* parent) : QLabel(parent) {
   setGeometry(area);
 }
 
-void NoticeLabel::layOut(QTextLayout& layout) const {
+void NoticeLabel::LayOut(QTextLayout& layout) const {
   QTextOption option(Qt::AlignRight | Qt::AlignAbsolute);
   option.setTextDirection(layoutDirection());
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -48,22 +48,22 @@ void NoticeLabel::layOut(QTextLayout& layout) const {
 }
 
 // A text layout breaks lines only at a line separator, not at "\n".
-QString NoticeLabel::shownText() const {
+QString NoticeLabel::ShownText() const {
   QString shown = text();
   return shown.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
 }
 
-QRect NoticeLabel::boxRect() const {
+QRect NoticeLabel::BoxRect() const {
   if (text().isEmpty()) return {};
-  QTextLayout layout(shownText());
-  layOut(layout);
+  QTextLayout layout(ShownText());
+  LayOut(layout);
   const int height = std::min(this->height(), int(layout.boundingRect().height()) + 2 * kPadding);
   return QRect(0, this->height() - height, width(), height);
 }
 
 bool NoticeLabel::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip &&
-      !boxRect().contains(static_cast<QHelpEvent*>(event)->pos())) {
+      !BoxRect().contains(static_cast<QHelpEvent*>(event)->pos())) {
     QToolTip::hideText();
     event->ignore();
     return true;
@@ -72,15 +72,15 @@ bool NoticeLabel::event(QEvent* event) {
 }
 
 void NoticeLabel::paintEvent(QPaintEvent*) {
-  const QRect box = boxRect();
+  const QRect box = BoxRect();
   if (box.isEmpty()) return;
   QPainter painter(this);
   painter.setPen(kBoxBorder);
   painter.setBrush(kBoxBack);
   painter.drawRect(box.adjusted(0, 0, -1, -1));
   painter.setPen(kText);
-  QTextLayout layout(shownText());
-  layOut(layout);
+  QTextLayout layout(ShownText());
+  LayOut(layout);
   painter.setClipRect(box.adjusted(1, 1, -1, -1));
   layout.draw(&painter, QPointF(kPadding, box.top() + kPadding));
 }

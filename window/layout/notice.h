@@ -20,7 +20,7 @@ class NoticeLabel : public QLabel {
   // The box the current text is drawn in, in the label's own coordinates;
   // empty while there is no text. While the text is empty nothing is drawn
   // at all, so setText("") is enough to take the notice away.
-  QRect boxRect() const;
+  QRect BoxRect() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -31,9 +31,9 @@ class NoticeLabel : public QLabel {
  private:
   // Lines of the text broken to the box's width (at word boundaries, or
   // anywhere inside a word too long for a line, such as a path).
-  void layOut(QTextLayout& layout) const;
+  void LayOut(QTextLayout& layout) const;
   // The text as laid out: each "\n" starts a new line.
-  QString shownText() const;
+  QString ShownText() const;
 };
 
 }  // namespace window::layout

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
-#include <QListView>
 #include <QPixmap>
 #include <algorithm>
 #include <array>
@@ -18,6 +17,8 @@
 #include "window/layout/match_stepper.h"
 #include "window/layout/notice.h"
 #include "window/layout/skip_taskbar.h"
+#include "window/search_boxes.h"
+#include "window/toolkit/search_combo.h"
 
 // The pictures are compiled into marvelan_assets; naming its initialiser here
 // keeps them in a program that links this library statically.
@@ -34,41 +35,18 @@ constexpr Qt::WindowFlags kWindowFlags =
 const QString kPicture = QStringLiteral(":/marvelan/background.gif");
 const QString kIcon = QStringLiteral(":/marvelan/marvelan.ico");
 
-struct Pair {
-  std::string_view control;
-  std::string_view caption;  // the field caption beside it
-};
-
-// Each search box and the caption that says what it is for.
-constexpr std::array<Pair, 3> kSearchBoxes{{
-    {"Combo1", "Label1(0)"},
-    {"Combo2", "Label1(3)"},
-    {"Combo3", "Label1(6)"},
-}};
-
-// Each value label and its field caption, on the same row of the details.
-constexpr std::array<Pair, 5> kValueLabels{{
-    {"Label3", "Label1(1)"},  // name
-    {"Label4", "Label1(4)"},  // work
-    {"Label5", "Label1(5)"},  // organisation
-    {"Label6", "Label1(8)"},  // mail
-    {"Label7", "Label1(2)"},  // mobile
-}};
-
 constexpr int kValueGap = 3;     // least room between a value and its caption, pixels
 constexpr int kFrameInside = 3;  // a value never reaches into its frame's border
 
 using Controls = std::map<std::string_view, QWidget*>;
 
-template <std::size_t N>
-bool Names(const std::array<Pair, N>& pairs, std::string_view name) {
-  return std::ranges::any_of(
-      pairs, [&](const Pair& pair) { return pair.control == name || pair.caption == name; });
-}
-
 // The field captions and the value labels size themselves to their text.
 bool SizesItself(std::string_view name) {
-  return Names(kSearchBoxes, name) || Names(kValueLabels, name);
+  return std::ranges::any_of(kSearchBoxes,
+                             [&](const SearchBoxRow& row) { return row.captionLabel == name; }) ||
+         std::ranges::any_of(kValueLabels, [&](const ValueLabelRow& row) {
+           return row.label == name || row.captionLabel == name;
+         });
 }
 
 void SetUpWindow(QWidget& window) {
@@ -99,13 +77,7 @@ QLabel* MakePicture(QWidget& window) {
 
 QComboBox* MakeSearchBox(QWidget* container) {
   auto* box = new QComboBox(container);
-  box->setEditable(true);
-  box->setCompleter(nullptr);  // completion is the window's own (type-ahead)
-  box->setInsertPolicy(QComboBox::NoInsert);
-  // The size is fixed by the layout: spare Qt measuring every entry.
-  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  box->setMinimumContentsLength(1);
-  if (auto* list = qobject_cast<QListView*>(box->view())) list->setUniformItemSizes(true);
+  toolkit::SetUpSearchCombo(*box);
   return box;
 }
 
@@ -154,26 +126,26 @@ CaptionLabel* Caption(const Controls& controls, std::string_view name) {
 }
 
 void NameSearchBoxes(const Controls& controls) {
-  for (const Pair& pair : kSearchBoxes) {
-    QWidget* box = controls.at(pair.control);
-    box->setAccessibleName(Caption(controls, pair.caption)->caption());
-    if (ShowsLeftToRight(pair.control)) ShowTextLeftToRight(*static_cast<QComboBox*>(box));
+  for (const SearchBoxRow& row : kSearchBoxes) {
+    QWidget* box = controls.at(row.box);
+    box->setAccessibleName(Caption(controls, row.captionLabel)->Caption());
+    if (ShowsLeftToRight(row.box)) ShowTextLeftToRight(*static_cast<QComboBox*>(box));
   }
 }
 
 // The values share one right edge, the layout's, or further left if a field
 // caption in this font reaches past it, so that each stays beside its caption.
 void SetUpValueLabels(const Controls& controls) {
-  int rightEdge = Caption(controls, kValueLabels.front().control)->rightEdge();
-  for (const Pair& pair : kValueLabels)
-    rightEdge = std::min(rightEdge, Caption(controls, pair.caption)->x() - kValueGap);
-  for (const Pair& pair : kValueLabels) {
-    CaptionLabel* value = Caption(controls, pair.control);
-    value->setAccessibleDescription(Caption(controls, pair.caption)->caption());
-    value->setLeftToRight(ShowsLeftToRight(pair.control));
-    value->setLeftLimit(kFrameInside);
-    value->setRightEdge(rightEdge);
-    value->setSelectable(true);  // so that a value can be copied
+  int rightEdge = Caption(controls, kValueLabels.front().label)->RightEdge();
+  for (const ValueLabelRow& row : kValueLabels)
+    rightEdge = std::min(rightEdge, Caption(controls, row.captionLabel)->x() - kValueGap);
+  for (const ValueLabelRow& row : kValueLabels) {
+    CaptionLabel* value = Caption(controls, row.label);
+    value->setAccessibleDescription(Caption(controls, row.captionLabel)->Caption());
+    value->SetLeftToRight(ShowsLeftToRight(row.label));
+    value->SetLeftLimit(kFrameInside);
+    value->SetRightEdge(rightEdge);
+    value->SetSelectable(true);  // so that a value can be copied
   }
 }
 
@@ -211,9 +183,9 @@ SearchLayout BuildSearchLayout(QWidget& window) {
 
   SearchLayout layout;
   for (std::size_t i = 0; i < kSearchBoxes.size(); ++i)
-    layout.searchBoxes[i] = static_cast<QComboBox*>(controls.at(kSearchBoxes[i].control));
+    layout.searchBoxes[i] = static_cast<QComboBox*>(controls.at(kSearchBoxes[i].box));
   for (std::size_t i = 0; i < kValueLabels.size(); ++i)
-    layout.valueLabels[i] = Caption(controls, kValueLabels[i].control);
+    layout.valueLabels[i] = Caption(controls, kValueLabels[i].label);
   layout.notice = MakeNotice(window, *picture);
   layout.matchStepper = MakeMatchStepper(controls);
   return layout;

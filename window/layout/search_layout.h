@@ -6,6 +6,8 @@
 #include <QString>
 #include <array>
 
+#include "window/search_boxes.h"
+
 class QComboBox;
 class QLabel;
 class QWidget;
@@ -16,8 +18,8 @@ class CaptionLabel;  // window/layout/caption_label.h: a label that sizes itself
 class MatchStepper;  // window/layout/match_stepper.h: "٢ من ٣٠" and a button each way
 
 struct SearchLayout {
-  std::array<QComboBox*, 3> searchBoxes{};     // Combo1, Combo2, Combo3
-  std::array<CaptionLabel*, 5> valueLabels{};  // Label3 .. Label7
+  std::array<QComboBox*, kSearchBoxes.size()> searchBoxes{};     // in the order of kSearchBoxes
+  std::array<CaptionLabel*, kValueLabels.size()> valueLabels{};  // in the order of kValueLabels
   QLabel* notice = nullptr;              // tells the user what is wrong with the directory file
   MatchStepper* matchStepper = nullptr;  // in the details, left of the mobile number
 };

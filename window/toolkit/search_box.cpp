@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -9,7 +10,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
@@ -17,21 +17,14 @@
 #include <utility>
 
 #include "background/run_in_background.h"
+#include "window/toolkit/search_combo.h"
 
 namespace window::toolkit {
 
 namespace {
 
-// Makes the combo box an edit field with a drop-down list that does nothing
-// behind the routines' back: no completer of its own, typed text never added
-// to the list, and no work that grows with the list's length (measuring every
-// entry for the box's size or the popup's rows).
 QLineEdit& PrepareCombo(QComboBox& combo) {
-  if (!combo.isEditable()) combo.setEditable(true);
-  combo.setCompleter(nullptr);  // setEditable makes one
-  combo.setInsertPolicy(QComboBox::NoInsert);
-  combo.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  if (auto* list = qobject_cast<QListView*>(combo.view())) list->setUniformItemSizes(true);
+  SetUpSearchCombo(combo);
   QLineEdit& edit = *combo.lineEdit();
   // QComboBox looks the text up in its list whenever editing finishes (Enter,
   // focus leaving) and, on an exact hit, reports that entry as picked. Nothing

@@ -112,7 +112,7 @@ TEST_F(Look, CaptionsAreExactlyAsLaidOut) {
 // border of Frame3, the green header with yellow text, light-yellow boxes,
 // red frame captions, dark-red values.
 TEST_F(Look, WindowDrawsItsColoursAndBorders) {
-  layout_.valueLabels[0]->setCaption(QString::fromUtf16(u"\u0645\u062D\u0645\u062F"));
+  layout_.valueLabels[0]->SetCaption(QString::fromUtf16(u"\u0645\u062D\u0645\u062F"));
   ShowActive();
   const QImage image = Picture();
   const QColor panel(0xF1, 0xF1, 0xED);
@@ -150,7 +150,7 @@ TEST_F(Look, WindowDrawsItsColoursAndBorders) {
   const auto red = [](QColor c) { return c.red() > 180 && c.green() < 100 && c.blue() < 100; };
   for (const char* name : {"Frame3", "Frame4"}) {
     auto* frame = Control<window::layout::CaptionedFrame>(name);
-    const QRect caption = frame->captionRect().translated(InWindow(*frame).topLeft());
+    const QRect caption = frame->CaptionRect().translated(InWindow(*frame).topLeft());
     EXPECT_GT(CountPixels(image, caption, red), 10) << name << " caption not red";
   }
   const auto darkRed = [](QColor c) {

@@ -22,7 +22,7 @@ const QString kLongPath = QStringLiteral(
 
 class Notice : public LaidOutWindow {
  protected:
-  window::layout::NoticeLabel* notice() const {
+  window::layout::NoticeLabel* Label() const {
     return static_cast<window::layout::NoticeLabel*>(layout_.notice);
   }
 };
@@ -34,33 +34,33 @@ TEST_F(Notice, EmptyNoticeDrawsNothing) {
   EXPECT_NE(Picture(), before);
   layout_.notice->setText(QString());
   EXPECT_EQ(Picture(), before);
-  EXPECT_TRUE(notice()->boxRect().isEmpty());
+  EXPECT_TRUE(Label()->BoxRect().isEmpty());
 }
 
 TEST_F(Notice, NoticeSitsOverThePictureAndFitsItsText) {
   ShowActive();
   layout_.notice->setText(kNotice + kLongPath);
-  const QRect box = notice()->boxRect().translated(InWindow(*notice()).topLeft());
+  const QRect box = Label()->BoxRect().translated(InWindow(*Label()).topLeft());
   ASSERT_FALSE(box.isEmpty());
   EXPECT_TRUE(window_->rect().contains(box));
   EXPECT_FALSE(box.intersects(InWindow(*Control("Frame1")))) << "covers the panel";
   EXPECT_GT(box.bottom(), 300 - 20) << "not at the bottom of the picture";
-  const QFontMetrics metrics(notice()->font());
+  const QFontMetrics metrics(Label()->font());
   EXPECT_GE(box.height(), 4 * metrics.height()) << "the long path was not wrapped";
-  EXPECT_LT(box.height(), notice()->height()) << "the text does not fit";
-  EXPECT_GE(notice()->font().pixelSize(), 11);
+  EXPECT_LT(box.height(), Label()->height()) << "the text does not fit";
+  EXPECT_GE(Label()->font().pixelSize(), 11);
 
   const QImage image = Picture();
   EXPECT_EQ(image.pixelColor(box.left() + 3, box.top() + 3), QColor(0xFF, 0xF3, 0xCD));
-  EXPECT_EQ(notice()->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(Label()->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(Notice, EachNewlineStartsALine) {
   ShowActive();
   layout_.notice->setText(QStringLiteral("a"));
-  const int oneLine = notice()->boxRect().height();
+  const int oneLine = Label()->BoxRect().height();
   layout_.notice->setText(QStringLiteral("a\nb"));
-  EXPECT_GE(notice()->boxRect().height(), oneLine + QFontMetrics(notice()->font()).height() - 1);
+  EXPECT_GE(Label()->BoxRect().height(), oneLine + QFontMetrics(Label()->font()).height() - 1);
 }
 
 // The window may give the notice a tooltip with the cause in detail; it
@@ -70,12 +70,12 @@ TEST_F(Notice, TooltipShowsOverTheBoxOnly) {
   layout_.notice->setText(kNotice);
   layout_.notice->setToolTip(QStringLiteral("bad page 17"));
   const auto hover = [&](QPoint at) {
-    QHelpEvent help(QEvent::ToolTip, at, notice()->mapToGlobal(at));
-    QApplication::sendEvent(notice(), &help);
+    QHelpEvent help(QEvent::ToolTip, at, Label()->mapToGlobal(at));
+    QApplication::sendEvent(Label(), &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
   };
   EXPECT_EQ(hover(QPoint(20, 20)), QString()) << "over the bare picture";
-  EXPECT_EQ(hover(notice()->boxRect().center()), QStringLiteral("bad page 17"));
+  EXPECT_EQ(hover(Label()->BoxRect().center()), QStringLiteral("bad page 17"));
   QToolTip::hideText();
 }
 

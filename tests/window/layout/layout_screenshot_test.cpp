@@ -27,7 +27,7 @@ TEST_F(Screenshot, WindowWithAPersonShown) {
       QStringLiteral("m.alotaibi@example.org"),
       QStringLiteral("+966 50 123 4567"),
   };
-  for (int i = 0; i < 5; ++i) layout_.valueLabels[i]->setCaption(values[i]);
+  for (int i = 0; i < 5; ++i) layout_.valueLabels[i]->SetCaption(values[i]);
   layout_.searchBoxes[0]->setEditText(values[0]);
   layout_.searchBoxes[1]->setEditText(values[2]);
   layout_.searchBoxes[2]->setEditText(values[4]);

@@ -79,7 +79,7 @@ TEST_F(Text, LabelsGrowLeftwardsAndKeepTheirRightEdge) {
     auto* label = Control<window::layout::CaptionLabel>(name);
     const int right = label->geometry().right(), top = label->y();
     for (const QString& caption : captions) {
-      label->setCaption(caption);
+      label->SetCaption(caption);
       EXPECT_EQ(label->geometry().right(), right) << name;
       EXPECT_EQ(label->y(), top) << name;
       EXPECT_GE(label->width(), QFontMetricsF(label->font()).horizontalAdvance(caption)) << name;
@@ -97,7 +97,7 @@ TEST_F(Text, TelephoneNumbersAndMailReadLeftToRight) {
   auto* name = Control<window::layout::CaptionLabel>("Label3");
   const auto drawLabel = [](window::layout::CaptionLabel* label) {
     return [label](const QString& text) {
-      label->setCaption(text);
+      label->SetCaption(text);
       return label->grab().toImage();
     };
   };
@@ -139,7 +139,7 @@ TEST_F(Text, AmpersandIsShownAsStored) {
   ShowActive();
   auto* label = layout_.valueLabels[2];
   const auto inkWidth = [&](const QString& text) {
-    label->setCaption(text);
+    label->SetCaption(text);
     const QImage image = label->grab().toImage();
     return InkEnd(image) - InkStart(image);
   };
@@ -148,7 +148,7 @@ TEST_F(Text, AmpersandIsShownAsStored) {
   EXPECT_EQ(label->text(), QStringLiteral("Johnson & Johnson"));
   EXPECT_GE(withAmpersand - plain, QFontMetrics(label->font()).horizontalAdvance(u'&') - 1)
       << "the ampersand was not drawn";
-  label->setCaption(QStringLiteral("a&&b"));
+  label->SetCaption(QStringLiteral("a&&b"));
   EXPECT_EQ(label->text(), QStringLiteral("a&&b"));
   EXPECT_EQ(label->width(),
             int(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(QStringLiteral("a&&b")))));
@@ -159,13 +159,13 @@ TEST_F(Text, OverlongValueIsElidedInsideItsFrame) {
   const int right = label->geometry().right();
   const QString address = QStringLiteral("a.very.long.address.that.goes.on.and.on@") +
                           QStringLiteral("an-organisation-with-a-long-name.example.org");
-  label->setCaption(address);
+  label->SetCaption(address);
   EXPECT_GE(label->x(), 2) << "reaches into the border of Frame4";
   EXPECT_EQ(label->geometry().right(), right);
   EXPECT_EQ(label->text(), address);
   EXPECT_EQ(label->toolTip(), address);
   EXPECT_EQ(label->accessibleName(), address);
-  label->setCaption(QStringLiteral("a@b.org"));
+  label->SetCaption(QStringLiteral("a@b.org"));
   EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
@@ -191,7 +191,7 @@ TEST_F(Text, ScreenReadersHearCaptionsAndValues) {
     QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(label);
     ASSERT_NE(a11y, nullptr);
     EXPECT_EQ(a11y->text(QAccessible::Name), QStringLiteral("-")) << value;
-    label->setCaption(QStringLiteral("Johnson & Johnson"));
+    label->SetCaption(QStringLiteral("Johnson & Johnson"));
     EXPECT_EQ(a11y->text(QAccessible::Name), QStringLiteral("Johnson & Johnson")) << value;
     EXPECT_EQ(a11y->text(QAccessible::Description),
               window::layout::CaptionText(*window::layout::FindControl(caption)))

@@ -42,7 +42,7 @@ TEST_F(NoticeCutOff, EveryNoticeFitsItsArea) {
         const QString text = window::DirectoryNotice(store::StoreError(cause, path, "x"), when);
         SCOPED_TRACE(text.toStdString());
         notice->setText(text);
-        const QRect box = notice->boxRect();
+        const QRect box = notice->BoxRect();
         EXPECT_LT(box.height(), notice->height()) << "cut off at the top";
         EXPECT_GE(box.height(), int(text.count(u'\n') + 1) * QFontMetrics(notice->font()).height())
             << "fewer lines than the text has";

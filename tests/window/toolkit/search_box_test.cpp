@@ -16,33 +16,33 @@ namespace {
 
 class SearchBoxTest : public ::testing::Test {
  protected:
-  SearchBoxTest() : combo(new QComboBox(&window)), other(new QComboBox(&window)) {
-    box = new window::toolkit::SearchBox(*combo);
-    other->setEditable(true);
-    other->move(0, 40);
-    box->OnChange([this] { changes << box->Text(); });
-    box->OnClick([this](qsizetype) { clicks << box->Text(); });
-    box->OnGotFocus([this] { ++focusGains; });
-    window.resize(300, 100);
-    window.show();
-    window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  SearchBoxTest() : combo_(new QComboBox(&window_)), other_(new QComboBox(&window_)) {
+    box_ = new window::toolkit::SearchBox(*combo_);
+    other_->setEditable(true);
+    other_->move(0, 40);
+    box_->OnChange([this] { changes_ << box_->Text(); });
+    box_->OnClick([this](qsizetype) { clicks_ << box_->Text(); });
+    box_->OnGotFocus([this] { ++focusGains_; });
+    window_.resize(300, 100);
+    window_.show();
+    window_.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
   }
 
   void Select(const QString& text, int start, int length) {
-    box->SetText(text);
-    box->SetSelStart(start);
-    box->SetSelLength(length);
-    changes.clear();
+    box_->SetText(text);
+    box_->SetSelStart(start);
+    box_->SetSelLength(length);
+    changes_.clear();
   }
 
-  QWidget window;
-  QComboBox* combo;
-  QComboBox* other;
-  window::toolkit::SearchBox* box;
-  QStringList changes;
-  QStringList clicks;
-  int focusGains = 0;
+  QWidget window_;
+  QComboBox* combo_;
+  QComboBox* other_;
+  window::toolkit::SearchBox* box_;
+  QStringList changes_;
+  QStringList clicks_;
+  int focusGains_ = 0;
 };
 
 struct SelectionCase {
@@ -65,137 +65,137 @@ TEST_F(SearchBoxTest, SettingTheSelectedTextReplacesTheHighlightOrInsertsAtTheCa
   };
   for (const SelectionCase& c : cases) {
     Select(c.text, c.start, c.length);
-    EXPECT_EQ(box->SelStart(), c.start) << c.name;
-    EXPECT_EQ(box->SelLength(), std::min<int>(c.length, c.text.size() - c.start)) << c.name;
-    box->SetSelText(c.inserted);
-    EXPECT_EQ(box->Text(), c.textAfter) << c.name;
-    EXPECT_EQ(box->SelStart(), c.caretAfter) << c.name;
-    EXPECT_EQ(box->SelLength(), 0) << c.name;
-    EXPECT_EQ(combo->lineEdit()->cursorPosition(), c.caretAfter) << c.name;
-    EXPECT_EQ(changes, c.textAfter == c.text ? QStringList() : QStringList{c.textAfter}) << c.name;
+    EXPECT_EQ(box_->SelStart(), c.start) << c.name;
+    EXPECT_EQ(box_->SelLength(), std::min<int>(c.length, c.text.size() - c.start)) << c.name;
+    box_->SetSelText(c.inserted);
+    EXPECT_EQ(box_->Text(), c.textAfter) << c.name;
+    EXPECT_EQ(box_->SelStart(), c.caretAfter) << c.name;
+    EXPECT_EQ(box_->SelLength(), 0) << c.name;
+    EXPECT_EQ(combo_->lineEdit()->cursorPosition(), c.caretAfter) << c.name;
+    EXPECT_EQ(changes_, c.textAfter == c.text ? QStringList() : QStringList{c.textAfter}) << c.name;
   }
 }
 
 TEST_F(SearchBoxTest, AHighlightSetByLengthHasTheCaretBeforeIt) {
   Select("abcdef", 2, 3);
-  EXPECT_EQ(box->SelText(), "cde");
-  EXPECT_EQ(combo->lineEdit()->cursorPosition(), 2);
+  EXPECT_EQ(box_->SelText(), "cde");
+  EXPECT_EQ(combo_->lineEdit()->cursorPosition(), 2);
   // Setting the start again drops the highlight.
-  box->SetSelStart(4);
-  EXPECT_EQ(box->SelLength(), 0);
-  EXPECT_EQ(box->SelStart(), 4);
-  box->SetSelStart(99);
-  EXPECT_EQ(box->SelStart(), 6);
+  box_->SetSelStart(4);
+  EXPECT_EQ(box_->SelLength(), 0);
+  EXPECT_EQ(box_->SelStart(), 4);
+  box_->SetSelStart(99);
+  EXPECT_EQ(box_->SelStart(), 6);
 }
 
 TEST_F(SearchBoxTest, SettingTheSameTextRaisesNoChange) {
   Select("abc", 0, 0);
-  box->SetText("abc");
-  EXPECT_TRUE(changes.isEmpty());
-  box->SetText("abd");
-  EXPECT_EQ(changes, QStringList{"abd"});
+  box_->SetText("abc");
+  EXPECT_TRUE(changes_.isEmpty());
+  box_->SetText("abd");
+  EXPECT_EQ(changes_, QStringList{"abd"});
 }
 
 TEST_F(SearchBoxTest, FillingTheListRaisesNothingAndLeavesTheTextAlone) {
   Select("zz", 1, 1);
-  for (const char* entry : {"pear", "apple", "fig"}) box->AddEntry(QString::fromLatin1(entry));
+  for (const char* entry : {"pear", "apple", "fig"}) box_->AddEntry(QString::fromLatin1(entry));
   QCoreApplication::processEvents();  // the list sorts itself in
-  EXPECT_EQ(combo->count(), 3);
-  EXPECT_EQ(combo->itemText(0), "apple");
-  EXPECT_EQ(box->Text(), "zz");
-  EXPECT_EQ(box->SelStart(), 1);
-  EXPECT_EQ(box->SelLength(), 1);
-  EXPECT_EQ(combo->currentIndex(), -1);
-  EXPECT_TRUE(changes.isEmpty());
-  EXPECT_TRUE(clicks.isEmpty());
-  EXPECT_EQ(box->Entry(2), "pear");
-  EXPECT_EQ(box->FindEntry(u"F"), 1);
+  EXPECT_EQ(combo_->count(), 3);
+  EXPECT_EQ(combo_->itemText(0), "apple");
+  EXPECT_EQ(box_->Text(), "zz");
+  EXPECT_EQ(box_->SelStart(), 1);
+  EXPECT_EQ(box_->SelLength(), 1);
+  EXPECT_EQ(combo_->currentIndex(), -1);
+  EXPECT_TRUE(changes_.isEmpty());
+  EXPECT_TRUE(clicks_.isEmpty());
+  EXPECT_EQ(box_->Entry(2), "pear");
+  EXPECT_EQ(box_->FindEntry(u"F"), 1);
 }
 
 TEST_F(SearchBoxTest, KeyPressGetsTypedCharactersAndMayConsumeThem) {
   QStringList keys;
-  box->OnKeyPress([&](QString& key) {
+  box_->OnKeyPress([&](QString& key) {
     keys << key;
     if (key != "k") key.clear();  // "k" is left to the box
   });
-  combo->setFocus();
-  QTest::keyClick(combo, Qt::Key_A);
-  QTest::keyClick(combo, Qt::Key_K);
-  QTest::keyClick(combo, Qt::Key_Backspace);
-  QTest::keyClick(combo, Qt::Key_Return);
-  QTest::sendKeyEvent(QTest::Click, combo, Qt::Key_unknown, QString(u'ب'), Qt::NoModifier);
+  combo_->setFocus();
+  QTest::keyClick(combo_, Qt::Key_A);
+  QTest::keyClick(combo_, Qt::Key_K);
+  QTest::keyClick(combo_, Qt::Key_Backspace);
+  QTest::keyClick(combo_, Qt::Key_Return);
+  QTest::sendKeyEvent(QTest::Click, combo_, Qt::Key_unknown, QString(u'ب'), Qt::NoModifier);
   EXPECT_EQ(keys, QStringList({"a", "k", "\b", "\r", "ب"}));
-  EXPECT_EQ(box->Text(), "k");
+  EXPECT_EQ(box_->Text(), "k");
 }
 
 TEST_F(SearchBoxTest, ControlKeysAndShortcutsGoToTheEditField) {
   QStringList keys;
-  box->OnKeyPress([&](QString& key) {
+  box_->OnKeyPress([&](QString& key) {
     keys << key;
     key.clear();
   });
-  combo->setFocus();
-  box->SetText("abc");
-  changes.clear();
-  QTest::keyClick(combo, Qt::Key_Escape);
-  QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);  // select all
-  QTest::keyClick(combo, Qt::Key_C, Qt::ControlModifier);
-  QTest::keyClick(combo, Qt::Key_Delete);
-  EXPECT_EQ(box->Text(), "");
-  QTest::keyClick(combo, Qt::Key_V, Qt::ControlModifier);
-  QTest::keyClick(combo, Qt::Key_V, Qt::ControlModifier);
+  combo_->setFocus();
+  box_->SetText("abc");
+  changes_.clear();
+  QTest::keyClick(combo_, Qt::Key_Escape);
+  QTest::keyClick(combo_, Qt::Key_A, Qt::ControlModifier);  // select all
+  QTest::keyClick(combo_, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(combo_, Qt::Key_Delete);
+  EXPECT_EQ(box_->Text(), "");
+  QTest::keyClick(combo_, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(combo_, Qt::Key_V, Qt::ControlModifier);
   EXPECT_TRUE(keys.isEmpty());
-  EXPECT_EQ(box->Text(), "abcabc");
-  EXPECT_EQ(changes, QStringList({"", "abc", "abcabc"}));
-  QTest::keyClick(combo, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(box->Text(), "abc");
+  EXPECT_EQ(box_->Text(), "abcabc");
+  EXPECT_EQ(changes_, QStringList({"", "abc", "abcabc"}));
+  QTest::keyClick(combo_, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(box_->Text(), "abc");
 }
 
 TEST_F(SearchBoxTest, GotFocusOnEachFocusGainButNotForItsOwnList) {
-  for (const char* entry : {"one", "two"}) box->AddEntry(QString::fromLatin1(entry));
-  other->setFocus();
-  focusGains = 0;
-  combo->setFocus(Qt::MouseFocusReason);
-  QTest::keyClick(combo, Qt::Key_Tab);
-  QTest::keyClick(other, Qt::Key_Tab);
-  EXPECT_EQ(focusGains, 2);
-  combo->showPopup();
+  for (const char* entry : {"one", "two"}) box_->AddEntry(QString::fromLatin1(entry));
+  other_->setFocus();
+  focusGains_ = 0;
+  combo_->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(combo_, Qt::Key_Tab);
+  QTest::keyClick(other_, Qt::Key_Tab);
+  EXPECT_EQ(focusGains_, 2);
+  combo_->showPopup();
   QCoreApplication::processEvents();
-  combo->hidePopup();
+  combo_->hidePopup();
   QCoreApplication::processEvents();
-  EXPECT_EQ(focusGains, 2);
-  EXPECT_TRUE(combo->hasFocus());
+  EXPECT_EQ(focusGains_, 2);
+  EXPECT_TRUE(combo_->hasFocus());
 }
 
 TEST_F(SearchBoxTest, PickingFromTheListClicksButLeavingTheBoxDoesNot) {
-  for (const char* entry : {"one", "two", "three"}) box->AddEntry(QString::fromLatin1(entry));
-  combo->setFocus();
+  for (const char* entry : {"one", "two", "three"}) box_->AddEntry(QString::fromLatin1(entry));
+  combo_->setFocus();
   // The text equals an entry; QComboBox on its own would report that entry
   // as picked when the focus leaves.
-  box->SetText("two");
-  other->setFocus();
+  box_->SetText("two");
+  other_->setFocus();
   QCoreApplication::processEvents();
-  EXPECT_TRUE(clicks.isEmpty());
+  EXPECT_TRUE(clicks_.isEmpty());
 
-  combo->setFocus();
-  changes.clear();
-  combo->showPopup();
-  QAbstractItemView* view = combo->view();
+  combo_->setFocus();
+  changes_.clear();
+  combo_->showPopup();
+  QAbstractItemView* view = combo_->view();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
   const QModelIndex three = view->model()->index(1, 0);  // one, three, two
   view->setCurrentIndex(three);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(three).center());
-  EXPECT_EQ(box->Text(), "three");
-  EXPECT_EQ(clicks, QStringList{"three"});
-  EXPECT_EQ(changes, QStringList{"three"});
+  EXPECT_EQ(box_->Text(), "three");
+  EXPECT_EQ(clicks_, QStringList{"three"});
+  EXPECT_EQ(changes_, QStringList{"three"});
 
   // The same pick with the keyboard, in the open list.
-  clicks.clear();
-  combo->showPopup();
+  clicks_.clear();
+  combo_->showPopup();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
   QTest::keyClick(view, Qt::Key_Down);
   QTest::keyClick(view, Qt::Key_Return);
-  EXPECT_EQ(clicks, QStringList{"two"});
+  EXPECT_EQ(clicks_, QStringList{"two"});
 }
 
 }  // namespace
