@@ -201,18 +201,20 @@ std::optional<Cell> Stall(const Results& r, int rows) {
               *stall <= 16.0};
 }
 
-std::optional<Cell> StoreOpen(const Results& r, int rows) {
-  const QString name = "OpenDirectory/" + QString::number(rows);
+// The open against mdb-export on the same cores; `limit` is the ratio to
+// stay under.
+std::optional<Cell> StoreOpen(const Results& r, int rows, const QString& run, double limit) {
+  const QString name = run + "/" + QString::number(rows);
   const auto open = Counter(r, name, "open_s");
   const auto exportS = Counter(r, name, "mdb_export_s");
   const auto ratio = Counter(r, name, "ratio");
   if (!open || !exportS || !ratio) return std::nullopt;
   return Cell{QString("%1 s vs %2 s (%3×)").arg(Number(*open), Number(*exportS), Number(*ratio)),
-              std::nullopt};
+              *ratio <= limit};
 }
 
-std::optional<Cell> ReaderAlone(const Results& r, int rows) {
-  const QString name = "ReaderAlone/" + QString::number(rows);
+std::optional<Cell> ReaderAlone(const Results& r, int rows, const QString& run) {
+  const QString name = run + "/" + QString::number(rows);
   const auto read = Counter(r, name, "reader_s");
   const auto perSecond = Counter(r, name, "rows_per_s");
   const auto exportS = Counter(r, name, "mdb_export_s");
@@ -258,8 +260,20 @@ std::vector<Figure> Figures() {
        [](const Results& r, int rows) { return Memory(r, rows, "Short"); }},
       {"Peak memory of the reader process", "—", ReaderMemory},
       {"Longest event-loop stall while a changed file is re-read", "≤ 16 ms", Stall},
-      {"Store open through the reader vs mdb-export", "—", StoreOpen},
-      {"marvelan-reader alone, one thread, vs mdb-export", "≥ 8× faster", ReaderAlone},
+      {"Store open (check, readers in shares, decoding) vs mdb-export", "≤ 0.25×",
+       [](const Results& r, int rows) { return StoreOpen(r, rows, "OpenDirectory", 0.25); }},
+      {"The same on short rows", "≤ 0.25×",
+       [](const Results& r, int rows) { return StoreOpen(r, rows, "OpenDirectoryShort", 0.25); }},
+      {"The same on 2 cores, both sides", "< 1×",
+       [](const Results& r, int rows) { return StoreOpen(r, rows, "OpenDirectoryOn2Cores", 1.0); }},
+      {"The same on 2 cores, short rows", "< 1×",
+       [](const Results& r, int rows) {
+         return StoreOpen(r, rows, "OpenDirectoryShortOn2Cores", 1.0);
+       }},
+      {"marvelan-reader alone, one thread, vs mdb-export", "≥ 8× faster",
+       [](const Results& r, int rows) { return ReaderAlone(r, rows, "ReaderAlone"); }},
+      {"The same on short rows", "≥ 8× faster",
+       [](const Results& r, int rows) { return ReaderAlone(r, rows, "ReaderAloneShort"); }},
   };
   figures.insert(figures.end(), rest.begin(), rest.end());
   return figures;

@@ -1,10 +1,13 @@
 // The store's figures, each beside its reference in the same run:
-// - opening a directory through the reader process vs mdb-export on the file;
+// - opening a directory through the reader processes (the table read in
+//   shares side by side) vs mdb-export on the file, on the benchmark's rows
+//   and on short rows, on every core and on two (both sides pinned);
 // - marvelan-reader alone (FILE > /dev/null, one thread) vs mdb-export;
 // - a lookup with an exact text, and the worst-case wildcard lookups that
 //   match nothing, vs a plain byte search on one thread over the same column
 //   held in one block (what one core needs just to look at every byte).
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <QCoreApplication>
 #include <QString>
@@ -26,16 +29,44 @@ namespace {
 constexpr std::array<std::size_t, 3> kSizes = {1'000, 100'000, 1'000'000};
 constexpr double kLookupTargetMs = 16.0;
 
-store::reading::ReadRequest RequestFor(std::size_t rows) {
+store::reading::ReadRequest RequestFor(std::size_t rows,
+                                       bench::RowShape shape = bench::RowShape::Benchmark) {
   store::reading::ReadRequest request;
-  request.filePath = bench::DirectoryFile(rows).string();
+  request.filePath = bench::DirectoryFile(rows, shape).string();
   request.readerProgram = bench::BuiltProgram("marvelan-reader").string();
   return request;
 }
 
-void OpenDirectory(benchmark::State& state) {
+// Keeps this thread, and the threads and processes it starts, to the first
+// `cores` processors it may use (0: all of them) while it lives.
+class PinnedToCores {
+ public:
+  explicit PinnedToCores(int cores) {
+    sched_getaffinity(0, sizeof saved_, &saved_);
+    if (cores == 0) return;
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+      if (!CPU_ISSET(cpu, &saved_)) continue;
+      CPU_SET(cpu, &some);
+      ++taken;
+    }
+    sched_setaffinity(0, sizeof some, &some);
+  }
+  ~PinnedToCores() { sched_setaffinity(0, sizeof saved_, &saved_); }
+  PinnedToCores(const PinnedToCores&) = delete;
+  PinnedToCores& operator=(const PinnedToCores&) = delete;
+
+ private:
+  cpu_set_t saved_{};
+};
+
+// The whole open as the window makes it: the file's check, the readers and
+// the decoding into the table, against mdb-export, both on the same cores.
+void OpenDirectory(benchmark::State& state, bench::RowShape shape, int cores) {
   const auto rows = static_cast<std::size_t>(state.range(0));
-  const store::reading::ReadRequest request = RequestFor(rows);
+  const store::reading::ReadRequest request = RequestFor(rows, shape);
+  const PinnedToCores pinned(cores);
   std::vector<double> opens, exports;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     bench::Stopwatch clock;
@@ -55,9 +86,9 @@ void OpenDirectory(benchmark::State& state) {
 
 // The reader on its own, its frames thrown away: what our Jet reader costs
 // beside mdbtools reading the same file the same way.
-void ReaderAlone(benchmark::State& state) {
+void ReaderAlone(benchmark::State& state, bench::RowShape shape) {
   const auto rows = static_cast<std::size_t>(state.range(0));
-  const store::reading::ReadRequest request = RequestFor(rows);
+  const store::reading::ReadRequest request = RequestFor(rows, shape);
   std::vector<double> reads, exports;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     const double seconds =
@@ -200,19 +231,44 @@ void LookupWildcardNoMatch(benchmark::State& state) {
   state.counters["scan_floor_ms"] = ScanFloorMs(rows, column);
 }
 
+struct OpenRun {
+  const char* name;
+  bench::RowShape shape;
+  int cores;  // 0: all
+};
+constexpr OpenRun kOpens[] = {
+    {"OpenDirectory", bench::RowShape::Benchmark, 0},
+    {"OpenDirectoryShort", bench::RowShape::Short, 0},
+    {"OpenDirectoryOn2Cores", bench::RowShape::Benchmark, 2},
+    {"OpenDirectoryShortOn2Cores", bench::RowShape::Short, 2},
+};
+struct ReaderRun {
+  const char* name;
+  bench::RowShape shape;
+};
+constexpr ReaderRun kReadersAlone[] = {
+    {"ReaderAlone", bench::RowShape::Benchmark},
+    {"ReaderAloneShort", bench::RowShape::Short},
+};
+
 void RegisterAll() {
   for (std::size_t rows : kSizes) {
     const auto n = static_cast<std::int64_t>(rows);
-    auto* open = benchmark::RegisterBenchmark("OpenDirectory", OpenDirectory)
-                     ->Arg(n)
-                     ->UseManualTime()
-                     ->Unit(benchmark::kMillisecond);
-    if (rows >= 1'000'000) open->Iterations(3);
-    auto* alone = benchmark::RegisterBenchmark("ReaderAlone", ReaderAlone)
-                      ->Arg(n)
-                      ->UseManualTime()
-                      ->Unit(benchmark::kMillisecond);
-    if (rows >= 1'000'000) alone->Iterations(3);
+    const int iterations = rows >= 1'000'000 ? 3 : 5;
+    for (const auto& [name, shape, cores] : kOpens) {
+      benchmark::RegisterBenchmark(name, OpenDirectory, shape, cores)
+          ->Arg(n)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(iterations);
+    }
+    for (const auto& [name, shape] : kReadersAlone) {
+      benchmark::RegisterBenchmark(name, ReaderAlone, shape)
+          ->Arg(n)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(iterations);
+    }
     for (std::int64_t column = 0; column < 3; ++column) {
       benchmark::RegisterBenchmark("LookupExact", LookupExact)
           ->Args({n, column})

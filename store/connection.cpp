@@ -29,10 +29,12 @@ reading::ReadRequest Connection::RequestFor(const ReadProgress& progress) const 
   return request;
 }
 
-void Connection::Open(const ReadProgress& progress) {
+void Connection::Open(const ReadProgress& progress, const std::atomic<bool>* cancelled) {
   if (IsOpen()) return;
   try {
-    current_ = DirectorySnapshot::Load(RequestFor(progress), keys_, IndexBuild::Alongside);
+    reading::ReadRequest request = RequestFor(progress);
+    request.cancelled = cancelled;
+    current_ = DirectorySnapshot::Load(request, keys_, IndexBuild::Alongside);
     openFailure_.reset();
   } catch (const StoreError& e) {
     openFailure_ = e;

@@ -35,8 +35,9 @@ class Connection {
 
   // Reads the file; throws StoreError and stays closed when that fails.
   // An open connection stays as it is. `progress` (when set) is called on
-  // this thread as rows arrive (reading::ReadRequest::progress).
-  void Open(const ReadProgress& progress = {});
+  // this thread as rows arrive (reading::ReadRequest::progress); `cancelled`
+  // stops the read (reading::ReadRequest::cancelled).
+  void Open(const ReadProgress& progress = {}, const std::atomic<bool>* cancelled = nullptr);
 
   // The copy a cursor open works on. Takes in a finished re-read, and starts
   // a look at the file on another thread, which reads it again when it has

@@ -133,6 +133,29 @@ void DirectoryTable::AppendRow(const std::vector<std::optional<std::string_view>
   s.textBytes += text;
 }
 
+void DirectoryTable::AppendTable(DirectoryTable&& tail) {
+  Storage& s = *storage_;
+  Storage& t = *tail.storage_;
+  if (t.columns.size() != s.columns.size()) {
+    throw std::invalid_argument("tables of different columns cannot be joined");
+  }
+  if (s.chunks.size() + t.chunks.size() > 0xffffffffu) {
+    throw std::length_error("too many rows for the table");
+  }
+  const std::uint64_t shift = std::uint64_t(s.chunks.size()) << 32;
+  for (const std::uint64_t position : t.rowPositions) s.rowPositions.push_back(position + shift);
+  if (!t.chunks.empty()) {
+    // Further rows go after the tail's, in its last chunk.
+    s.chunkUsed = t.chunkUsed;
+    s.chunkCapacity = t.chunkCapacity;
+  }
+  for (auto& chunk : t.chunks) s.chunks.push_back(std::move(chunk));
+  s.textBytes += t.textBytes;
+  s.arenaBytes += t.arenaBytes;
+  t = Storage{};
+  t.columns = s.columns;
+}
+
 void DirectoryTable::ShrinkToFit() {
   storage_->rowPositions.shrink_to_fit();
 }

@@ -38,6 +38,11 @@ class DirectoryTable {
   std::size_t ColumnCount() const;
   std::size_t RowCount() const;
 
+  // Moves `tail`'s rows after this table's, their text where it lies (a
+  // table read in shares is joined without copying it). `tail` must have
+  // the same columns; it is left empty.
+  void AppendTable(DirectoryTable&& tail);
+
   // Releases the slack left by building; call once the last row is in.
   void ShrinkToFit();
 

@@ -64,8 +64,8 @@ QString Functions::FilePath() const {
   return DirectoryFilePath(impl_->setup.programFolder);
 }
 
-void Functions::OpenDirectory(const ReadProgress& progress) {
-  DirConnection().Open(progress);
+void Functions::OpenDirectory(const ReadProgress& progress, const std::atomic<bool>* cancelled) {
+  DirConnection().Open(progress, cancelled);
 }
 
 void Functions::AwaitLookups() {

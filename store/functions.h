@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -50,8 +51,11 @@ class Functions : public QObject {
   Cursor& KeyCursor(std::string_view keyColumn);
 
   // Reads the directory file, blocking; `progress` is called on the calling
-  // thread as rows arrive.
-  void OpenDirectory(const ReadProgress& progress = {});
+  // thread as rows arrive. When `cancelled` turns true the read stops and
+  // fails (Unreadable). May run on a thread other than this object's while
+  // that thread touches nothing of the store (the window's start-up).
+  void OpenDirectory(const ReadProgress& progress = {},
+                     const std::atomic<bool>* cancelled = nullptr);
   // Waits until lookups on the directory read are ready: its search index
   // is built alongside the reading of the file and the window's own work.
   void AwaitLookups();

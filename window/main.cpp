@@ -17,5 +17,7 @@ int main(int argc, char** argv) {
       window::DirectorySetup(folder, folder + QStringLiteral("/marvelan-reader")));
   window::SearchWindow search(functions);
   search.show();
+  // The user closed the progress window before the directory was read.
+  if (search.StartUpAbandoned()) return 0;
   return app.exec();
 }

@@ -58,6 +58,24 @@ void ReadProgressWindow::RowsRead(std::uint64_t rows, std::uint64_t expected) {
   ShowAndPaint();
 }
 
+void ReadProgressWindow::Update(std::uint64_t rows, std::uint64_t expected) {
+  rows_ = rows;
+  expected_ = expected;
+  if (!Due()) return;
+  ShowRows();
+  if (!isVisible()) {
+    adjustSize();
+    layout::CentreOnScreen(*this);
+    show();
+  }
+  sincePaint_.start();
+}
+
+void ReadProgressWindow::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  emit Closed();
+}
+
 void ReadProgressWindow::ShowRows() {
   if (expected_ == 0) return;
   // A damaged file may send more rows than it said it holds.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 
+class QCloseEvent;
 class QLabel;
 class QProgressBar;
 
@@ -28,9 +29,19 @@ class ReadProgressWindow : public QWidget {
   // The rows read so far and the rows the table holds (0: not known); shows
   // the window once the start-up has run long enough, and lets it paint.
   void RowsRead(std::uint64_t rows, std::uint64_t expected);
+  // The same while this thread runs its event loop, which paints the
+  // window: shows it once due and moves the bar.
+  void Update(std::uint64_t rows, std::uint64_t expected);
   // The reading is over and the lists are being filled: the window, when
   // it is up, stays up and keeps painting.
   void StillWorking();
+
+ signals:
+  // The user (or the desktop) closed the window: the start-up is to stop.
+  void Closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // Whether the window is to appear, or to paint again, now.

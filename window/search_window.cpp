@@ -11,6 +11,7 @@
 #include "window/layout/match_stepper.h"
 #include "window/read_progress_window.h"
 #include "window/run_step.h"
+#include "window/start_up_open.h"
 #include "window/toolkit/search_box.h"
 
 namespace window {
@@ -64,7 +65,7 @@ SearchWindow::~SearchWindow() {
 void SearchWindow::setVisible(bool visible) {
   if (visible && !loaded_) {
     loaded_ = true;
-    Load();
+    if (!Load()) return;
     layout::CentreOnScreen(*this);
     Box(0).Combo().setFocus(Qt::ActiveWindowFocusReason);
   }
@@ -79,15 +80,14 @@ void SearchWindow::GotFocus() {
   keyboard::ActivateArabicInput();
 }
 
-void SearchWindow::Load() {
+bool SearchWindow::Load() {
   // Goes with this routine's end, before the Search window shows.
   ReadProgressWindow progress(functions_.FilePath());
   RunStep([] { keyboard::ActivateArabicInput(); });
-  RunStep([this, &progress] {
-    functions_.OpenDirectory([&progress](std::uint64_t rows, std::uint64_t expected) {
-      progress.RowsRead(rows, expected);
-    });
-  });
+  if (OpenWhileEventsRun(functions_, progress) == StartUpOpen::Abandoned) {
+    startUpAbandoned_ = true;
+    return false;
+  }
   for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) {
     RunStep([this, box] { functions_.OpenWholeTable(CursorOf(box)); });
   }
@@ -97,6 +97,7 @@ void SearchWindow::Load() {
   // The first keys typed look up at once, not after the rest of the index.
   RunStep([this] { functions_.AwaitLookups(); });
   ShowDirectoryProblem();
+  return true;
 }
 
 void SearchWindow::MoveFocusOnFrom(std::size_t box) {

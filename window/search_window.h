@@ -31,7 +31,11 @@ class SearchWindow : public QWidget {
 
   // The first time the window is shown its Load routine runs just before,
   // and the window opens centred on the screen with Combo1 holding the focus.
+  // The file is read meanwhile with this thread's events running; should
+  // the user close the progress window the window does not show.
   void setVisible(bool visible) override;
+  // The user closed the progress window at start-up: the program is to end.
+  bool StartUpAbandoned() const { return startUpAbandoned_; }
 
   toolkit::SearchBox& Box(std::size_t box) const { return *boxes_.at(box); }
   layout::CaptionLabel& ValueLabel(std::size_t label) const {
@@ -42,7 +46,8 @@ class SearchWindow : public QWidget {
 
  private:
   // The routines; `box` is a row of kSearchBoxes.
-  void Load();
+  // False when the start-up was abandoned.
+  bool Load();
   void FillLists(ReadProgressWindow& progress);
   // On any thread; `progress`, when given, only on the window's own.
   void FillList(std::size_t box, ReadProgressWindow* progress);
@@ -71,6 +76,7 @@ class SearchWindow : public QWidget {
   // The box whose lookup the details show; its cursor holds the matches.
   std::optional<std::size_t> shownBox_;
   bool loaded_ = false;
+  bool startUpAbandoned_ = false;
   bool directoryRead_ = false;  // the directory was read well at least once
 };
 

@@ -25,6 +25,13 @@
 //   'X' error    cause:u8 (ReaderFailure) length:u16 (<= kMaxReasonBytes)
 //                reason (UTF-8); nothing may follow.
 //
+// A share (marvelan-reader --part I/N) is a stream of its own of the same
+// form: the same columns, 'N' still the whole table's count, then only the
+// rows of the I-th of N runs of the table's data pages, and 'E' counts
+// those. The N streams' rows one after the other are the table's, in its
+// order; the reader checks the rows against 'N' only when it sends them all
+// (N = 1), so whoever joins shares holds their sum against it.
+//
 // Still version 1: causes 8 and 9 and the 'N' frame were added later. A decoder that predates
 // them rejects them as malformed, which the window reports as a damaged
 // file, so old and new sides never misread each other.
@@ -74,18 +81,24 @@ enum class ReaderFailure : std::uint8_t {
   Encrypted = 9,          // an encrypted ACE (.accdb) file
 };
 
-inline void PutU8(std::string& out, std::uint8_t v) {
+// The Put functions append to a std::string, or to any buffer with its
+// push_back and append(std::string_view).
+template <typename Out>
+inline void PutU8(Out& out, std::uint8_t v) {
   out.push_back(static_cast<char>(v));
 }
-inline void PutU16(std::string& out, std::uint16_t v) {
+template <typename Out>
+inline void PutU16(Out& out, std::uint16_t v) {
   PutU8(out, v & 0xff);
   PutU8(out, v >> 8);
 }
-inline void PutU32(std::string& out, std::uint32_t v) {
+template <typename Out>
+inline void PutU32(Out& out, std::uint32_t v) {
   PutU16(out, v & 0xffff);
   PutU16(out, v >> 16);
 }
-inline void PutU64(std::string& out, std::uint64_t v) {
+template <typename Out>
+inline void PutU64(Out& out, std::uint64_t v) {
   PutU32(out, v & 0xffffffffu);
   PutU32(out, v >> 32);
 }
@@ -98,22 +111,26 @@ inline std::string Header() {
 }
 
 // Appends one whole frame around `payload`.
-inline void PutFrame(std::string& out, FrameType type, std::string_view payload) {
+template <typename Out>
+inline void PutFrame(Out& out, FrameType type, std::string_view payload) {
   PutU8(out, static_cast<std::uint8_t>(type));
   PutU32(out, static_cast<std::uint32_t>(payload.size()));
   out.append(payload);
 }
 
 // Cells, appended to a rows payload.
-inline void PutNull(std::string& out) {
+template <typename Out>
+inline void PutNull(Out& out) {
   PutU8(out, std::uint8_t(CellTag::Null));
 }
-inline void PutText(std::string& out, std::string_view utf8) {
+template <typename Out>
+inline void PutText(Out& out, std::string_view utf8) {
   PutU8(out, std::uint8_t(CellTag::Text));
   PutU32(out, static_cast<std::uint32_t>(utf8.size()));
   out.append(utf8);
 }
-inline void PutNumber(std::string& out, std::string_view cForm) {
+template <typename Out>
+inline void PutNumber(Out& out, std::string_view cForm) {
   PutU8(out, std::uint8_t(CellTag::Number));
   PutU8(out, static_cast<std::uint8_t>(cForm.size()));
   out.append(cForm);
@@ -121,14 +138,16 @@ inline void PutNumber(std::string& out, std::string_view cForm) {
 struct DateTimeFields {
   int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
 };
-inline void PutDate(std::string& out, const DateTimeFields& d) {
+template <typename Out>
+inline void PutDate(Out& out, const DateTimeFields& d) {
   PutU8(out, std::uint8_t(CellTag::Date));
   PutU16(out, static_cast<std::uint16_t>(d.year));
   for (int part : {d.month, d.day, d.hour, d.minute, d.second}) {
     PutU8(out, static_cast<std::uint8_t>(part));
   }
 }
-inline void PutBoolean(std::string& out, bool value) {
+template <typename Out>
+inline void PutBoolean(Out& out, bool value) {
   PutU8(out, std::uint8_t(CellTag::Boolean));
   PutU8(out, value ? 1 : 0);
 }

@@ -1,5 +1,6 @@
 #include "store/jet/cell_encoding.h"
 
+#include <array>
 #include <cstring>
 
 #include "store/frames/frame_format.h"
@@ -35,11 +36,17 @@ constexpr TypeInfo kTypes[] = {
     {ColumnType::Guid, store::ColumnKind::Text, 16},
 };
 
-const TypeInfo* InfoOf(std::uint8_t type) {
-  for (const TypeInfo& info : kTypes) {
-    if (std::uint8_t(info.type) == type) return &info;
+// kTypes by type byte: looked up once a cell.
+struct TypeTable {
+  std::array<const TypeInfo*, 256> byType{};
+  constexpr TypeTable() {
+    for (const TypeInfo& info : kTypes) byType[std::uint8_t(info.type)] = &info;
   }
-  return nullptr;
+};
+constexpr TypeTable kTypeTable;
+
+const TypeInfo* InfoOf(std::uint8_t type) {
+  return kTypeTable.byType[type];
 }
 
 template <typename Real>
@@ -49,12 +56,12 @@ Real RealAt(Bytes b) {
   return value;
 }
 
-void PutReal(std::string& out, const std::string& text) {
+void PutReal(FrameBuffer& out, const std::string& text) {
   if (text.empty()) return PutNull(out);  // NaN or infinity: no value a directory could show
   PutNumber(out, text);
 }
 
-void PutCurrency(Bytes b, std::string& out) {
+void PutCurrency(Bytes b, FrameBuffer& out) {
   const auto value = std::int64_t(U64(b, 0));
   const auto magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
   PutNumber(out, ScaledText(magnitude, value < 0, 4));
@@ -62,13 +69,13 @@ void PutCurrency(Bytes b, std::string& out) {
 
 // A sign byte, then four little-endian 32-bit words, the most significant
 // first; the scale is the column's.
-void PutDecimal(Bytes b, int scale, std::string& out) {
+void PutDecimal(Bytes b, int scale, FrameBuffer& out) {
   Uint128 magnitude = 0;
   for (std::size_t word = 0; word < 4; ++word) magnitude = magnitude << 32 | U32(b, 1 + 4 * word);
   PutNumber(out, ScaledText(magnitude, (b[0] & 0x80) != 0, scale));
 }
 
-void PutDateTime(Bytes b, std::string& out) {
+void PutDateTime(Bytes b, FrameBuffer& out) {
   const double days = RealAt<double>(b);
   if (const auto date = DateFromDays(days)) return PutDate(out, *date);
   PutReal(out, RealText(days));  // outside Jet's calendar
@@ -85,7 +92,7 @@ std::optional<std::uint64_t> Digits(Bytes b, std::size_t at, std::size_t count) 
   return value;
 }
 
-void PutDateTimeExtended(Bytes b, std::string& out) {
+void PutDateTimeExtended(Bytes b, FrameBuffer& out) {
   constexpr std::int64_t kDaysFrom0001ToJetEpoch = 693593;  // 0001-01-01 .. 1899-12-30
   const auto days = Digits(b, 0, 19);
   const auto seconds = Digits(b, 20, 12);
@@ -103,7 +110,7 @@ void PutDateTimeExtended(Bytes b, std::string& out) {
   PutDate(out, fields);
 }
 
-void PutGuid(Bytes b, std::string& out) {
+void PutGuid(Bytes b, FrameBuffer& out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   // The first three groups are little-endian numbers, the last two bytes.
   static constexpr int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
@@ -132,9 +139,10 @@ store::ColumnKind KindOf(const Column& column) {
   return info ? info->kind : store::ColumnKind::Other;
 }
 
-CellEncoder::CellEncoder(const PageFile& file) : file_(file), codePage_(file.Header().codePage) {}
+CellEncoder::CellEncoder(const PageFile& file)
+    : file_(file), jet3_(file.Format().engine == Engine::Jet3), codePage_(file.Header().codePage) {}
 
-void CellEncoder::Put(const Column& column, const Field& field, std::string& out) {
+void CellEncoder::Put(const Column& column, const Field& field, FrameBuffer& out) {
   const TypeInfo* info = InfoOf(column.type);
   if (info && info->type == ColumnType::Boolean) return PutBoolean(out, field.hasValue);
   if (!info || !field.hasValue) return PutNull(out);
@@ -173,19 +181,21 @@ void CellEncoder::Put(const Column& column, const Field& field, std::string& out
 }
 
 // Written straight into the frame, its length filled in after.
-void CellEncoder::PutText(Bytes stored, std::string& out) {
-  const std::size_t lengthAt = out.size() + 1;
-  out.append({char(CellTag::Text), 0, 0, 0, 0});
-  if (file_.Format().engine == Engine::Jet3) {
-    codePage_.Append(stored, out, kMaxTextBytes);
-  } else {
-    AppendUcs2Text(stored, out, kMaxTextBytes);
+void CellEncoder::PutText(Bytes stored, FrameBuffer& out) {
+  if (jet3_) {
+    codePageText_.clear();
+    codePage_.Append(stored, codePageText_, kMaxTextBytes);
+    return store::frames::PutText(out, codePageText_);
   }
-  const auto length = std::uint32_t(out.size() - lengthAt - 4);
-  for (std::size_t i = 0; i < 4; ++i) out[lengthAt + i] = char(length >> (8 * i));
+  const std::size_t headAt = out.Size();
+  char* head = out.Grow(5 + Ucs2TextRoom(stored));
+  const auto length = std::uint32_t(WriteUcs2Text(stored, head + 5, kMaxTextBytes));
+  out.ShrinkTo(headAt + 5 + length);
+  head[0] = char(CellTag::Text);
+  for (std::size_t i = 0; i < 4; ++i) head[1 + i] = char(length >> (8 * i));
 }
 
-void CellEncoder::PutMemo(Bytes stored, std::string& out) {
+void CellEncoder::PutMemo(Bytes stored, FrameBuffer& out) {
   // UCS-2 needs at most two bytes a UTF-8 byte sent, and a pair of
   // surrogates four for four.
   constexpr std::size_t kMaxStoredBytes = 2 * kMaxTextBytes + 2;

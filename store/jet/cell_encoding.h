@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/directory_table.h"
+#include "store/jet/frame_buffer.h"
 #include "store/jet/page_file.h"
 #include "store/jet/row_layout.h"
 #include "store/jet/table_definition.h"
@@ -24,14 +25,16 @@ class CellEncoder {
  public:
   explicit CellEncoder(const PageFile& file);
 
-  void Put(const Column& column, const Field& field, std::string& out);
+  void Put(const Column& column, const Field& field, FrameBuffer& out);
 
  private:
-  void PutText(Bytes stored, std::string& out);
-  void PutMemo(Bytes stored, std::string& out);
+  void PutText(Bytes stored, FrameBuffer& out);
+  void PutMemo(Bytes stored, FrameBuffer& out);
 
   const PageFile& file_;
+  bool jet3_;  // text in a code page, not UCS-2
   CodePageText codePage_;
+  std::string codePageText_;
   PageBuffer longValuePage_;
   std::vector<std::uint8_t> longValue_;
 };

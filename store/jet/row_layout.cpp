@@ -13,7 +13,9 @@ struct RowShape {
   std::size_t maskAt = 0;
   std::size_t fixedEnd = 0;
   std::uint32_t variableCount = 0;
-  std::array<std::uint16_t, 257> offsets{};
+  // Only the first variableCount + 1 are set: left uninitialised, as
+  // zeroing all of them for every row costs more than the rest of the row.
+  std::array<std::uint16_t, 257> offsets;  // NOLINT(cppcoreguidelines-pro-type-member-init)
 };
 
 bool ShapeJet4(Bytes row, bool hasVariable, RowShape& s) {

@@ -26,6 +26,14 @@ TableRows::TableRows(const PageFile& file, const TableDefinition& table, Fault f
   pages_ = PagesOfUsageMap(UsageMapRow(file, table, mapPage, fault), file, fault);
 }
 
+void TableRows::KeepShare(std::uint32_t part, std::uint32_t parts) {
+  const std::uint64_t pages = pages_.size();
+  const auto first = std::ptrdiff_t(pages * part / parts);
+  const auto last = std::ptrdiff_t(pages * (part + 1) / parts);
+  pages_.erase(pages_.begin() + last, pages_.end());
+  pages_.erase(pages_.begin(), pages_.begin() + first);
+}
+
 bool TableRows::ReadRow(RowAddress at, Bytes bytes, RowState state, std::string& lostRow) {
   for (int hop = 0; state == RowState::Overflow; ++hop) {
     const auto target = OverflowTarget(bytes);

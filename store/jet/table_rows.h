@@ -3,6 +3,11 @@
 // for its page was moved elsewhere and its slot keeps a pointer: it is read
 // at its slot, from where it now lies, and skipped where it lies (Jet flags
 // it there, see data_page.h).
+//
+// A table can be read in shares: share I of N is the I-th of N runs of
+// consecutive pages of the usage map's list, and the shares' rows, one after
+// the other, are the whole table's in its own order. A moved row is read
+// from whichever page it now lies on, so no share needs another's pages.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +32,9 @@ class TableRows {
   // cannot be read (`lostRow` then names it), or when take returns false.
   using Take = std::function<bool(const std::vector<Field>&)>;
   bool ForEach(const Take& take, std::string& lostRow);
+
+  // From now on only share `part` (0-based) of `parts` is read.
+  void KeepShare(std::uint32_t part, std::uint32_t parts);
 
  private:
   bool ReadRow(RowAddress at, Bytes bytes, RowState state, std::string& lostRow);

@@ -3,7 +3,13 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define MARVELAN_SHORT_UNITS_SSSE3 1
+#endif
 
 namespace store::jet {
 
@@ -100,27 +106,141 @@ char* WriteCompressed(Bytes stored, char* dst) {
   return writer.Finish();
 }
 
-// Plain UCS-2 straight into `dst`: the bulk of every directory, so ASCII
-// goes four units at a time and the rest of the BMP without a call.
-char* WriteUcs2(const std::uint8_t* p, std::size_t units, char* dst) {
-  std::size_t i = 0;
+// One unit below U+0800 as one or two bytes of UTF-8, without a branch:
+// the mix of Arabic letters and ASCII spaces and digits in a directory's
+// names would make one mispredicted. Always writes two bytes.
+char* WriteShortUnit(std::uint32_t u, char* dst) {
+  const bool two = u >= 0x80;
+  dst[0] = char(two ? 0xC0 | u >> 6 : u);
+  dst[1] = char(0x80 | (u & 0x3F));
+  return dst + 1 + int(two);
+}
+
+#if defined(MARVELAN_SHORT_UNITS_SSSE3)
+// Eight units below U+0800 become eight 16-bit lanes holding their UTF-8
+// (one byte for ASCII, two for the rest); the ASCII units' empty bytes are
+// squeezed out with one shuffle, picked by which of the eight are ASCII.
+struct Squeeze {
+  std::array<std::array<std::uint8_t, 16>, 256> shuffle{};
+  std::array<std::uint8_t, 256> length{};
+  constexpr Squeeze() {
+    for (int ascii = 0; ascii < 256; ++ascii) {
+      int out = 0;
+      for (int k = 0; k < 8; ++k) {
+        shuffle[ascii][out++] = std::uint8_t(2 * k);
+        if (!(ascii >> k & 1)) shuffle[ascii][out++] = std::uint8_t(2 * k + 1);
+      }
+      length[ascii] = std::uint8_t(out);
+      for (; out < 16; ++out) shuffle[ascii][out] = 0x80;
+    }
+  }
+};
+constexpr Squeeze kSqueeze;
+
+// `count` (1..8) units, NULs above them. The last few of a value are put
+// together in registers from loads that overlap inside it: through a
+// padded copy in memory they would stall the load that follows the copy.
+__attribute__((target("ssse3"))) __m128i LoadUnits(const std::uint8_t* p, std::size_t count) {
+  const std::size_t n = 2 * count;
+  if (n == 16) {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the intrinsic's own type
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  }
+  std::uint64_t low = 0, high = 0;
+  if (n >= 8) {
+    std::memcpy(&low, p, 8);
+    if (n > 8) {
+      std::memcpy(&high, p + n - 8, 8);
+      high >>= 8 * (16 - n);
+    }
+  } else if (n >= 4) {
+    std::uint32_t first = 0, last = 0;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    low = first | std::uint64_t(last) << 8 * (n - 4);
+  } else {
+    std::uint16_t only = 0;
+    std::memcpy(&only, p, 2);
+    low = only;
+  }
+  return _mm_set_epi64x(std::int64_t(high), std::int64_t(low));
+}
+
+// Eight units at a time for as long as they are all below U+0800, the last
+// few padded with NULs (each of which becomes one byte, cut off again). Writes 16 bytes a step, so
+// `dst` needs room for 16 more than it keeps.
+__attribute__((target("ssse3"))) char* WriteShortRuns(const std::uint8_t* p, std::size_t units,
+                                                      char* dst, std::size_t& i) {
+  const __m128i aboveAscii = _mm_set1_epi16(std::int16_t(0xFF80));
+  const __m128i aboveShort = _mm_set1_epi16(std::int16_t(0xF800));
+  const __m128i zero = _mm_setzero_si128();
   while (i < units) {
-    std::uint64_t four = 0;
-    if (i + 4 <= units) std::memcpy(&four, p + 2 * i, sizeof four);
-    if (i + 4 <= units && (four & 0xFF80FF80FF80FF80ull) == 0) {
-      for (int k = 0; k < 4; ++k) dst[k] = char(four >> (16 * k));
-      dst += 4;
-      i += 4;
-      continue;
+    const std::size_t taken = std::min<std::size_t>(8, units - i);
+    const __m128i v = LoadUnits(p + 2 * i, taken);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, aboveShort), zero)) != 0xFFFF) break;
+    const __m128i lead = _mm_or_si128(_mm_srli_epi16(v, 6), _mm_set1_epi16(0xC0));
+    const __m128i trail =
+        _mm_or_si128(_mm_and_si128(v, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+    const __m128i two = _mm_or_si128(lead, _mm_slli_epi16(trail, 8));
+    const __m128i isAscii = _mm_cmpeq_epi16(_mm_and_si128(v, aboveAscii), zero);
+    const __m128i lanes = _mm_or_si128(_mm_and_si128(isAscii, v), _mm_andnot_si128(isAscii, two));
+    const int ascii = _mm_movemask_epi8(_mm_packs_epi16(isAscii, isAscii)) & 0xFF;
+    const __m128i order =
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the intrinsic's own type
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSqueeze.shuffle[ascii].data()));
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the intrinsic's own type
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(lanes, order));
+    dst += kSqueeze.length[ascii] - (8 - taken);
+    i += taken;
+  }
+  return dst;
+}
+
+const bool kHasSsse3 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") != 0;
+}();
+#endif
+
+// Plain UCS-2 straight into `dst`: the bulk of every directory, so units go
+// four at a time, ASCII copied down and the rest below U+0800 (Arabic,
+// Latin with accents) without a branch; only the rest of the BMP and
+// surrogates one at a time.
+char* WriteUcs2(const std::uint8_t* p, std::size_t units, char* dst) {
+  constexpr std::uint64_t kAboveAscii = 0xFF80FF80FF80FF80ull;
+  constexpr std::uint64_t kAboveShort = 0xF800F800F800F800ull;
+  std::size_t i = 0;
+#if defined(MARVELAN_SHORT_UNITS_SSSE3)
+  const bool ssse3 = kHasSsse3;
+#endif
+  while (i < units) {
+#if defined(MARVELAN_SHORT_UNITS_SSSE3)
+    if (ssse3) {
+      const std::size_t before = i;
+      dst = WriteShortRuns(p, units, dst, i);
+      if (i != before) continue;
+    }
+#endif
+    if (i + 4 <= units) {
+      std::uint64_t four = 0;
+      std::memcpy(&four, p + 2 * i, sizeof four);
+      if ((four & kAboveAscii) == 0) {
+        for (int k = 0; k < 4; ++k) dst[k] = char(four >> (16 * k));
+        dst += 4;
+        i += 4;
+        continue;
+      }
+      if ((four & kAboveShort) == 0) {
+        for (int k = 0; k < 4; ++k)
+          dst = WriteShortUnit(std::uint32_t(four >> (16 * k)) & 0xFFFF, dst);
+        i += 4;
+        continue;
+      }
     }
     const char32_t u = char32_t(p[2 * i] | p[2 * i + 1] << 8);
     ++i;
-    if (u < 0x80) {
-      *dst++ = char(u);
-    } else if (u < 0x800) {
-      dst[0] = char(0xC0 | u >> 6);
-      dst[1] = char(0x80 | (u & 0x3F));
-      dst += 2;
+    if (u < 0x800) {
+      dst = WriteShortUnit(u, dst);
     } else if (u < 0xD800 || u > 0xDFFF) {
       dst[0] = char(0xE0 | u >> 12);
       dst[1] = char(0x80 | (u >> 6 & 0x3F));
@@ -136,27 +256,37 @@ char* WriteUcs2(const std::uint8_t* p, std::size_t units, char* dst) {
   return dst;
 }
 
-// Cuts `out` back to at most maxBytes past `start`, at a character's start.
-void Limit(std::string& out, std::size_t start, std::size_t maxBytes) {
-  if (out.size() - start <= maxBytes) return;
-  std::size_t end = start + maxBytes;
-  while (end > start && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) --end;
-  out.resize(end);
+// How many of the `length` bytes at `text` stay when at most maxBytes may,
+// cut at a character's start.
+std::size_t Limited(const char* text, std::size_t length, std::size_t maxBytes) {
+  if (length <= maxBytes) return length;
+  std::size_t end = maxBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return end;
+}
+
+bool IsCompressed(Bytes stored) {
+  return stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE;
 }
 
 }  // namespace
 
+std::size_t Ucs2TextRoom(Bytes stored) {
+  // At most 3 bytes of UTF-8 for each stored byte of compressed text, and
+  // for each stored unit of plain UCS-2; and one 16-byte step past the end.
+  return 3 * (IsCompressed(stored) ? stored.size() : stored.size() / 2) + 16;
+}
+
+std::size_t WriteUcs2Text(Bytes stored, char* dst, std::size_t maxBytes) {
+  char* const end = IsCompressed(stored) ? WriteCompressed(stored, dst)
+                                         : WriteUcs2(stored.data(), stored.size() / 2, dst);
+  return Limited(dst, std::size_t(end - dst), maxBytes);
+}
+
 void AppendUcs2Text(Bytes stored, std::string& out, std::size_t maxBytes) {
   const std::size_t start = out.size();
-  // At most 3 bytes of UTF-8 for each stored byte of compressed text, and
-  // for each stored unit of plain UCS-2.
-  const bool compressed = stored.size() >= 2 && stored[0] == 0xFF && stored[1] == 0xFE;
-  out.resize(start + 3 * (compressed ? stored.size() : stored.size() / 2));
-  char* const dst = out.data() + start;
-  char* const end =
-      compressed ? WriteCompressed(stored, dst) : WriteUcs2(stored.data(), stored.size() / 2, dst);
-  out.resize(start + std::size_t(end - dst));
-  Limit(out, start, maxBytes);
+  out.resize(start + Ucs2TextRoom(stored));
+  out.resize(start + WriteUcs2Text(stored, out.data() + start, maxBytes));
 }
 
 namespace {

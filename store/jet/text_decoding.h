@@ -17,6 +17,11 @@ namespace store::jet {
 // the limit ends the text. Lone surrogates become U+FFFD.
 void AppendUcs2Text(Bytes stored, std::string& out, std::size_t maxBytes);
 
+// The same straight into memory the caller holds: WriteUcs2Text needs
+// Ucs2TextRoom(stored) bytes at `dst` and returns how many of them it kept.
+std::size_t Ucs2TextRoom(Bytes stored);
+std::size_t WriteUcs2Text(Bytes stored, char* dst, std::size_t maxBytes);
+
 // A Windows code page's bytes to UTF-8, from a table built once with iconv.
 // Double-byte code pages (932, 936, 949, 950) go through iconv per value.
 class CodePageText {

@@ -7,7 +7,9 @@
 // limits itself first (reader_limits.h) and the window kills it when it runs
 // too long, so even a fault of ours on a hostile file costs only this process.
 //
-// Options, before FILE: --address-space BYTES, --cpu-seconds N.
+// Options, before FILE: --address-space BYTES, --cpu-seconds N, and
+// --part I/N to send only the I-th (1..N) of N shares of the table's data
+// pages (frame_format.h says what such a stream holds).
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,6 +24,7 @@
 #include "store/frames/utf8_check.h"
 #include "store/jet/catalog.h"
 #include "store/jet/cell_encoding.h"
+#include "store/jet/frame_buffer.h"
 #include "store/jet/jet_error.h"
 #include "store/jet/page_file.h"
 #include "store/jet/table_definition.h"
@@ -67,7 +70,29 @@ struct Arguments {
   store::reader::SelfLimits limits;
   std::string file;
   std::string table = "tel";
+  std::uint32_t part = 1;   // 1-based
+  std::uint32_t parts = 1;  // 1: the whole table
 };
+
+// The most shares a table is read in.
+constexpr std::uint64_t kMaxParts = 64;
+
+// "I/N" with 1 <= I <= N <= kMaxParts.
+bool ParsePart(std::string_view text, Arguments& args) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return false;
+  std::uint64_t part = 0, parts = 0;
+  const auto whole = [](std::string_view digits, std::uint64_t& value) {
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return !digits.empty() && result.ec == std::errc() &&
+           result.ptr == digits.data() + digits.size();
+  };
+  if (!whole(text.substr(0, slash), part) || !whole(text.substr(slash + 1), parts)) return false;
+  if (part < 1 || part > parts || parts > kMaxParts) return false;
+  args.part = std::uint32_t(part);
+  args.parts = std::uint32_t(parts);
+  return true;
+}
 
 bool ParseCount(const char* text, std::uint64_t& value) {
   const char* end = text + std::strlen(text);
@@ -87,6 +112,11 @@ Arguments ParseArguments(int argc, char** argv) {
       if (i + 1 == argc || !ParseCount(argv[++i], *target)) {
         Fail(ReaderFailure::BadArguments, std::string(arg) + " needs a positive number");
       }
+    } else if (arg == "--part") {
+      if (i + 1 == argc || !ParsePart(argv[++i], args)) {
+        Fail(ReaderFailure::BadArguments,
+             "--part needs I/N, with 1 <= I <= N <= " + std::to_string(kMaxParts));
+      }
     } else if (arg.starts_with("--")) {
       Fail(ReaderFailure::BadArguments, "unknown option " + std::string(arg));
     } else {
@@ -95,7 +125,8 @@ Arguments ParseArguments(int argc, char** argv) {
   }
   if (positional.empty() || positional.size() > 2) {
     Fail(ReaderFailure::BadArguments,
-         "usage: marvelan-reader [--address-space BYTES] [--cpu-seconds N] FILE [TABLE]");
+         "usage: marvelan-reader [--address-space BYTES] [--cpu-seconds N] [--part I/N] "
+         "FILE [TABLE]");
   }
   args.file = positional[0];
   if (positional.size() == 2) args.table = positional[1];
@@ -145,32 +176,33 @@ class RowBatches {
   void Add() {
     ++rows_;
     ++batchRows_;
-    if (batch_.size() >= kRowsFlushBytes) Flush();
+    if (batch_.Size() >= kRowsFlushBytes) Flush();
   }
-  std::string& Batch() { return batch_; }
+  store::jet::FrameBuffer& Batch() { return batch_; }
   std::uint64_t Rows() const { return rows_; }
 
   void Flush() {
     if (batchRows_ == 0) return;
     std::string head;
     PutU8(head, std::uint8_t(FrameType::Rows));
-    PutU32(head, std::uint32_t(4 + batch_.size()));
+    PutU32(head, std::uint32_t(4 + batch_.Size()));
     PutU32(head, batchRows_);
     WriteAll(head);
-    WriteAll(batch_);
-    batch_.clear();
+    WriteAll(batch_.View());
+    batch_.Clear();
     batchRows_ = 0;
   }
 
  private:
-  std::string batch_;
+  store::jet::FrameBuffer batch_;
   std::uint32_t batchRows_ = 0;
   std::uint64_t rows_ = 0;
 };
 
-void SendTable(const std::string& path, const std::string& tableName) {
+void SendTable(const Arguments& args) {
   using namespace store::jet;
-  const PageFile file(path);
+  const std::string& tableName = args.table;
+  const PageFile file(args.file);
   const std::uint32_t page = FindTable(file, tableName);
   const TableDefinition table = ReadTableDefinition(file, page, Fault::ColumnsUnreadable);
   SendColumns(table);
@@ -178,9 +210,10 @@ void SendTable(const std::string& path, const std::string& tableName) {
   PutU64(expected, table.rowCount);
   SendFrame(FrameType::Expected, expected);
   TableRows rows(file, table, Fault::RowsMissing);
+  if (args.parts > 1) rows.KeepShare(args.part - 1, args.parts);
   CellEncoder encoder(file);
   RowBatches batches;
-  batches.Batch().reserve(kRowsFlushBytes + kMaxPayload / 16);
+  batches.Batch().Reserve(kRowsFlushBytes + kMaxPayload / 16);
   std::string lostRow;
   const auto take = [&](const std::vector<Field>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -195,7 +228,9 @@ void SendTable(const std::string& path, const std::string& tableName) {
     Fail(ReaderFailure::RowsMissing, "after " + std::to_string(batches.Rows()) + " rows, " +
                                          lostRow + " of table " + tableName + " cannot be read");
   }
-  if (batches.Rows() < table.rowCount) {
+  // A share cannot tell how many rows the others hold: whoever joins the
+  // shares holds their sum against the expected count.
+  if (args.parts == 1 && batches.Rows() < table.rowCount) {
     Fail(ReaderFailure::RowsMissing, "only " + std::to_string(batches.Rows()) + " of the table's " +
                                          std::to_string(table.rowCount) + " rows could be read");
   }
@@ -216,13 +251,14 @@ extern "C" const char* __asan_default_options() {
 #endif
 
 int main(int argc, char** argv) {
-  const Arguments args = ParseArguments(argc, argv);
+  // The header first, so that a refusal of the arguments is a stream too.
   WriteAll(Header());
+  const Arguments args = ParseArguments(argc, argv);
   if (const std::string problem = store::reader::ApplySelfLimits(args.limits); !problem.empty()) {
     Fail(ReaderFailure::BadArguments, problem);
   }
   try {
-    SendTable(args.file, args.table);
+    SendTable(args);
   } catch (const store::jet::JetError& error) {
     Fail(FailureOf(error.Kind()), error.what());
   } catch (const std::bad_alloc&) {

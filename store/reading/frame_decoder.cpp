@@ -177,12 +177,15 @@ void FrameDecoder::DecodeRows(std::string_view payload) {
   if (std::uint64_t(count) * columns > payload.size()) {
     Reject("a rows frame claims more cells than it holds");
   }
-  if (rows_ + count > maxRows_) {
+  const std::uint64_t held = sharedRows_
+                                 ? sharedRows_->fetch_add(count, std::memory_order_relaxed) + count
+                                 : rows_ + count;
+  if (held > maxRows_) {
     Reject("more than " + std::to_string(maxRows_) + " rows, the most the window will hold");
   }
   // Even a NULL costs the table a few bytes, against one on the wire: a
   // table of very many empty columns must not take the window's memory.
-  if ((rows_ + count) * columns > maxCells_) {
+  if (held * columns > maxCells_) {
     Reject("more than " + std::to_string(maxCells_) + " cells, the most the window will hold");
   }
   std::vector<std::optional<std::string_view>> row(columns);

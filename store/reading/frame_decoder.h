@@ -4,6 +4,7 @@
 // anything our reader would never send is rejected.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,10 @@ class FrameDecoder {
 
   explicit FrameDecoder(std::uint64_t maxRows = 100'000'000, CellText cellText = CellText(),
                         std::uint64_t maxCells = kMaxCells);
+
+  // Decoders of the shares of one table hold their rows together to
+  // maxRows and maxCells: each adds its rows to `rows` as they arrive.
+  void ShareRowCount(std::atomic<std::uint64_t>* rows) { sharedRows_ = rows; }
 
   // Takes the next bytes of the stream, in pieces of any size. Throws
   // MalformedOutput; after a throw the decoder must not be fed again.
@@ -60,6 +65,7 @@ class FrameDecoder {
 
   std::uint64_t maxRows_;
   std::uint64_t maxCells_;
+  std::atomic<std::uint64_t>* sharedRows_ = nullptr;
   CellText cellText_;
   std::string pending_;
   std::size_t consumed_ = 0;

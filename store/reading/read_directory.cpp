@@ -3,12 +3,14 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 
 #include "store/reading/file_check.h"
 #include "store/reading/frame_decoder.h"
+#include "store/reading/read_in_shares.h"
 #include "store/reading/reader_process.h"
 
 namespace store::reading {
@@ -116,35 +118,41 @@ ReaderLimits ScaledFor(const ReaderLimits& limits, std::uint64_t bytes) {
   return scaled;
 }
 
-std::vector<std::string> ReaderArguments(const ReadRequest& request, bool byDescriptor) {
-  return {"--address-space", std::to_string(request.limits.addressSpaceBytes), "--cpu-seconds",
-          std::to_string(request.limits.cpuSeconds),
-          // The reader opens the very file checked here, through fd 3.
-          byDescriptor ? "/dev/fd/3" : request.filePath, request.tableName};
+std::vector<std::string> ReaderArguments(const ReadRequest& request, const Share& share,
+                                         bool byDescriptor) {
+  std::vector<std::string> arguments{"--address-space",
+                                     std::to_string(request.limits.addressSpaceBytes),
+                                     "--cpu-seconds", std::to_string(request.limits.cpuSeconds)};
+  if (share.count > 1) {
+    arguments.insert(arguments.end(), {"--part", std::to_string(share.index + 1) + "/" +
+                                                     std::to_string(share.count)});
+  }
+  // The reader opens the very file checked here, through fd 3.
+  arguments.insert(arguments.end(),
+                   {byDescriptor ? "/dev/fd/3" : request.filePath, request.tableName});
+  return arguments;
 }
 
-}  // namespace
-
-DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
-  CheckedFile file = OpenCheckedFile(asked.filePath);
-  ReadRequest request = asked;
-  request.limits = ScaledFor(asked.limits, file.Stamp().size);
+// One reader process for one share of the table (the whole of it when
+// share.count is 1). `request` holds the limits scaled for the file.
+ShareRead ReadShare(const ReadRequest& request, const CheckedFile& file, const Share& share) {
   const bool byDescriptor = access("/dev/fd/0", F_OK) == 0;
 
   ChildSpec launch;
   launch.program = request.readerProgram;
-  launch.arguments = ReaderArguments(request, byDescriptor);
+  launch.arguments = ReaderArguments(request, share, byDescriptor);
   launch.inheritedFd = file.Fd();
   launch.removedVariables = {"MDBICONV", "MDB_JET3_CHARSET", "MDBOPTS", "MDBPATH"};
   const ChildLimits limits{request.limits.wallTime, request.limits.outputBytes,
-                           request.limits.stderrBytes, request.cancelled};
+                           request.limits.stderrBytes, share.stop};
 
   FrameDecoder decoder(request.limits.rows);
+  if (share.rowsOfAll) decoder.ShareRowCount(share.rowsOfAll);
   std::string malformed;
   const auto decode = [&](std::string_view bytes) {
     try {
       decoder.Feed(bytes);
-      if (request.progress) request.progress(decoder.RowsDecoded(), decoder.RowsExpected());
+      if (share.progress) share.progress(decoder.RowsDecoded(), decoder.RowsExpected());
       return true;
     } catch (const MalformedOutput& e) {
       malformed = e.what();
@@ -160,8 +168,8 @@ DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
   }
 
   if (run.end == ChildRun::End::Cancelled) {
-    throw StoreError(StoreErrorCause::Unreadable, request.filePath,
-                     "the read of the directory file was stopped before it finished");
+    throw ShareStopped(StoreErrorCause::Unreadable, request.filePath,
+                       "the read of the directory file was stopped before it finished");
   }
   if (run.end == ChildRun::End::Refused) {
     FailDamaged(request, run, WhatHappened(run, request) + ": " + malformed);
@@ -177,7 +185,19 @@ DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
     FailAsReported(request, run, decoder.Failure(), decoder.FailureReason());
   }
   if (run.exitCode != 0) FailDamaged(request, run, WhatHappened(run, request));
-  return decoder.TakeTable();
+  return {decoder.TakeTable(), decoder.RowsExpected()};
+}
+
+}  // namespace
+
+DirectoryTable ReadDirectoryFile(const ReadRequest& asked) {
+  const CheckedFile file = OpenCheckedFile(asked.filePath);
+  ReadRequest request = asked;
+  request.limits = ScaledFor(asked.limits, file.Stamp().size);
+  const std::uint32_t shares =
+      asked.shares > 0 ? std::min(asked.shares, kMaxShares) : SharesFor(file.Stamp().size);
+  return ReadInShares(request, shares,
+                      [&](const Share& share) { return ReadShare(request, file, share); });
 }
 
 }  // namespace store::reading

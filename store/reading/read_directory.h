@@ -17,11 +17,12 @@ namespace store::reading {
 
 // Bounds on one read. Time grows with the file: the watchdog allows
 // wallTime plus wallTimePerGiB for each GiB of file, and the reader's CPU
-// limit is set the same way. Measured here, the reader takes about 22 s of
-// CPU per GiB (3.1 s for a million rows, 151 MB) and under 16 MB of memory
-// whatever the size, so a 2 GiB file (some 14 million rows) gets 250 s, six
-// times what it needs, while a small file that made the reader hang would be
-// stopped after about 10 s.
+// limit is set the same way; each reader of a table read in shares gets the
+// whole file's allowance. Measured here, the reader takes under 2 s of CPU
+// per GiB on one thread (0.3 s for a million rows, 232 MB) and under 16 MB
+// of memory whatever the size, so a 2 GiB file gets 250 s, far more than it
+// needs even on a slow, busy machine, while a small file that made the
+// reader hang would be stopped after about 10 s.
 struct ReaderLimits {
   std::chrono::milliseconds wallTime{10'000};         // then the reader is killed
   std::chrono::milliseconds wallTimePerGiB{120'000};  // more for each GiB of file
@@ -41,8 +42,12 @@ struct ReadRequest {
   // When set and it turns true, the read stops at once (the reader is
   // killed) and fails with cause Unreadable.
   const std::atomic<bool>* cancelled = nullptr;
-  // When set, told of the rows decoded as they arrive.
+  // When set, told of the rows decoded as they arrive (on the calling
+  // thread).
   ReadProgress progress;
+  // How many reader processes share the table's pages; 0 lets the file's
+  // size and the cores decide (read_in_shares.h).
+  std::uint32_t shares = 0;
 };
 
 // Size and modification time of a file, to tell when it has changed.

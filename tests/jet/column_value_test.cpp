@@ -13,6 +13,7 @@
 
 #include "store/frames/frame_format.h"
 #include "store/jet/cell_encoding.h"
+#include "store/jet/frame_buffer.h"
 #include "store/jet/page_file.h"
 #include "tests/reader/test_files.h"
 
@@ -135,9 +136,9 @@ TEST(ColumnValue, EachTypeIsSentAsStored) {
     column.scale = c.scale;
     column.calculated = c.calculated;
     const Field field{true, c.stored};
-    std::string cell;
+    store::jet::FrameBuffer cell;
     encoder.Put(column, field, cell);
-    EXPECT_EQ(CellShown(cell), c.sent) << c.what;
+    EXPECT_EQ(CellShown(std::string(cell.View())), c.sent) << c.what;
   }
 }
 

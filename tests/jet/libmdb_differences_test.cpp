@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -293,6 +294,9 @@ LibmdbJson ReadWithMdbJson(const std::string& file) {
     return result;
   }
   if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return result;
+  // A warning ("incorrect memo length" ...) says libmdb saw the damage and
+  // read around it: not a full read.
+  if (!process.readAllStandardError().trimmed().isEmpty()) return result;
   for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
     if (line.trimmed().isEmpty()) continue;
     const QJsonDocument doc = QJsonDocument::fromJson(line);
@@ -316,13 +320,79 @@ std::vector<std::string> Disagreements(const jettest::ReaderOutput& ours,
       const std::string shown = kind == ColumnKind::Text      ? t.toString().toStdString()
                                 : kind == ColumnKind::Integer ? std::to_string(t.toInteger())
                                                               : *o;
-      if (shown != *o && !SameButUnconvertible(*o, shown)) {
+      // libmdb ends a text at a U+0000 that a change put into it; and it
+      // takes a one-page memo's length from where the memo's row ends, where
+      // ours (like Access) takes the length the memo's header gives, so a
+      // changed header leaves ours a part of libmdb's.
+      const std::string cutAtNul = o->substr(0, o->find('\0'));
+      const bool memoCutByItsHeader = shown.size() > o->size() && shown.starts_with(*o);
+      if (shown != *o && !SameButUnconvertible(*o, shown) && shown != cutAtNul &&
+          !memoCutByItsHeader) {
         found.push_back("row " + std::to_string(r) + " " + ours.names[c] + ": ours " + Shown(o) +
                         ", libmdb " + Shown(shown));
       }
     }
   }
   return found;
+}
+
+// How a changed file went through both readers.
+struct BothReaders {
+  bool oursEndedCleanly = false;  // the table, or an error frame: no crash, no hang
+  int oursExit = -1;
+  bool oursRead = false;
+  bool bothRead = false;  // and libmdb read every row ours did
+  std::vector<std::string> disagreements;
+  std::vector<std::vector<Value>> rows;  // ours
+};
+
+BothReaders ReadWithBoth(const std::string& path) {
+  BothReaders result;
+  const jettest::ReaderOutput ours = jettest::RunReader(path);
+  result.oursExit = ours.exitCode;
+  result.oursEndedCleanly = ours.exitCode == 0 || ours.exitCode == 1;
+  result.oursRead = ours.exitCode == 0 && ours.failure == 0;
+  if (!result.oursRead) return result;
+  result.rows = ours.rows;
+  const LibmdbJson theirs = ReadWithMdbJson(path);
+  if (!theirs.read || theirs.rows.size() != ours.rows.size()) return result;
+  result.bothRead = true;
+  result.disagreements = Disagreements(ours, theirs);
+  return result;
+}
+
+// The kept mutated files (tests/fuzz/corpus/differential) are grown from
+// this test's rounds: with MARVELAN_KEEP_MUTATIONS=FOLDER it copies there
+// the first few files of each kind a round can end in (of 64 KiB at most),
+// and
+// MARVELAN_MUTATION_ROUNDS and MARVELAN_MUTATION_SEED give more rounds and
+// other changes than the 150 it runs by default.
+class KeptMutations {
+ public:
+  KeptMutations() {
+    if (const char* folder = std::getenv("MARVELAN_KEEP_MUTATIONS")) folder_ = folder;
+  }
+  void Keep(const std::string& path, const char* kind, int round, std::uint32_t seed) {
+    // Small files only, so that the corpus stays small.
+    if (folder_.empty() || std::filesystem::file_size(path) > kLargestKept) return;
+    if (kept_[kind]++ >= kEachKind) return;
+    std::filesystem::create_directories(folder_);
+    std::filesystem::copy_file(path,
+                               folder_ / (std::string(kind) + "_" + std::to_string(seed) + "_" +
+                                          std::to_string(round) + ".mdb"),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
+ private:
+  static constexpr int kEachKind = 12;
+  static constexpr std::uintmax_t kLargestKept = std::uintmax_t{64} * 1024;
+  std::filesystem::path folder_;
+  std::map<std::string, int> kept_;
+};
+
+int EnvironmentNumber(const char* name, int otherwise) {
+  const char* text = std::getenv(name);
+  return text ? std::atoi(text) : otherwise;
 }
 
 TEST(LibmdbDifferences, OnChangedFilesOursNeverCrashesAndAgreesWhereBothRead) {
@@ -338,11 +408,18 @@ TEST(LibmdbDifferences, OnChangedFilesOursNeverCrashesAndAgreesWhereBothRead) {
       readertest::WriteDirectory(folder, "plain.mdb", readertest::PeopleCsv(300)),
       readertest::WriteDirectory(folder, "compressed.mdb", readertest::PeopleCsv(300), compressed),
       readertest::WriteDirectory(folder, "typed.mdb", typed)};
-  std::mt19937 random(20261219);
-  const std::string path = folder / "changed.mdb";
+  std::vector<std::vector<std::vector<Value>>> unchanged;
+  unchanged.reserve(seeds.size());
+  for (const std::string& seed : seeds) unchanged.push_back(jettest::RunReader(seed).rows);
+  const auto seed = std::uint32_t(EnvironmentNumber("MARVELAN_MUTATION_SEED", 20261219));
+  const int rounds = EnvironmentNumber("MARVELAN_MUTATION_ROUNDS", 150);
+  std::mt19937 random(seed);
+  KeptMutations kept;
+  const std::string path = (folder / "changed.mdb").string();
   int bothRead = 0;
-  for (int round = 0; round < 150; ++round) {
-    std::string bytes = readertest::ReadBytes(seeds[std::size_t(round) % seeds.size()]);
+  for (int round = 0; round < rounds; ++round) {
+    const std::size_t from = std::size_t(round) % seeds.size();
+    std::string bytes = readertest::ReadBytes(seeds[from]);
     const std::size_t pages = bytes.size() / 4096;
     const int changes = 1 + int(random() % 3);
     for (int k = 0; k < changes; ++k) {
@@ -350,17 +427,46 @@ TEST(LibmdbDifferences, OnChangedFilesOursNeverCrashesAndAgreesWhereBothRead) {
       bytes[at] = char(random() % 256);
     }
     readertest::WriteBytes(path, bytes);
-    const jettest::ReaderOutput ours = jettest::RunReader(path);
-    ASSERT_TRUE(ours.exitCode == 0 || ours.exitCode == 1)
-        << "round " << round << ": the reader ended with " << ours.exitCode;
-    if (ours.failure != 0) continue;
-    const LibmdbJson theirs = ReadWithMdbJson(path);
-    if (!theirs.read || theirs.rows.size() != ours.rows.size()) continue;
+    const BothReaders both = ReadWithBoth(path);
+    ASSERT_TRUE(both.oursEndedCleanly)
+        << "round " << round << ": the reader ended with " << both.oursExit;
+    const char* kind = !both.oursRead                 ? "ours_refused"
+                       : !both.bothRead               ? "libmdb_failed"
+                       : both.rows != unchanged[from] ? "both_read_changed"
+                                                      : "";
+    if (*kind != 0) kept.Keep(path, kind, round, seed);
+    if (!both.bothRead) continue;
     ++bothRead;
-    const std::vector<std::string> found = Disagreements(ours, theirs);
-    EXPECT_TRUE(found.empty()) << "round " << round << Joined(found);
+    EXPECT_TRUE(both.disagreements.empty()) << "round " << round << Joined(both.disagreements);
   }
-  EXPECT_GT(bothRead, 50);
+  EXPECT_GT(bothRead, rounds / 3);
+}
+
+// The kept mutated files, and the read path fuzzer's corpus: replayed
+// through both readers on every run, whatever our writer writes today.
+TEST(LibmdbDifferences, TheKeptChangedFilesReadCleanlyAndAgreeWhereBothRead) {
+  const std::filesystem::path corpus =
+      std::filesystem::path(MARVELAN_SOURCE_DIR) / "tests" / "fuzz" / "corpus";
+  testsupport::TemporaryFolder folder;
+  const std::string path = (folder / "kept.mdb").string();
+  int files = 0, bothRead = 0;
+  for (const char* kept : {"differential", "read_path"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / kept)) {
+      if (!entry.is_regular_file()) continue;
+      // As the fuzzer gives a file to the reader: in whole pages.
+      std::string bytes = readertest::ReadBytes(entry.path().string());
+      bytes.resize((bytes.size() + 4095) / 4096 * 4096, '\0');
+      readertest::WriteBytes(path, bytes);
+      const BothReaders both = ReadWithBoth(path);
+      const std::string name = entry.path().lexically_relative(corpus).string();
+      EXPECT_TRUE(both.oursEndedCleanly) << name << ": the reader ended with " << both.oursExit;
+      EXPECT_TRUE(both.disagreements.empty()) << name << Joined(both.disagreements);
+      ++files;
+      bothRead += both.bothRead ? 1 : 0;
+    }
+  }
+  EXPECT_GT(files, 20);
+  EXPECT_GT(bothRead, 5);
 }
 
 }  // namespace

@@ -88,9 +88,13 @@ void Decode(const std::string& payload, char type, ReaderOutput& out) {
 
 }  // namespace
 
-ReaderOutput RunReader(const std::string& file, const std::string& table) {
+ReaderOutput RunReader(const std::string& file, const std::string& table,
+                       const std::vector<std::string>& options) {
+  QStringList arguments;
+  for (const std::string& option : options) arguments << QString::fromStdString(option);
+  arguments << QString::fromStdString(file) << QString::fromStdString(table);
   QProcess process;
-  process.start(MARVELAN_READER, {QString::fromStdString(file), QString::fromStdString(table)});
+  process.start(MARVELAN_READER, arguments);
   process.waitForFinished(120'000);
   const QByteArray all = process.readAllStandardOutput();
   ReaderOutput out;

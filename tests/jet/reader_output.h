@@ -21,7 +21,9 @@ struct ReaderOutput {
   int exitCode = -1;
 };
 
-ReaderOutput RunReader(const std::string& file, const std::string& table = "tel");
+// `options` go before the file.
+ReaderOutput RunReader(const std::string& file, const std::string& table = "tel",
+                       const std::vector<std::string>& options = {});
 
 // The folder of real Access files, or empty when this machine has none.
 std::string RealAccessFolder();
