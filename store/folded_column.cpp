@@ -8,11 +8,10 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 #include <type_traits>
 #include <utility>
 
-#include "background/thread_priority.h"
+#include "background/run_in_background.h"
 #include "parallel/order_by_key.h"
 #include "parallel/parallel_work.h"
 #include "text/case_fold.h"
@@ -136,19 +135,20 @@ void FoldedColumn::StartSortingRowsBySpelling(
   // holds the heap's locks while it walks the heap, and every other thread,
   // the window's too, would wait for it.)
   auto sort = [this, rowsOfValue]() mutable {
-    background::RunBelowTheWindow();
     SortRowsBySpelling(*rowsOfValue);
     rowsOfValue.reset();
   };
-  try {
-    spellingSorted_ = std::async(std::launch::async, std::move(sort)).share();
-  } catch (const std::system_error&) {
-    SortRowsBySpelling(*rowsOfValue);  // no thread to be had: sort now
-  }
+  std::packaged_task<void()> task(std::move(sort));
+  spellingSorted_ = task.get_future().share();
+  background::Run(std::move(task), background::Priority::BelowTheWindow);
 }
 
 void FoldedColumn::FinishSortingRowsBySpelling() const {
   if (spellingSorted_.valid()) spellingSorted_.get();  // a failure to sort is thrown here
+}
+
+FoldedColumn::~FoldedColumn() {
+  if (spellingSorted_.valid()) spellingSorted_.wait();
 }
 
 namespace {

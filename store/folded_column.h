@@ -34,9 +34,11 @@ class FoldedColumn {
   // all the rest, and only a lookup that finds nothing otherwise needs it.
   FoldedColumn(const DirectoryTable& table, std::size_t column, bool withSortedIndex,
                std::optional<text::SpellingFold> spelling = std::nullopt);
-  // The thread making the spelling order works on this object.
+  // The thread making the spelling order works on this object: the end
+  // waits for it.
   FoldedColumn(const FoldedColumn&) = delete;
   FoldedColumn& operator=(const FoldedColumn&) = delete;
+  ~FoldedColumn();
 
   std::size_t RowCount() const { return valueOfRow_.size(); }
   bool IsNull(std::size_t row) const { return valueOfRow_[row] == kNoValue; }
@@ -91,8 +93,10 @@ class FoldedColumn {
   std::vector<std::uint32_t> byText_;  // rows with a value, by (text, row)
   std::optional<text::SpellingFold> spelling_;
   std::vector<std::uint32_t> bySpelling_;  // rows with a value, by (spelled text, row)
-  // Set while bySpelling_ is being made. Last, so that it goes first: its
-  // end waits for the making, which uses the members above.
+  // Set while bySpelling_ is being made. A std::future rather than the
+  // helper's QFuture: waiting on a QFuture asks Qt's global thread pool to
+  // help, and that pool is gone when a copy let go of at the program's end
+  // is destroyed on a thread of its own.
   std::shared_future<void> spellingSorted_;
 };
 

@@ -2,11 +2,9 @@
 
 #include <malloc.h>
 
-#include <array>
 #include <exception>
-#include <string_view>
-#include <system_error>
-#include <thread>
+
+#include "parallel/parallel_work.h"
 
 namespace store {
 
@@ -30,16 +28,9 @@ SearchIndex::SearchIndex(const DirectoryTable& table, const KeyColumns& keys) {
       failures[i] = std::current_exception();
     }
   };
-  {
-    std::vector<std::jthread> threads;
-    for (std::size_t i = 1; i < columns_.size(); ++i) {
-      try {
-        threads.emplace_back(build, i);
-      } catch (const std::system_error&) {
-        build(i);  // no thread to be had: build it here
-      }
-    }
-    if (!columns_.empty()) build(0);
+  if (!columns_.empty()) {
+    parallel::RunInChunks(columns_.size(), columns_.size(),
+                          [&](std::size_t i, std::size_t, std::size_t) { build(i); });
   }
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);

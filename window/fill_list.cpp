@@ -1,10 +1,8 @@
 // Start-up: each search box's list gets one entry per row of the table.
-#include <array>
 #include <functional>
 #include <memory>
-#include <system_error>
-#include <thread>
 
+#include "parallel/parallel_work.h"
 #include "store/functions.h"
 #include "window/read_progress_window.h"
 #include "window/run_step.h"
@@ -31,18 +29,10 @@ void SearchWindow::FillList(std::size_t box, ReadProgressWindow* progress) {
 // three fill side by side; this thread fills the first and keeps the
 // progress window painting.
 void SearchWindow::FillLists(ReadProgressWindow& progress) {
-  std::array<std::jthread, kSearchBoxes.size() - 1> others;
-  for (std::size_t box = 1; box < kSearchBoxes.size(); ++box) {
-    try {
-      others[box - 1] = std::jthread([this, box] { FillList(box, nullptr); });
-    } catch (const std::system_error&) {
-      FillList(box, &progress);  // no thread to be had: fill it here
-    }
-  }
-  FillList(0, &progress);
-  for (std::jthread& other : others) {
-    if (other.joinable()) other.join();
-  }
+  parallel::RunInChunks(kSearchBoxes.size(), kSearchBoxes.size(),
+                        [&](std::size_t box, std::size_t, std::size_t) {
+                          FillList(box, box == 0 ? &progress : nullptr);
+                        });
 }
 
 }  // namespace window

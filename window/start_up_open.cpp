@@ -2,16 +2,15 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QPointer>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <system_error>
 #include <thread>
 
+#include "background/run_in_background.h"
 #include "window/run_step.h"
 
 namespace window {
@@ -44,13 +43,13 @@ void Open(store::Functions& functions, const std::shared_ptr<OpenState>& state) 
 }
 
 // The read is asked to stop; waits a little for it, or ends the program.
-void StopOrEnd(std::thread& reading, const OpenState& state) {
+void StopOrEnd(QFuture<void>& reading, const OpenState& state) {
   const auto deadline = std::chrono::steady_clock::now() + kStopWait;
   while (!state.finished && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (state.finished) {
-    reading.join();
+    reading.waitForFinished();
     return;
   }
   // The read waits on a folder that does not answer: neither it nor the
@@ -65,27 +64,10 @@ StartUpOpen OpenWhileEventsRun(store::Functions& functions, ReadProgressWindow& 
   auto state = std::make_shared<OpenState>();
   QEventLoop loop;
   bool abandoned = false;
-  std::thread reading;
-  try {
-    reading = std::thread([&functions, state, done = QPointer<QEventLoop>(&loop)] {
-      Open(functions, state);
-      // Run on this thread's loop, where the pointer is looked at safely.
-      QMetaObject::invokeMethod(
-          QCoreApplication::instance(),
-          [done] {
-            if (done) done->quit();
-          },
-          Qt::QueuedConnection);
-    });
-  } catch (const std::system_error&) {
-    // No thread to be had: read here, painting from the read's progress.
-    RunStep([&] {
-      functions.OpenDirectory([&progress](std::uint64_t rows, std::uint64_t expected) {
-        progress.RowsRead(rows, expected);
-      });
-    });
-    return StartUpOpen::Finished;
-  }
+  // Where no thread can be had, the read runs here before the loop begins
+  // (the progress window does not paint then) and the loop ends at once.
+  QFuture<void> reading = background::RunThen([&functions, state] { Open(functions, state); }, loop,
+                                              [&loop] { loop.quit(); });
   QTimer tell;
   QObject::connect(&tell, &QTimer::timeout, &progress, [&] {
     progress.Update(state->rows.load(std::memory_order_relaxed),
@@ -101,7 +83,7 @@ StartUpOpen OpenWhileEventsRun(store::Functions& functions, ReadProgressWindow& 
   loop.exec();
   tell.stop();
   if (!abandoned) {
-    reading.join();
+    reading.waitForFinished();
     return StartUpOpen::Finished;
   }
   state->cancelled = true;

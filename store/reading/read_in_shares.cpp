@@ -8,9 +8,10 @@
 #include <exception>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "background/run_in_background.h"
 
 namespace store::reading {
 
@@ -43,27 +44,20 @@ class SharedRead {
   SharedRead(const ReadRequest& request, std::uint32_t count)
       : request_(request), outcomes_(count) {}
 
-  // Starts every share on a thread of its own; false when the threads
-  // cannot be had (all that were started are stopped again).
-  bool Start(const ReadOneShare& readOne) {
+  // Starts every share on a thread of its own (one for which no thread can
+  // be had is read here, before the next is started).
+  void Start(const ReadOneShare& readOne) {
     const auto count = std::uint32_t(outcomes_.size());
-    try {
-      for (std::uint32_t i = 0; i < count; ++i) {
-        threads_.emplace_back([this, i, count, &readOne] { Run(i, count, readOne); });
-      }
-    } catch (const std::system_error&) {
-      stop_ = true;
-      threads_.clear();
-      return false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      shares_.push_back(background::Run([this, i, count, &readOne] { Run(i, count, readOne); }));
     }
-    return true;
   }
 
   // Waits for every share, passing on progress; the first failure in
   // share order stands for the whole read.
   DirectoryTable Finish() {
     Wait();
-    threads_.clear();
+    for (QFuture<void>& share : shares_) share.waitForFinished();
     for (ShareOutcome& outcome : outcomes_) {
       if (outcome.error && !outcome.stopped) std::rethrow_exception(outcome.error);
     }
@@ -158,7 +152,7 @@ class SharedRead {
   std::mutex mutex_;
   std::condition_variable done_;
   std::size_t finished_ = 0;
-  std::vector<std::jthread> threads_;
+  std::vector<QFuture<void>> shares_;
 };
 
 }  // namespace
@@ -172,7 +166,8 @@ DirectoryTable ReadInShares(const ReadRequest& request, std::uint32_t count,
                             const ReadOneShare& readOne) {
   if (count > 1) {
     SharedRead read(request, count);
-    if (read.Start(readOne)) return read.Finish();
+    read.Start(readOne);
+    return read.Finish();
   }
   Share whole;
   whole.stop = request.cancelled;

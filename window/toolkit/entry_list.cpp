@@ -8,10 +8,9 @@
 #include <limits>
 #include <numeric>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 
-#include "background/thread_priority.h"
+#include "background/run_in_background.h"
 #include "memory/freed_memory.h"
 #include "parallel/order_by_key.h"
 #include "parallel/parallel_work.h"
@@ -94,7 +93,9 @@ class EntryList::InternTable {
 EntryList::EntryList(text::SpellingFold spelling) : spelling_(spelling) {
   memory::ReturnLargeBlocksWhenFreed();
 }
-EntryList::~EntryList() = default;
+EntryList::~EntryList() {
+  FinishSpellingIndex();
+}
 
 std::string_view EntryList::StringAt(StringId id) const {
   const std::uint32_t ref = refs_[id];
@@ -240,19 +241,15 @@ std::string EntryList::SpelledText(StringId id) const {
 }
 
 void EntryList::StartSpellingIndex() {
+  FinishSpellingIndex();  // the last one's, which writes the same members
   spellingReady_.store(false, std::memory_order_relaxed);
-  try {
-    spellingBuild_ = std::jthread([this] {
-      background::RunBelowTheWindow();
-      BuildSpellingIndex();
-    });
-  } catch (const std::system_error&) {
-    BuildSpellingIndex();  // no thread to be had: build it now
-  }
+  std::packaged_task<void()> build([this] { BuildSpellingIndex(); });
+  spellingBuild_ = build.get_future().share();
+  background::Run(std::move(build), background::Priority::BelowTheWindow);
 }
 
 void EntryList::FinishSpellingIndex() const {
-  if (spellingBuild_.joinable()) spellingBuild_.join();
+  if (spellingBuild_.valid()) spellingBuild_.wait();
 }
 
 // Reads the list, which nothing changes meanwhile, and writes only the

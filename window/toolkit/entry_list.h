@@ -12,11 +12,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "text/spelling_fold.h"
@@ -145,8 +145,10 @@ class EntryList {
   std::vector<StringId> spellingOrder_;
   std::vector<std::uint32_t> spellingBlockEarliest_;
   std::atomic<bool> spellingReady_{true};  // the index is complete
-  // Last: destroying it waits for the build, which uses the members above.
-  mutable std::jthread spellingBuild_;
+  // The build under way; the end waits for it, as it uses the members
+  // above. (A std::future: waiting on a QFuture asks Qt's global thread
+  // pool to help, and that pool may be gone by the time a list is.)
+  std::shared_future<void> spellingBuild_;
 };
 
 }  // namespace window::toolkit
