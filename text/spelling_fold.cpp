@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QList>
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -124,6 +125,16 @@ std::string SpellingFoldedUtf8(std::string_view utf8, SpellingFold kind) {
     AppendSpellingFolded(DecodeUtf8At(utf8, pos), kind, out);
   }
   return out;
+}
+
+bool SpellingFoldedStartsWith(std::string_view utf8, std::string_view folded, SpellingFold kind) {
+  std::string start;
+  for (std::size_t pos = 0; pos < utf8.size() && start.size() < folded.size();) {
+    AppendSpellingFolded(DecodeUtf8At(utf8, pos), kind, start);
+    const std::size_t common = std::min(start.size(), folded.size());
+    if (std::string_view(start).substr(0, common) != folded.substr(0, common)) return false;
+  }
+  return start.size() >= folded.size();
 }
 
 std::string SpellingFolded(QStringView text, SpellingFold kind) {

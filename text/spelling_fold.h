@@ -31,6 +31,11 @@ void AppendSpellingFolded(char32_t codePoint, SpellingFold kind, std::string& ou
 std::string SpellingFoldedUtf8(std::string_view utf8, SpellingFold kind);
 std::string SpellingFolded(QStringView text, SpellingFold kind);
 
+// SpellingFoldedUtf8(utf8, kind).starts_with(folded), folding only as much
+// of `utf8` as the answer needs: a scan of a million entries mostly stops
+// at the first letter.
+bool SpellingFoldedStartsWith(std::string_view utf8, std::string_view folded, SpellingFold kind);
+
 // How much of `stored` the user's `typed` stands for: the length, in UTF-16
 // units, of the shortest start of `stored` whose folded form is the whole
 // folded form of `typed`, together with any marks and tatweel that follow it

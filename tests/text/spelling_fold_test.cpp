@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 
 namespace text {
@@ -74,6 +76,30 @@ TEST(SpellingFold, UTF8AndUTF16FoldTheSame) {
     SCOPED_TRACE(text);
     for (const SpellingFold kind : {SpellingFold::Words, SpellingFold::Number}) {
       EXPECT_EQ(SpellingFoldedUtf8(text, kind), Folded(text, kind));
+    }
+  }
+}
+
+// The scan that folds only what it needs answers as folding the whole text
+// would, whatever the two texts hold: letters typists confuse, marks,
+// separators, a letter beyond U+FFFF, malformed bytes.
+TEST(SpellingFold, FoldedStartIsTheStartOfTheWholeFold) {
+  const std::array<const char*, 14> pieces = {"أ", "ا", "إ", "ة", "ه", "ى", "ي", "ـ", "َّ",
+                                              "A", "a", " ", "-", "😀"};
+  std::mt19937 random(7);
+  const auto text = [&](std::size_t length) {
+    std::string out;
+    for (std::size_t i = 0; i < length; ++i) out += pieces[random() % pieces.size()];
+    if (random() % 16 == 0) out += "\xff";
+    return out;
+  };
+  for (int round = 0; round < 4000; ++round) {
+    const std::string stored = text(random() % 6);
+    for (const SpellingFold kind : {SpellingFold::Words, SpellingFold::Number}) {
+      const std::string typed = SpellingFoldedUtf8(text(random() % 4), kind);
+      SCOPED_TRACE(stored + " / " + typed);
+      EXPECT_EQ(SpellingFoldedStartsWith(stored, typed, kind),
+                SpellingFoldedUtf8(stored, kind).starts_with(typed));
     }
   }
 }

@@ -327,7 +327,7 @@ std::optional<qsizetype> EntryList::ScanBySpelling(std::string_view spelled) con
     }
     const std::size_t n = examined % count;
     if (n > 1 && entries_[n] == entries_[n - 1]) continue;
-    if (std::string_view(SpelledText(entries_[n])).starts_with(spelled)) {
+    if (text::SpellingFoldedStartsWith(StringAt(entries_[n]), spelled, spelling_)) {
       return static_cast<qsizetype>(n);
     }
   }
