@@ -239,12 +239,6 @@ void SearchBox::AddEntry(QStringView text) {
   ScheduleSort();
 }
 
-void SearchBox::AddEntryUtf8(std::string_view text) {
-  if (sorting_) FinishSorting();
-  list_.AddUtf8(text);
-  ScheduleSort();
-}
-
 void SearchBox::AddColumnEntries(std::shared_ptr<const text::TextColumn> texts,
                                  const std::function<void()>& stillWorking) {
   list_.AddColumn(std::move(texts), stillWorking);

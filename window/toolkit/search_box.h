@@ -62,8 +62,6 @@ class SearchBox : public QObject {
   // The list. Adding raises no event; entries take their sorted place before
   // the list is next read or shown.
   void AddEntry(QStringView text);
-  // The same entry given as UTF-8.
-  void AddEntryUtf8(std::string_view text);
   // Many entries at once: one for each text of `texts` that is not missing
   // (EntryList::AddColumn; the list keeps `texts`). Unlike the calls above
   // this touches nothing of Qt, so it may run on another thread, while
