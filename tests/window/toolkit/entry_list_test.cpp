@@ -31,6 +31,17 @@ void Fill(window::toolkit::EntryList& list, const QStringList& texts) {
   list.Sort();
 }
 
+// Each entry at or after the one before it, as the platform's Arabic
+// collator orders them.
+void ExpectInCollationOrder(const QStringList& entries) {
+  QCollator collator(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  for (qsizetype n = 1; n < entries.size(); ++n) {
+    ASSERT_LE(collator.compare(entries[n - 1], entries[n]), 0)
+        << n << ": " << entries[n - 1].toStdString() << " / " << entries[n].toStdString();
+  }
+}
+
 // The list search as written: examine 1..last, then 0.
 qsizetype ExaminePlainly(const QStringList& entries, const QString& text) {
   if (text.isEmpty()) return -1;
@@ -204,12 +215,7 @@ TEST(EntryList, LargeListIsInArabicCaseInsensitiveOrder) {
   window::toolkit::EntryList list;
   Fill(list, added);
   const QStringList entries = Entries(list);
-  QCollator collator(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  for (qsizetype n = 1; n < entries.size(); ++n) {
-    ASSERT_LE(collator.compare(entries[n - 1], entries[n]), 0)
-        << n << ": " << entries[n - 1].toStdString() << " / " << entries[n].toStdString();
-  }
+  ExpectInCollationOrder(entries);
   QStringList sortedAdded = added;
   QStringList sortedEntries = entries;
   sortedAdded.sort();
@@ -356,12 +362,7 @@ TEST(EntryList, TextsThatBeginAlikeForLongAreSortedAndFound) {
   window::toolkit::EntryList list;
   Fill(list, added);
   const QStringList entries = Entries(list);
-  QCollator collator(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
-  for (qsizetype n = 1; n < entries.size(); ++n) {
-    ASSERT_LE(collator.compare(entries[n - 1], entries[n]), 0)
-        << entries[n - 1].toStdString() << " / " << entries[n].toStdString();
-  }
+  ExpectInCollationOrder(entries);
   for (int probe = 0; probe < 200; ++probe) {
     const QString& entry = added[random.Below(added.size())];
     const QString text = entry.left(entry.size() - random.Below(3));
