@@ -84,8 +84,8 @@ TEST(SpellingFold, UTF8AndUTF16FoldTheSame) {
 // would, whatever the two texts hold: letters typists confuse, marks,
 // separators, a letter beyond U+FFFF, malformed bytes.
 TEST(SpellingFold, FoldedStartIsTheStartOfTheWholeFold) {
-  const std::array<const char*, 14> pieces = {"أ", "ا", "إ", "ة", "ه", "ى", "ي", "ـ", "َّ",
-                                              "A", "a", " ", "-", "😀"};
+  const std::array<const char*, 14> pieces = {"أ", "ا", "إ", "ة", "ه", "ى", "ي",
+                                              "ـ", "َّ",  "A", "a", " ", "-", "😀"};
   std::mt19937 random(7);
   const auto text = [&](std::size_t length) {
     std::string out;
@@ -97,7 +97,10 @@ TEST(SpellingFold, FoldedStartIsTheStartOfTheWholeFold) {
     const std::string stored = text(random() % 6);
     for (const SpellingFold kind : {SpellingFold::Words, SpellingFold::Number}) {
       const std::string typed = SpellingFoldedUtf8(text(random() % 4), kind);
-      SCOPED_TRACE(stored + " / " + typed);
+      std::string trace = stored;
+      trace += " / ";
+      trace += typed;
+      SCOPED_TRACE(trace);
       EXPECT_EQ(SpellingFoldedStartsWith(stored, typed, kind),
                 SpellingFoldedUtf8(stored, kind).starts_with(typed));
     }
