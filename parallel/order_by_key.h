@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,11 +21,14 @@
 namespace parallel {
 
 // The first 20 bytes of an item's key (missing bytes as 0) beside the item.
+// No member initialisers: room for a million of them can be had without
+// writing to it (std::make_unique_for_overwrite), so that room never filled
+// costs no memory.
 struct KeyHead {
-  std::uint64_t high = 0;
-  std::uint64_t middle = 0;
-  std::uint32_t low = 0;
-  std::uint32_t item = 0;
+  std::uint64_t high;
+  std::uint64_t middle;
+  std::uint32_t low;
+  std::uint32_t item;
 };
 
 inline KeyHead HeadOfKey(std::string_view key, std::uint32_t item) {
@@ -47,7 +51,7 @@ inline bool SameHead(const KeyHead& a, const KeyHead& b) {
 // once. Returns, per place of the sorted heads, 1 where the key equals the
 // one of the place before.
 template <typename KeyOf>
-std::vector<std::uint8_t> SortByKeyHeads(std::vector<KeyHead>& heads, const KeyOf& keyOf) {
+std::vector<std::uint8_t> SortByKeyHeads(std::span<KeyHead> heads, const KeyOf& keyOf) {
   ParallelSort(heads, [](const KeyHead& a, const KeyHead& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.middle != b.middle) return a.middle < b.middle;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -37,73 +38,58 @@ void RunInChunks(std::size_t n, std::size_t chunks, Work&& work) {
   for (std::size_t chunk : left) work(chunk, bound(chunk), bound(chunk + 1));
 }
 
-// Where the first `taken` items of the stable merge of sorted [a, a + na)
-// and [b, b + nb) split between the two: that many come from a.
+// The parts of an in-place sort are cut no smaller than this.
+inline constexpr std::size_t kSmallestSortPart = 8192;
+
+// A value to cut [first, last) around: the median of a few items spread
+// over the range, so that already sorted, reversed and random input all cut
+// near the middle.
 template <typename Iterator, typename Less>
-std::size_t MergeSplit(Iterator a, std::size_t na, Iterator b, std::size_t nb, std::size_t taken,
-                       Less& less) {
-  std::size_t low = taken > nb ? taken - nb : 0;
-  std::size_t high = std::min(taken, na);
-  while (low < high) {
-    const std::size_t fromA = low + (high - low) / 2;
-    const std::size_t fromB = taken - fromA;
-    // a[fromA] goes before b[fromB - 1] unless b's item is the smaller.
-    if (!less(b[std::ptrdiff_t(fromB - 1)], a[std::ptrdiff_t(fromA)])) {
-      low = fromA + 1;
-    } else {
-      high = fromA;
-    }
-  }
-  return low;
+auto SortPivot(Iterator first, Iterator last, Less& less) {
+  constexpr std::ptrdiff_t kSamples = 31;
+  const std::ptrdiff_t size = last - first;
+  std::vector<typename std::iterator_traits<Iterator>::value_type> samples;
+  samples.reserve(kSamples);
+  for (std::ptrdiff_t i = 0; i < kSamples; ++i) samples.push_back(first[size * i / kSamples]);
+  std::nth_element(samples.begin(), samples.begin() + kSamples / 2, samples.end(), less);
+  return samples[kSamples / 2];
 }
 
-// std::sort over several threads: pieces sorted side by side, then merged
-// pairwise, each merge itself cut into parts that run side by side (the
-// last merges would otherwise run on one core). `less` must be a strict
-// weak order; equal items come out in no particular order.
-template <typename T, typename Less>
-void ParallelSort(std::vector<T>& items, Less less) {
-  std::size_t pieces = ChunkCount(items.size());
-  if (pieces == 1) {
-    std::sort(items.begin(), items.end(), less);
+// Sorts [first, last) on `threads` threads: cut around a pivot into the
+// items before it, those equal to it (already in place) and those after
+// it, then the two outer parts sorted side by side, each cut again.
+template <typename Iterator, typename Less>
+void SortInParts(Iterator first, Iterator last, std::size_t threads, Less& less) {
+  if (threads <= 1 || std::size_t(last - first) < 2 * kSmallestSortPart) {
+    std::sort(first, last, less);
     return;
   }
-  std::vector<std::size_t> bounds(pieces + 1);
-  for (std::size_t i = 0; i <= pieces; ++i) bounds[i] = items.size() * i / pieces;
-  RunInChunks(pieces, pieces, [&](std::size_t piece, std::size_t, std::size_t) {
-    std::sort(items.begin() + std::ptrdiff_t(bounds[piece]),
-              items.begin() + std::ptrdiff_t(bounds[piece + 1]), less);
-  });
-  std::vector<T> merged(items.size());
-  while (bounds.size() > 2) {
-    const std::size_t pairs = (bounds.size() - 1) / 2;
-    const std::size_t parts = std::max<std::size_t>(1, pieces / pairs);
-    RunInChunks(pairs * parts, pairs * parts, [&](std::size_t task, std::size_t, std::size_t) {
-      const std::size_t pair = task / parts;
-      const std::size_t part = task % parts;
-      const auto a = items.begin() + std::ptrdiff_t(bounds[2 * pair]);
-      const auto b = items.begin() + std::ptrdiff_t(bounds[2 * pair + 1]);
-      const std::size_t na = bounds[2 * pair + 1] - bounds[2 * pair];
-      const std::size_t nb = bounds[2 * pair + 2] - bounds[2 * pair + 1];
-      const std::size_t first = (na + nb) * part / parts;
-      const std::size_t last = (na + nb) * (part + 1) / parts;
-      const std::size_t firstA = MergeSplit(a, na, b, nb, first, less);
-      const std::size_t lastA = MergeSplit(a, na, b, nb, last, less);
-      std::merge(a + std::ptrdiff_t(firstA), a + std::ptrdiff_t(lastA),
-                 b + std::ptrdiff_t(first - firstA), b + std::ptrdiff_t(last - lastA),
-                 merged.begin() + std::ptrdiff_t(bounds[2 * pair] + first), less);
-    });
-    // An odd last piece stays as it is.
-    if ((bounds.size() - 1) % 2 == 1) {
-      std::copy(items.begin() + std::ptrdiff_t(bounds[bounds.size() - 2]), items.end(),
-                merged.begin() + std::ptrdiff_t(bounds[bounds.size() - 2]));
+  const auto pivot = SortPivot(first, last, less);
+  const Iterator equal = std::partition(first, last, [&](const auto& x) { return less(x, pivot); });
+  const Iterator after =
+      std::partition(equal, last, [&](const auto& x) { return !less(pivot, x); });
+  // Threads for each side in proportion to its items.
+  const auto total = std::size_t((equal - first) + (last - after));
+  const std::size_t before =
+      total == 0 ? 0
+                 : std::clamp<std::size_t>(threads * std::size_t(equal - first) / total, 1,
+                                           threads - 1);
+  RunInChunks(2, 2, [&](std::size_t side, std::size_t, std::size_t) {
+    if (side == 0) {
+      SortInParts(first, equal, before, less);
+    } else {
+      SortInParts(after, last, threads - before, less);
     }
-    std::vector<std::size_t> next;
-    for (std::size_t i = 0; i < bounds.size(); i += 2) next.push_back(bounds[i]);
-    if (next.back() != items.size()) next.push_back(items.size());
-    bounds = std::move(next);
-    items.swap(merged);
-  }
+  });
+}
+
+// std::sort over several threads, in place: a million sort entries need
+// no second copy of themselves, which several sorts running at once at
+// start-up would otherwise add up. `less` must be a strict weak order;
+// equal items come out in no particular order.
+template <typename Items, typename Less>
+void ParallelSort(Items&& items, Less less) {
+  SortInParts(std::begin(items), std::end(items), ChunkCount(std::size(items)), less);
 }
 
 }  // namespace parallel

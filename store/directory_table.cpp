@@ -5,13 +5,20 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "store/repeated_texts.h"
+
 namespace store {
 
 // Rows live in one arena of large chunks. A row is one record, never split
-// across chunks: for each cell a LEB128 number (0 = NULL, otherwise the
-// text's length + 1) followed by the text's bytes. A row is found through a
-// 64-bit position (chunk index << 32 | offset in the chunk), so a table of
-// a million five-column rows costs its text plus about 13 bytes a row.
+// across chunks: for each cell a LEB128 number, the cell's head:
+//   0                 NULL;
+//   2 × length + 1    the text follows, `length` bytes;
+//   2 × d (d ≥ 1)     the same text as this column's cell d rows before,
+//                     which holds it itself (store/repeated_texts.h).
+// A row is found through a 64-bit position (chunk index << 32 | offset in
+// the chunk), so a table of a million five-column rows costs its text,
+// repeated texts once, plus about 13 bytes a row. A repeat refers by rows,
+// not by place, so that tables read in shares join without being rewritten.
 struct DirectoryTable::Storage {
   static constexpr std::size_t kChunkBytes = 1 << 20;
 
@@ -22,6 +29,9 @@ struct DirectoryTable::Storage {
   std::vector<std::uint64_t> rowPositions;
   std::size_t textBytes = 0;
   std::size_t arenaBytes = 0;
+  // While rows are added: per column, the rows holding texts seen so far.
+  std::vector<RepeatedTexts> repeats;
+  std::vector<std::uint64_t> heads;  // of the row being added
 
   char* Reserve(std::size_t bytes) {
     if (chunks.empty() || chunkCapacity - chunkUsed < bytes) {
@@ -37,6 +47,11 @@ struct DirectoryTable::Storage {
     const std::uint64_t position = rowPositions[row];
     return chunks[position >> 32].get() + (position & 0xffffffffu);
   }
+
+  // The head of a row's cell, and where the cell's own text would begin.
+  const char* CellOf(std::size_t row, std::size_t column, std::uint64_t& head) const;
+  // The text a cell holds itself (its head says it does).
+  std::string_view OwnText(std::size_t row, std::size_t column) const;
 };
 
 namespace {
@@ -94,6 +109,22 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+const char* DirectoryTable::Storage::CellOf(std::size_t row, std::size_t column,
+                                            std::uint64_t& head) const {
+  const char* p = RowRecord(row);
+  for (std::size_t i = 0;; ++i) {
+    p = GetVarint(p, head);
+    if (i == column) return p;
+    if (head & 1) p += head >> 1;
+  }
+}
+
+std::string_view DirectoryTable::Storage::OwnText(std::size_t row, std::size_t column) const {
+  std::uint64_t head = 0;
+  const char* text = CellOf(row, column, head);
+  return {text, head >> 1};
+}
+
 DirectoryTable::DirectoryTable() : storage_(std::make_unique<Storage>()) {}
 
 DirectoryTable::DirectoryTable(std::vector<TableColumn> columns) : DirectoryTable() {
@@ -109,25 +140,41 @@ void DirectoryTable::AppendRow(const std::vector<std::optional<std::string_view>
   if (cells.size() != s.columns.size()) {
     throw std::invalid_argument("a row needs one cell per column");
   }
-  std::size_t recordBytes = 0;
+  std::size_t longest = 0;  // the record with every text in it
   std::size_t text = 0;
   for (const auto& cell : cells) {
-    recordBytes += cell ? VarintSize(cell->size() + 1) + cell->size() : 1;
+    longest += cell ? VarintSize(2 * cell->size() + 1) + cell->size() : 1;
     text += cell ? cell->size() : 0;
   }
-  if (recordBytes > 0xffffffffu || s.chunks.size() >= 0xffffffffu) {
+  if (longest > 0xffffffffu || s.chunks.size() >= 0xffffffffu) {
     throw std::length_error("a row too large for the table");
+  }
+  const std::size_t row = s.rowPositions.size();
+  if (s.repeats.size() != cells.size()) s.repeats.resize(cells.size());
+  s.heads.resize(cells.size());
+  std::size_t recordBytes = 0;
+  for (std::size_t column = 0; column < cells.size(); ++column) {
+    const auto& cell = cells[column];
+    std::uint64_t head = cell ? 2 * cell->size() + 1 : 0;
+    if (cell) {
+      const auto ownText = [&s, column](std::size_t earlier) {
+        return s.OwnText(earlier, column);
+      };
+      if (const auto earlier = s.repeats[column].Find(*cell, row, ownText)) {
+        head = 2 * (row - *earlier);
+      }
+    }
+    s.heads[column] = head;
+    recordBytes += VarintSize(head) + ((head & 1) ? cell->size() : 0);
   }
   char* out = s.Reserve(recordBytes);
   s.rowPositions.push_back(std::uint64_t(s.chunks.size() - 1) << 32 | s.chunkUsed);
-  for (const auto& cell : cells) {
-    if (!cell) {
-      out = PutVarint(out, 0);
-      continue;
+  for (std::size_t column = 0; column < cells.size(); ++column) {
+    out = PutVarint(out, s.heads[column]);
+    if ((s.heads[column] & 1) && !cells[column]->empty()) {
+      std::memcpy(out, cells[column]->data(), cells[column]->size());
+      out += cells[column]->size();
     }
-    out = PutVarint(out, cell->size() + 1);
-    if (!cell->empty()) std::memcpy(out, cell->data(), cell->size());
-    out += cell->size();
   }
   s.chunkUsed += recordBytes;
   s.textBytes += text;
@@ -158,6 +205,9 @@ void DirectoryTable::AppendTable(DirectoryTable&& tail) {
 
 void DirectoryTable::ShrinkToFit() {
   storage_->rowPositions.shrink_to_fit();
+  // Rows added after this look for repeats afresh.
+  storage_->repeats = {};
+  storage_->heads = {};
 }
 
 const std::vector<TableColumn>& DirectoryTable::Columns() const {
@@ -182,15 +232,11 @@ std::optional<std::string_view> DirectoryTable::Cell(std::size_t row, std::size_
   if (row >= RowCount() || column >= ColumnCount()) {
     throw std::out_of_range("no such cell in the directory table");
   }
-  const char* p = storage_->RowRecord(row);
   std::uint64_t head = 0;
-  for (std::size_t i = 0;; ++i) {
-    p = GetVarint(p, head);
-    if (i == column) break;
-    if (head > 0) p += head - 1;
-  }
+  const char* text = storage_->CellOf(row, column, head);
   if (head == 0) return std::nullopt;
-  return std::string_view(p, head - 1);
+  if (head & 1) return std::string_view(text, head >> 1);
+  return storage_->OwnText(row - (head >> 1), column);
 }
 
 std::size_t DirectoryTable::TextBytes() const {

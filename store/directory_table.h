@@ -54,7 +54,8 @@ class DirectoryTable {
   // Throws std::out_of_range for a row or column the table does not have.
   std::optional<std::string_view> Cell(std::size_t row, std::size_t column) const;
 
-  // Bytes of UTF-8 text held, and bytes the table takes in all, for memory
+  // Bytes of UTF-8 text in the cells (a text in many cells counted in
+  // each, though held once), and bytes the table takes in all, for memory
   // figures.
   std::size_t TextBytes() const;
   std::size_t MemoryBytes() const;

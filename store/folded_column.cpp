@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -77,10 +78,27 @@ class ValueTable {
 
 }  // namespace
 
+// Room for the folded text of every row and a start for each, reserved at
+// once: grown as values come, the block would be copied each time it
+// doubles, and the old and the new block (with a million names, each tens
+// of megabytes) would be held together at the moment the index's other
+// columns and the window's lists are sorting too. Reserved room the column
+// never writes to is address space only, not memory. Folding keeps most
+// text's length; text that folds longer grows the block as before.
+void FoldedColumn::ReserveForValues(const DirectoryTable& table, std::size_t column) {
+  std::size_t bytes = 0;
+  for (std::size_t row = 0; row < table.RowCount(); ++row) {
+    bytes += table.Cell(row, column).value_or(std::string_view()).size();
+  }
+  text_.reserve(bytes);
+  starts_.reserve(table.RowCount() + 1);
+}
+
 // Gathers the rows by equal folded text, in one pass.
 void FoldedColumn::FoldValues(const DirectoryTable& table, std::size_t column) {
   const std::size_t rows = table.RowCount();
   valueOfRow_.reserve(rows);
+  ReserveForValues(table, column);
   ValueTable values;
   const auto textOf = [this](std::uint32_t value) { return ValueText(value); };
   for (std::size_t row = 0; row < rows; ++row) {
@@ -108,8 +126,11 @@ void FoldedColumn::FoldValues(const DirectoryTable& table, std::size_t column) {
     valueOfRow_.push_back(*slot - 1);
     values.Added(textOf);
   }
-  text_.shrink_to_fit();
-  starts_.shrink_to_fit();
+  // Room reserved and never written costs no memory, but shrinking copies
+  // what was written: only worth it where most of the room went unused
+  // (a column of a hundred organisations, not one of a million names).
+  if (2 * text_.size() < text_.capacity()) text_.shrink_to_fit();
+  if (2 * starts_.size() < starts_.capacity()) starts_.shrink_to_fit();
 }
 
 std::size_t FoldedColumn::ValueHolding(std::size_t offset, std::size_t fromValue) const {
@@ -226,8 +247,11 @@ void FoldedColumn::SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfVa
   const std::size_t count = ValueCount();
   const std::size_t chunks = parallel::ChunkCount(count);
   // Each chunk writes its heads from its own first place on; they are then
-  // closed up in place, so that no second copy of them is ever made.
-  std::vector<parallel::KeyHead> heads(count);
+  // closed up in place, so that no second copy of them is ever made. Room
+  // no chunk writes to (a column of telephone numbers, which spell as they
+  // read, writes none) is never touched, and so takes no memory.
+  auto room = std::make_unique_for_overwrite<parallel::KeyHead[]>(count);
+  const std::span<parallel::KeyHead> all(room.get(), count);
   std::vector<std::size_t> found(chunks, 0);
   parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
     std::size_t place = first;
@@ -235,18 +259,18 @@ void FoldedColumn::SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfVa
       const auto number = static_cast<std::uint32_t>(value);
       const std::string text = SpelledValue(number);
       if (text == ValueText(number)) continue;
-      heads[place++] = parallel::HeadOfKey(text, number);
+      all[place++] = parallel::HeadOfKey(text, number);
     }
     found[chunk] = place - first;
   });
   std::size_t kept = 0;
   for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-    const auto first = heads.begin() + std::ptrdiff_t(count * chunk / chunks);
-    std::copy(first, first + std::ptrdiff_t(found[chunk]), heads.begin() + std::ptrdiff_t(kept));
+    const auto first = all.begin() + std::ptrdiff_t(count * chunk / chunks);
+    std::copy(first, first + std::ptrdiff_t(found[chunk]), all.begin() + std::ptrdiff_t(kept));
     kept += found[chunk];
   }
-  heads.resize(kept);
-  heads.shrink_to_fit();
+  if (kept == 0) return;
+  const std::span<parallel::KeyHead> heads = all.first(kept);
   const std::vector<std::uint8_t> sameAsBefore = parallel::SortByKeyHeads(
       heads, [&](std::uint32_t value, std::string& key) { key = SpelledValue(value); });
   // Values that spell alike share one run, and so one place.
@@ -257,7 +281,7 @@ void FoldedColumn::SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfVa
     run[heads[i].item] = static_cast<std::uint32_t>(next.size() - 1);
     next.back() += rowsOfValue[heads[i].item];
   }
-  heads = {};
+  room.reset();
   std::uint32_t place = 0;
   for (std::uint32_t& start : next) place += std::exchange(start, place);
   bySpelling_.resize(place);

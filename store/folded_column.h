@@ -77,6 +77,7 @@ class FoldedColumn {
  private:
   static constexpr std::uint32_t kNoValue = std::numeric_limits<std::uint32_t>::max();
 
+  void ReserveForValues(const DirectoryTable& table, std::size_t column);
   void FoldValues(const DirectoryTable& table, std::size_t column);
   void SortRowsByText(const std::vector<std::uint32_t>& rowsOfValue);
   void SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfValue);

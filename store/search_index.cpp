@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "background/turn.h"
 #include "parallel/parallel_work.h"
 
 namespace store {
@@ -21,6 +22,7 @@ SearchIndex::SearchIndex(const DirectoryTable& table, const KeyColumns& keys) {
   // lookup would wait for them.
   std::vector<std::exception_ptr> failures(columns_.size());
   const auto build = [&](std::size_t i) {
+    const background::Turn turn(background::Urgency::UserWaits, table.RowCount());
     try {
       columns_[i].second =
           std::make_unique<FoldedColumn>(table, columns_[i].first, true, spellings[i]);

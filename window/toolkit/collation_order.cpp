@@ -106,14 +106,17 @@ std::string CollationKey(std::string_view text) {
   return key;
 }
 
-std::vector<std::uint32_t> CollationOrder(std::size_t count, const TextOf& textOf) {
+Collated CollationOrder(std::size_t count, const TextOf& textOf) {
   bool inByteOrder = true;
   for (std::uint32_t i = 0; i < count && inByteOrder; ++i) inByteOrder = InByteOrder(textOf(i));
-  if (inByteOrder) return ByteOrder(count, textOf);
+  if (inByteOrder) return {ByteOrder(count, textOf), true};
   // A million keys at once would take several times the texts' size: the
   // sort holds a head of each and makes the whole keys again for ties.
-  return parallel::OrderByKey(
-      count, [&textOf](std::uint32_t i, std::string& key) { MakeCollationKey(textOf(i), key); });
+  return {parallel::OrderByKey(count,
+                               [&textOf](std::uint32_t i, std::string& key) {
+                                 MakeCollationKey(textOf(i), key);
+                               }),
+          false};
 }
 
 }  // namespace window::toolkit

@@ -17,7 +17,15 @@ namespace window::toolkit {
 // texts that the collation holds equal keep the order of their numbers.
 // textOf is called from several threads at once.
 using TextOf = std::function<std::string_view(std::uint32_t)>;
-std::vector<std::uint32_t> CollationOrder(std::size_t count, const TextOf& textOf);
+struct Collated {
+  std::vector<std::uint32_t> order;
+  // Every text is a telephone number as usually written (spaces, "+" and
+  // ASCII digits alone), which the collation orders as their bytes: the
+  // order is then also that of their code points, and of their case-folded
+  // texts, which are the texts themselves.
+  bool byBytes = false;
+};
+Collated CollationOrder(std::size_t count, const TextOf& textOf);
 
 // The sort key of one UTF-8 text under that order: keys compare as bytes
 // the way the texts are ordered.

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "background/turn.h"
 #include "background/run_in_background.h"
 #include "memory/freed_memory.h"
 #include "parallel/order_by_key.h"
@@ -201,8 +202,17 @@ void EntryList::Sort() {
   offsets_.shrink_to_fit();
   refs_.shrink_to_fit();
 
-  BuildEntries(CollationOrder(strings, [this](std::uint32_t id) { return StringAt(id); }), counts);
-  BuildFoldIndex();
+  const background::Turn turn(background::Urgency::UserWaits, strings);
+  Collated collated = CollationOrder(strings, [this](std::uint32_t id) { return StringAt(id); });
+  BuildEntries(collated.order, counts);
+  if (collated.byBytes) {
+    // Telephone numbers: their fold order is the order just made, and
+    // a second million-entry sort beside the other lists' is saved.
+    foldOrder_ = std::move(collated.order);
+    blockEarliest_ = BlockEarliest(foldOrder_);
+  } else {
+    BuildFoldIndex();
+  }
   StartSpellingIndex();
 }
 
@@ -252,12 +262,33 @@ void EntryList::FinishSpellingIndex() const {
   if (spellingBuild_.valid()) spellingBuild_.wait();
 }
 
+// Whether every string spells as it folds (a list of telephone numbers):
+// the spelling order is then the fold order, and needs no sort of its own.
+bool EntryList::AllSpellAsFolded() const {
+  std::atomic<bool> differs{false};
+  RunInChunks(StringCount(), ChunkCount(StringCount()),
+              [&](std::size_t, std::size_t first, std::size_t last) {
+                for (auto id = static_cast<StringId>(first); id < last; ++id) {
+                  if (differs.load(std::memory_order_relaxed)) return;
+                  if (SpelledText(id) != FoldedText(id)) differs = true;
+                }
+              });
+  return !differs;
+}
+
 // Reads the list, which nothing changes meanwhile, and writes only the
 // spelling index, which nothing reads meanwhile.
 void EntryList::BuildSpellingIndex() {
-  spellingOrder_ = parallel::OrderByKey(
-      StringCount(), [this](std::uint32_t id, std::string& key) { key = SpelledText(id); });
-  spellingBlockEarliest_ = BlockEarliest(spellingOrder_);
+  const background::Turn turn(background::Urgency::UserNotWaiting, StringCount());
+  spellingIsFold_ = AllSpellAsFolded();
+  if (spellingIsFold_) {
+    spellingOrder_ = {};
+    spellingBlockEarliest_ = {};
+  } else {
+    spellingOrder_ = parallel::OrderByKey(
+        StringCount(), [this](std::uint32_t id, std::string& key) { key = SpelledText(id); });
+    spellingBlockEarliest_ = BlockEarliest(spellingOrder_);
+  }
   spellingReady_.store(true, std::memory_order_release);
 }
 
@@ -343,16 +374,17 @@ qsizetype EntryList::FindPrefixBySpelling(QStringView text) const {
     if (const std::optional<qsizetype> scanned = ScanBySpelling(spelled)) return *scanned;
   }
   FinishSpellingIndex();
-  const auto first = std::partition_point(spellingOrder_.begin(), spellingOrder_.end(),
+  const std::vector<StringId>& order = spellingIsFold_ ? foldOrder_ : spellingOrder_;
+  const std::vector<std::uint32_t>& blocks =
+      spellingIsFold_ ? blockEarliest_ : spellingBlockEarliest_;
+  const auto first = std::partition_point(order.begin(), order.end(),
                                           [&](StringId id) { return SpelledText(id) < spelled; });
-  const auto last = std::partition_point(first, spellingOrder_.end(), [&](StringId id) {
-    return SpelledText(id).starts_with(spelled);
-  });
+  const auto last = std::partition_point(
+      first, order.end(), [&](StringId id) { return SpelledText(id).starts_with(spelled); });
   if (first == last) return -1;
   const std::uint32_t place =
-      EarliestExamined(spellingOrder_, spellingBlockEarliest_,
-                       static_cast<std::size_t>(first - spellingOrder_.begin()),
-                       static_cast<std::size_t>(last - spellingOrder_.begin()));
+      EarliestExamined(order, blocks, static_cast<std::size_t>(first - order.begin()),
+                       static_cast<std::size_t>(last - order.begin()));
   return place == kExaminedLast ? 0 : static_cast<qsizetype>(place);
 }
 

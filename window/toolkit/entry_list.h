@@ -105,6 +105,7 @@ class EntryList {
   // The spelling index is built on a thread of its own after each sort;
   // anything that changes the list, or reads the index, waits for it first.
   void StartSpellingIndex();
+  bool AllSpellAsFolded() const;
   void BuildSpellingIndex();
   void FinishSpellingIndex() const;
   std::string SpelledText(StringId id) const;
@@ -142,6 +143,7 @@ class EntryList {
   // per block the earliest place in examination order, as above. Texts are
   // folded again when searched rather than kept folded a second time.
   text::SpellingFold spelling_;
+  bool spellingIsFold_ = false;  // every string spells as it folds: foldOrder_ serves
   std::vector<StringId> spellingOrder_;
   std::vector<std::uint32_t> spellingBlockEarliest_;
   std::atomic<bool> spellingReady_{true};  // the index is complete
