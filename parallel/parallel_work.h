@@ -64,16 +64,16 @@ void SortInParts(Iterator first, Iterator last, std::size_t threads, Less& less)
     std::sort(first, last, less);
     return;
   }
-  const auto pivot = SortPivot(first, last, less);
-  const Iterator equal = std::partition(first, last, [&](const auto& x) { return less(x, pivot); });
+  using Item = typename std::iterator_traits<Iterator>::value_type;
+  const Item pivot = SortPivot(first, last, less);
+  const Iterator equal = std::partition(first, last, [&](const Item& x) { return less(x, pivot); });
   const Iterator after =
-      std::partition(equal, last, [&](const auto& x) { return !less(pivot, x); });
-  // Threads for each side in proportion to its items.
+      std::partition(equal, last, [&](const Item& x) { return !less(pivot, x); });
   const auto total = std::size_t((equal - first) + (last - after));
+  if (total == 0) return;  // every item equal to the pivot
+  // Threads for each side in proportion to its items.
   const std::size_t before =
-      total == 0 ? 0
-                 : std::clamp<std::size_t>(threads * std::size_t(equal - first) / total, 1,
-                                           threads - 1);
+      std::clamp<std::size_t>(threads * std::size_t(equal - first) / total, 1, threads - 1);
   RunInChunks(2, 2, [&](std::size_t side, std::size_t, std::size_t) {
     if (side == 0) {
       SortInParts(first, equal, before, less);

@@ -157,9 +157,7 @@ void DirectoryTable::AppendRow(const std::vector<std::optional<std::string_view>
     const auto& cell = cells[column];
     std::uint64_t head = cell ? 2 * cell->size() + 1 : 0;
     if (cell) {
-      const auto ownText = [&s, column](std::size_t earlier) {
-        return s.OwnText(earlier, column);
-      };
+      const auto ownText = [&s, column](std::size_t earlier) { return s.OwnText(earlier, column); };
       if (const auto earlier = s.repeats[column].Find(*cell, row, ownText)) {
         head = 2 * (row - *earlier);
       }

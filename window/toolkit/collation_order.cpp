@@ -112,10 +112,9 @@ Collated CollationOrder(std::size_t count, const TextOf& textOf) {
   if (inByteOrder) return {ByteOrder(count, textOf), true};
   // A million keys at once would take several times the texts' size: the
   // sort holds a head of each and makes the whole keys again for ties.
-  return {parallel::OrderByKey(count,
-                               [&textOf](std::uint32_t i, std::string& key) {
-                                 MakeCollationKey(textOf(i), key);
-                               }),
+  return {parallel::OrderByKey(
+              count,
+              [&textOf](std::uint32_t i, std::string& key) { MakeCollationKey(textOf(i), key); }),
           false};
 }
 

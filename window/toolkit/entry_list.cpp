@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "background/turn.h"
 #include "background/run_in_background.h"
+#include "background/turn.h"
 #include "memory/freed_memory.h"
 #include "parallel/order_by_key.h"
 #include "parallel/parallel_work.h"

@@ -154,10 +154,12 @@ TEST(EntryList, ListSearchAgreesWithPlainExaminationOnTrickyTexts) {
 // The looser search by spelling, the first entry at or after a text, and the
 // rank among equal entries, each against a plain reading of its rule over
 // random lists of the letters typists confuse.
-TEST(EntryList, SpellingSearchLowerBoundAndRankAgreeWithPlainReadings) {
-  const QStringList pieces = {"ا", "أ", "إ", "ٱ", "ب", "بَ", "ة", "ه", "ي", "ى",
-                              "ئ", "٠", "0", "۱", "1", "a", "A", "ـ", " ", "-"};
-  RandomTexts random(pieces);
+// Letters that spell alike, and telephone numbers, whose lists take their
+// fold and spelling orders from their collation order.
+class SearchesAgreeWithPlainReadings : public testing::TestWithParam<QStringList> {};
+
+TEST_P(SearchesAgreeWithPlainReadings, SpellingSearchLowerBoundAndRank) {
+  RandomTexts random(GetParam());
   const auto pick = [&](qsizetype n) { return random.Below(n); };
   const auto randomText = [&](int maxLength) { return random.Text(maxLength); };
   QCollator collator(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
@@ -182,6 +184,7 @@ TEST(EntryList, SpellingSearchLowerBoundAndRankAgreeWithPlainReadings) {
           }
         }
         ASSERT_EQ(list.FindPrefixBySpelling(text), expected) << text.toStdString();
+        ASSERT_EQ(list.FindPrefix(text), ExaminePlainly(entries, text)) << text.toStdString();
         // By sort keys: QCollator::compare puts the empty text before a
         // text of ignorable characters (a tatweel), which its keys do not.
         const QCollatorSortKey key = collator.sortKey(text);
@@ -198,6 +201,13 @@ TEST(EntryList, SpellingSearchLowerBoundAndRankAgreeWithPlainReadings) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SearchesAgreeWithPlainReadings,
+    testing::Values(QStringList{"ا", "أ", "إ", "ٱ", "ب", "بَ", "ة", "ه", "ي", "ى",
+                                "ئ", "٠", "0", "۱", "1", "a", "A", "ـ", " ", "-"},
+                    QStringList{"+", " ", "0", "5", "9"},  // telephone numbers as written
+                    QStringList{"0", "1", "5"}));          // ... and digits alone
 
 // A list large enough to be sorted in pieces on several threads comes out in
 // the order QCollator gives for Arabic without regard to letter case.
