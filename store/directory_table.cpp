@@ -149,6 +149,9 @@ void DirectoryTable::AppendRow(const std::vector<std::optional<std::string_view>
   if (longest > 0xffffffffu || s.chunks.size() >= 0xffffffffu) {
     throw std::length_error("a row too large for the table");
   }
+  // Room first: once a repeat finder has taken this row as holding a text,
+  // the row must be there.
+  char* out = s.Reserve(longest);
   const std::size_t row = s.rowPositions.size();
   if (s.repeats.size() != cells.size()) s.repeats.resize(cells.size());
   s.heads.resize(cells.size());
@@ -165,7 +168,6 @@ void DirectoryTable::AppendRow(const std::vector<std::optional<std::string_view>
     s.heads[column] = head;
     recordBytes += VarintSize(head) + ((head & 1) ? cell->size() : 0);
   }
-  char* out = s.Reserve(recordBytes);
   s.rowPositions.push_back(std::uint64_t(s.chunks.size() - 1) << 32 | s.chunkUsed);
   for (std::size_t column = 0; column < cells.size(); ++column) {
     out = PutVarint(out, s.heads[column]);
