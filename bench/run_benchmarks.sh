@@ -17,7 +17,7 @@ build=${MARVELAN_BENCH_BUILD:-$top/build-bench}
 results=$build/bench-results
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000 100000 1000000)
-process_runs=3
+process_runs=7
 
 echo "== building (Release) into $build =="
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMARVELAN_BUILD_TESTS=OFF >/dev/null
