@@ -348,21 +348,51 @@ qsizetype EntryList::FindPrefix(QStringView text) const {
 
 // Entries in the list search's order: entry 1 to the last, then entry 0;
 // the first of equal entries stands for them all (entry 0's text, when
-// entry 1 holds it too, is tried at entry 1).
+// entry 1 holds it too, is tried at entry 1). Places in that order are
+// counted from 1 (entry `place % count`).
+bool EntryList::SpellsAtPlace(std::size_t place, std::string_view spelled) const {
+  const std::size_t n = place % entries_.size();
+  if (n > 1 && entries_[n] == entries_[n - 1]) return false;
+  return text::SpellingFoldedStartsWith(StringAt(entries_[n]), spelled, spelling_);
+}
+
+// The first places on this thread, where most scans end; the rest, when
+// the text begins no entry there, on all cores, the earliest match winning
+// (one thread through a million entries that match nothing would hold the
+// window for a quarter of a second).
 std::optional<qsizetype> EntryList::ScanBySpelling(std::string_view spelled) const {
   constexpr std::size_t kEntriesBetweenLooks = 4096;  // at the index being ready
+  constexpr std::size_t kScannedHere = 16384;
   const std::size_t count = entries_.size();
-  for (std::size_t examined = 1; examined <= count; ++examined) {
-    if (examined % kEntriesBetweenLooks == 0 && spellingReady_.load(std::memory_order_acquire)) {
-      return std::nullopt;
-    }
-    const std::size_t n = examined % count;
-    if (n > 1 && entries_[n] == entries_[n - 1]) continue;
-    if (text::SpellingFoldedStartsWith(StringAt(entries_[n]), spelled, spelling_)) {
-      return static_cast<qsizetype>(n);
-    }
+  const auto ready = [this] { return spellingReady_.load(std::memory_order_acquire); };
+  const std::size_t here = std::min(count + 1, kScannedHere);
+  for (std::size_t place = 1; place < here; ++place) {
+    if (place % kEntriesBetweenLooks == 0 && ready()) return std::nullopt;
+    if (SpellsAtPlace(place, spelled)) return static_cast<qsizetype>(place % count);
   }
-  return -1;
+  if (here > count) return -1;
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  std::atomic<std::size_t> earliest{kNone};
+  std::atomic<bool> indexReady{false};
+  const std::size_t rest = count + 1 - here;
+  RunInChunks(rest, ChunkCount(rest), [&](std::size_t, std::size_t first, std::size_t last) {
+    for (std::size_t place = here + first; place < here + last; ++place) {
+      if (place >= earliest.load(std::memory_order_relaxed) || indexReady) return;
+      if (place % kEntriesBetweenLooks == 0 && ready()) {
+        indexReady = true;
+        return;
+      }
+      if (!SpellsAtPlace(place, spelled)) continue;
+      std::size_t known = earliest.load(std::memory_order_relaxed);
+      while (place < known && !earliest.compare_exchange_weak(known, place)) {
+      }
+      return;
+    }
+  });
+  // A part cut short by the index being ready may have held an earlier match.
+  if (indexReady) return std::nullopt;
+  if (earliest == kNone) return -1;
+  return static_cast<qsizetype>(earliest % count);
 }
 
 qsizetype EntryList::FindPrefixBySpelling(QStringView text) const {

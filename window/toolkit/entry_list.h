@@ -112,6 +112,7 @@ class EntryList {
   // The spelling search over the entries themselves, in the list search's
   // order; nothing if the index becomes ready first.
   std::optional<qsizetype> ScanBySpelling(std::string_view spelled) const;
+  bool SpellsAtPlace(std::size_t place, std::string_view spelled) const;
 
   // Distinct texts in UTF-8. String k is text refs_[k] & ~kInColumn of
   // column_ when that bit is set, and otherwise the list's own copy c =

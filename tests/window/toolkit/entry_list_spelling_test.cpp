@@ -1,11 +1,12 @@
 // The list's spelling search, asked straight after a sort while its index
-// is still being built (it scans the entries meanwhile) and again once the
+// is not yet built (it scans the entries meanwhile) and again once the
 // index is in use: both answer as a plain examination of the entries does.
 #include <gtest/gtest.h>
 
 #include <QStringList>
 #include <string>
 
+#include "background/turn.h"
 #include "tests/support/qt_printing.h"
 #include "text/spelling_fold.h"
 #include "window/toolkit/entry_list.h"
@@ -37,13 +38,19 @@ TEST(EntryListSpelling, AnswersAlikeWhileItsIndexIsBuildingAndAfter) {
                                u"مؤمن", u"آمنة", u"يحيى"}) {
     list.Add(QString::fromUtf16(text));
   }
-  list.Sort();
   const QStringList typed = {
       u"احمد"_qs, u"ابراهيم"_qs,   u"فاطمه"_qs, u"مومن"_qs,     u"امنه"_qs,           u"يحيي"_qs,
       u"٠٠٠٠"_qs, u"FILLER 09"_qs, u"فَاطِمَة"_qs, u"filler x"_qs, u"احمد سالم خالد"_qs,
   };
   QList<qsizetype> whileBuilding, expected;
-  for (const QString& text : typed) whileBuilding << list.FindPrefixBySpelling(text);
+  {
+    // While work the user waits for is under way the index is not begun:
+    // every search here scans, the late entries on several threads.
+    const background::Turn userWaits(background::Urgency::UserWaits,
+                                     background::kItemsNeedingATurn);
+    list.Sort();
+    for (const QString& text : typed) whileBuilding << list.FindPrefixBySpelling(text);
+  }
   for (const QString& text : typed) expected << ExaminePlainly(list, text);
   EXPECT_EQ(whileBuilding, expected);
   QList<qsizetype> indexed;
