@@ -38,12 +38,3 @@ TEST(OffscreenInAPlasmaSession, LeavesPlasmasLayoutAlone) {
 
 }  // namespace
 }  // namespace keyboard_test
-
-int main(int argc, char** argv) {
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
