@@ -18,9 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -34,6 +32,7 @@
 #include "store/functions.h"
 #include "tests/faults/file_fingerprint.h"
 #include "tests/support/damaged_files.h"
+#include "tests/support/run_as_nobody.h"
 #include "tests/support/temporary_folder.h"
 #include "tools/mkdb/mkdb.h"
 #include "window/directory_setup.h"
@@ -395,28 +394,15 @@ void SkipRow(const Fault& fault, const std::string& why) {
 // Runs one row of the table as the user nobody, through this same test
 // program: as root every file can be read.
 void RunAsNobody(const Fault& fault) {
-  if (QStandardPaths::findExecutable("setpriv").isEmpty()) {
-    SkipRow(fault, "running as root and setpriv is missing, so no file is unreadable");
+  QProcessEnvironment row;
+  row.insert("MARVELAN_FAULT_ROW", fault.name);
+  const testsupport::RunAsNobody run =
+      testsupport::RunTestAsNobody("FaultTable.WhatTheUserSees", row);
+  if (run.ended == testsupport::RunAsNobody::Ended::CannotBecomeNobody) {
+    SkipRow(fault, "running as root and cannot become nobody: " + run.output);
     return;
   }
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("MARVELAN_FAULT_ROW", fault.name);
-  env.insert("TMPDIR", "/tmp");
-  env.insert("HOME", "/tmp");
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                          QCoreApplication::applicationFilePath(),
-                          "--gtest_filter=FaultTable.WhatTheUserSees"});
-  ASSERT_TRUE(child.waitForFinished(120'000)) << "the run as nobody did not end";
-  const QByteArray output = child.readAll();
-  if (child.exitCode() != 0 && output.contains("setpriv: ")) {
-    SkipRow(fault, "running as root and cannot become nobody: " + output.toStdString());
-    return;
-  }
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  EXPECT_EQ(run.ended, testsupport::RunAsNobody::Ended::Passed) << run.output;
 }
 
 TEST(FaultTable, WhatTheUserSees) {
