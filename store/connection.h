@@ -1,4 +1,4 @@
-// DirConnection: the program's one connection to the directory file.
+// Connection: the program's one connection to the directory file.
 //
 // Opening it reads the whole table `tel` into memory; cursors work on that
 // copy. When the file changes on disk, the next cursor open starts a fresh

@@ -16,34 +16,16 @@
 
 namespace window {
 
-namespace {
-
-// The control of the window by its name, or `laidOut` if the window has no
-// control of that name.
-template <typename Control>
-Control& ControlNamed(QWidget& window, std::string_view name, Control* laidOut) {
-  auto* control =
-      window.findChild<Control*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
-  return control ? *control : *laidOut;
-}
-
-}  // namespace
-
 SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
     : QWidget(parent), functions_(functions), layout_(layout::BuildSearchLayout(*this)) {
   for (std::size_t i = 0; i < kSearchBoxes.size(); ++i) {
-    auto* box =
-        new toolkit::SearchBox(ControlNamed(*this, kSearchBoxes[i].box, layout_.searchBoxes.at(i)),
-                               kSearchBoxes[i].spelling);
+    auto* box = new toolkit::SearchBox(*layout_.searchBoxes.at(i), kSearchBoxes[i].spelling);
     box->OnGotFocus([this] { GotFocus(); });
     box->OnChange([this, i] { ShowRecord(i); });
     box->OnClick([this, i](qsizetype entry) { ShowPickedRecord(i, entry); });
     box->OnKeyPress([this, i](QString& key) { CompleteEntry(i, key); });
     box->OnStepMatch([this](int direction) { StepMatch(direction); });
     boxes_[i] = box;
-  }
-  for (std::size_t i = 0; i < kValueLabels.size(); ++i) {
-    layout_.valueLabels[i] = &ControlNamed(*this, kValueLabels[i].label, layout_.valueLabels[i]);
   }
   connect(&functions_, &store::Functions::ReloadFinished, this,
           &SearchWindow::ShowDirectoryProblem);
