@@ -1,9 +1,10 @@
 // The one way the program runs work off the thread that asks for it: the
-// work on a thread of its own, its result in a QFuture the asker may wait on
+// work on a thread of the pool of its priority (worker_pool.h), its result
+// in a QFuture the asker may wait on
 // when it needs it, and, for RunThen, a continuation on a QObject's thread
 // through that thread's event loop.
 //
-// When no thread can be had, the work runs on the calling thread before
+// When no pool thread exists or can be made, the work runs on the calling thread before
 // Run or RunThen returns (at the caller's priority), and everything after
 // goes as it would have: the future is ready, the continuation still comes
 // through the event loop. Work that must never run on the asking thread (a
@@ -12,8 +13,9 @@
 // cancelled and the continuation never comes. Callers have no fallback of
 // their own to write.
 //
-// The threads are detached: whatever the work needs it must own or share
-// (a shared_ptr), and the program's end does not wait for it by itself.
+// The pool's threads are never joined: whatever the work needs it must own
+// or share (a shared_ptr), and the program's end does not wait for it by
+// itself.
 #pragma once
 
 #include <QFuture>
@@ -28,6 +30,7 @@
 
 namespace background {
 
+// Work started by work below the window runs below it too.
 enum class Priority {
   AsTheWindow,     // the user is waiting for it
   BelowTheWindow,  // the user is not waiting for it yet (thread_priority.h)
@@ -47,7 +50,7 @@ class Job {
   virtual void Skip() = 0;
 };
 
-// Runs `job` on a thread of its own, which then destroys it; or, when no
+// Runs `job` on a pool thread, which then destroys it; or, when no pool
 // thread can be had, here or not at all as `noThread` says.
 void Start(std::unique_ptr<Job> job, Priority priority, NoThread noThread);
 

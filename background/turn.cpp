@@ -3,6 +3,8 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "background/worker_pool.h"
+
 namespace background {
 namespace {
 
@@ -29,7 +31,8 @@ Turn::Turn(Urgency urgency, std::size_t items) {
     held_ = Held::Urgent;
     return;
   }
-  turns.changed.wait(lock, [&] { return !turns.exclusive && turns.urgent == 0; });
+  WhileBlocked(
+      [&] { turns.changed.wait(lock, [&] { return !turns.exclusive && turns.urgent == 0; }); });
   turns.exclusive = true;
   held_ = Held::Exclusive;
 }

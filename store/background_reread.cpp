@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "background/run_in_background.h"
+#include "background/worker_pool.h"
 #include "store/background_work.h"
 
 namespace store {
@@ -36,7 +37,9 @@ std::shared_ptr<BackgroundReread> BackgroundReread::Start(reading::ReadRequest r
 
 bool BackgroundReread::Run(const reading::ReadRequest& request, const KeyColumns& keys,
                            const Known& known) {
-  const reading::FileStamp stamp = reading::StampOf(request.filePath);
+  reading::FileStamp stamp;
+  // A folder that has stopped answering holds the stat, not the pool.
+  background::WhileBlocked([&] { stamp = reading::StampOf(request.filePath); });
   {
     const std::lock_guard lock(mutex_);
     stamp_ = stamp;
