@@ -54,6 +54,16 @@ void SearchWindow::setVisible(bool visible) {
   QWidget::setVisible(visible);
 }
 
+void SearchWindow::FillListsOnceRead() {
+  listsAwaitDirectory_ = false;
+  for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) {
+    RunStep([this, box] { functions_.OpenWholeTable(CursorOf(box)); });
+    FillList(box, nullptr);
+  }
+  for (toolkit::SearchBox* box : boxes_) box->StartSortingList();
+  for (toolkit::SearchBox* box : boxes_) box->SortList();
+}
+
 store::Cursor& SearchWindow::CursorOf(std::size_t box) const {
   return functions_.KeyCursor(kSearchBoxes[box].keyColumn);
 }
@@ -70,6 +80,7 @@ bool SearchWindow::Load() {
     startUpAbandoned_ = true;
     return false;
   }
+  listsAwaitDirectory_ = functions_.Problem().has_value();
   for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) {
     RunStep([this, box] { functions_.OpenWholeTable(CursorOf(box)); });
   }
@@ -91,6 +102,7 @@ void SearchWindow::MoveFocusOnFrom(std::size_t box) {
 void SearchWindow::ShowDirectoryProblem() {
   const std::optional<store::StoreError> problem = functions_.Problem();
   if (!problem) {
+    if (listsAwaitDirectory_) FillListsOnceRead();
     directoryRead_ = true;
     Notice().setText({});
     Notice().setToolTip({});

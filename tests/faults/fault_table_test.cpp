@@ -134,10 +134,9 @@ const NoticeWords kDamaged{u"ملف الدليل تالف",
 const NoticeWords kNoTable{u"لا يحوي جدول الدليل tel", u"يجب أن يحوي الملف جدول الدليل باسم tel"};
 const NoticeWords kPassword{u"محميّ بكلمة مرور", u"احفظه دون كلمة مرور"};
 // Which read failed: the one at start-up, or the re-read of a changed file.
-const char16_t* const kListsEmpty = u"القوائم فارغة إلى أن تُصلح ذلك وتعيد تشغيل البرنامج";
+const char16_t* const kListsEmpty = u"القوائم فارغة إلى أن تُصلح ذلك، ثم تمتلئ وحدها";
 const char16_t* const kNotReadAgain = u"تعذّرت إعادة قراءة ملف الدليل بعد تغييره";
-const char16_t* const kLastCopy =
-    u"يجري البحث في آخر نسخة قُرئت منه، ويُقرأ الملف من جديد عند البحث التالي بعد إصلاحه";
+const char16_t* const kLastCopy = u"يجري البحث في آخر نسخة قُرئت منه، ويُقرأ الملف من جديد حين يُصلح";
 
 Make People() {
   return [](const std::string& p) { WriteDirectory(p, kPeopleCsv); };
