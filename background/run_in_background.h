@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QPromise>
 #include <QThread>
+#include <QThreadPool>
 #include <exception>
 #include <memory>
 #include <type_traits>
@@ -57,10 +58,26 @@ void Start(std::unique_ptr<Job> job, Priority priority, NoThread noThread);
 template <typename Work>
 using ResultOf = std::invoke_result_t<Work&>;
 
+// The thread pool a QFuture asks for whenever it is waited on (to run the
+// work itself if it has not begun, which ours never lets it): one that is
+// never destroyed, as Qt's global one is at the program's end, when the last
+// copies of the directory may still be let go of on a pool thread.
+QThreadPool* PoolForWaits();
+
+template <typename Result>
+QFutureInterface<Result> InterfaceForWork() {
+  QFutureInterface<Result> interface;
+  interface.setThreadPool(PoolForWaits());
+  return interface;
+}
+
 template <typename Work>
 class WorkJob final : public Job {
  public:
-  explicit WorkJob(Work work) : work_(std::move(work)) { promise_.start(); }
+  explicit WorkJob(Work work)
+      : work_(std::move(work)), promise_(InterfaceForWork<ResultOf<Work>>()) {
+    promise_.start();
+  }
   QFuture<ResultOf<Work>> Future() { return promise_.future(); }
 
   void Run() override {
@@ -95,6 +112,16 @@ QFuture<ResultOf<Work>> Run(Work work, Priority priority = Priority::AsTheWindow
   QFuture<ResultOf<Work>> future = job->Future();
   Start(std::move(job), priority, noThread);
   return future;
+}
+
+// Waits until the work is over, however it ended: its failure, if any, is
+// for whoever takes its result.
+template <typename Result>
+void WaitUntilOver(QFuture<Result> future) noexcept {
+  try {
+    future.waitForFinished();
+  } catch (...) {  // NOLINT(bugprone-empty-catch): the failure is the result's, taken elsewhere
+  }
 }
 
 // As Run, then then(result) (then() for work that returns nothing) on

@@ -10,9 +10,9 @@
 // thousand people is held, searched and sorted once.
 #pragma once
 
+#include <QFuture>
 #include <cstddef>
 #include <cstdint>
-#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -98,7 +98,7 @@ class FoldedColumn {
   // helper's QFuture: waiting on a QFuture asks Qt's global thread pool to
   // help, and that pool is gone when a copy let go of at the program's end
   // is destroyed on a thread of its own.
-  std::shared_future<void> spellingSorted_;
+  QFuture<void> spellingSorted_;
 };
 
 }  // namespace store

@@ -7,12 +7,12 @@
 // locale-aware (Arabic collation), ties in the order first added.
 #pragma once
 
+#include <QFuture>
 #include <QString>
 #include <QStringView>
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -151,7 +151,7 @@ class EntryList {
   // The build under way; the end waits for it, as it uses the members
   // above. (A std::future: waiting on a QFuture asks Qt's global thread
   // pool to help, and that pool may be gone by the time a list is.)
-  std::shared_future<void> spellingBuild_;
+  QFuture<void> spellingBuild_;
 };
 
 }  // namespace window::toolkit
