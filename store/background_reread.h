@@ -1,4 +1,4 @@
-// A look at the directory file on a thread of its own, and a read of it
+// A look at the directory file on a pool thread, and a read of it
 // when it has changed, so that the window never waits on the file system
 // (a network folder that stops answering blocks even a stat) and goes on
 // with the copy it has until a new one has arrived whole.

@@ -45,7 +45,7 @@ class SharedRead {
   SharedRead(const ReadRequest& request, std::uint32_t count)
       : request_(request), outcomes_(count) {}
 
-  // Starts every share on a thread of its own (one for which no thread can
+  // Starts every share on a pool thread (one for which no thread can
   // be had is read here, before the next is started).
   void Start(const ReadOneShare& readOne) {
     const auto count = std::uint32_t(outcomes_.size());

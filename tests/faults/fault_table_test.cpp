@@ -363,7 +363,7 @@ void RunFault(const Fault& fault) {
     fault.whileOpen(path);
     before = filetest::FingerprintOf(path);
     listing = QDir(folder).entryList(QDir::AllEntries | QDir::System);
-    shown.LookUp("H");  // sees the change, starts the re-read and does not wait for it
+    shown.LookUp("H");  // the re-read the watch starts does not hold it up
     EXPECT_EQ(shown.LabelsShown(), kHind) << "a lookup during the re-read uses the copy it has";
     QElapsedTimer rereading;
     rereading.start();

@@ -102,7 +102,7 @@ class EntryList {
                                  const std::vector<std::uint32_t>& blocks, std::size_t first,
                                  std::size_t last) const;
   std::vector<std::uint32_t> BlockEarliest(const std::vector<StringId>& order) const;
-  // The spelling index is built on a thread of its own after each sort;
+  // The spelling index is built in its turn (background/turn.h) after each sort;
   // anything that changes the list, or reads the index, waits for it first.
   void StartSpellingIndex();
   bool AllSpellAsFolded() const;

@@ -117,7 +117,7 @@ class SearchBox : public QObject {
 
   // Sorts entries added since the last time into the list now.
   void SortList();
-  // Starts that sorting on a thread of its own, for when the program has
+  // Starts that sorting on a pool thread, for when the program has
   // other work meanwhile (filling the next box); the box finishes it before
   // its list is next read, added to or shown.
   void StartSortingList();
