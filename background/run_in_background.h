@@ -1,9 +1,10 @@
 // The one way the program runs work off the thread that asks for it: the
-// work on a thread of its own, its result in a QFuture the asker may wait on
+// work on a thread of the pool of its priority (worker_pool.h), its result
+// in a QFuture the asker may wait on
 // when it needs it, and, for RunThen, a continuation on a QObject's thread
 // through that thread's event loop.
 //
-// When no thread can be had, the work runs on the calling thread before
+// When no pool thread exists or can be made, the work runs on the calling thread before
 // Run or RunThen returns (at the caller's priority), and everything after
 // goes as it would have: the future is ready, the continuation still comes
 // through the event loop. Work that must never run on the asking thread (a
@@ -12,8 +13,9 @@
 // cancelled and the continuation never comes. Callers have no fallback of
 // their own to write.
 //
-// The threads are detached: whatever the work needs it must own or share
-// (a shared_ptr), and the program's end does not wait for it by itself.
+// The pool's threads are never joined: whatever the work needs it must own
+// or share (a shared_ptr), and the program's end does not wait for it by
+// itself.
 #pragma once
 
 #include <QFuture>
@@ -21,6 +23,7 @@
 #include <QObject>
 #include <QPromise>
 #include <QThread>
+#include <QThreadPool>
 #include <exception>
 #include <memory>
 #include <type_traits>
@@ -28,6 +31,7 @@
 
 namespace background {
 
+// Work started by work below the window runs below it too.
 enum class Priority {
   AsTheWindow,     // the user is waiting for it
   BelowTheWindow,  // the user is not waiting for it yet (thread_priority.h)
@@ -47,17 +51,33 @@ class Job {
   virtual void Skip() = 0;
 };
 
-// Runs `job` on a thread of its own, which then destroys it; or, when no
+// Runs `job` on a pool thread, which then destroys it; or, when no pool
 // thread can be had, here or not at all as `noThread` says.
 void Start(std::unique_ptr<Job> job, Priority priority, NoThread noThread);
 
 template <typename Work>
 using ResultOf = std::invoke_result_t<Work&>;
 
+// The thread pool a QFuture asks for whenever it is waited on (to run the
+// work itself if it has not begun, which ours never lets it): one that is
+// never destroyed, as Qt's global one is at the program's end, when the last
+// copies of the directory may still be let go of on a pool thread.
+QThreadPool* PoolForWaits();
+
+template <typename Result>
+QFutureInterface<Result> InterfaceForWork() {
+  QFutureInterface<Result> interface;
+  interface.setThreadPool(PoolForWaits());
+  return interface;
+}
+
 template <typename Work>
 class WorkJob final : public Job {
  public:
-  explicit WorkJob(Work work) : work_(std::move(work)) { promise_.start(); }
+  explicit WorkJob(Work work)
+      : work_(std::move(work)), promise_(InterfaceForWork<ResultOf<Work>>()) {
+    promise_.start();
+  }
   QFuture<ResultOf<Work>> Future() { return promise_.future(); }
 
   void Run() override {
@@ -92,6 +112,16 @@ QFuture<ResultOf<Work>> Run(Work work, Priority priority = Priority::AsTheWindow
   QFuture<ResultOf<Work>> future = job->Future();
   Start(std::move(job), priority, noThread);
   return future;
+}
+
+// Waits until the work is over, however it ended: its failure, if any, is
+// for whoever takes its result.
+template <typename Result>
+void WaitUntilOver(QFuture<Result> future) noexcept {
+  try {
+    future.waitForFinished();
+  } catch (...) {  // NOLINT(bugprone-empty-catch): the failure is the result's, taken elsewhere
+  }
 }
 
 // As Run, then then(result) (then() for work that returns nothing) on

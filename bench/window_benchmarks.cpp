@@ -34,6 +34,7 @@
 #include "bench/lookup_sessions.h"
 #include "bench/reread_directory.h"
 #include "bench/spelling_scan.h"
+#include "bench/threads_made.h"
 #include "bench/timings.h"
 #include "bench/typing_session.h"
 #include "bench/window_fixture.h"
@@ -159,9 +160,11 @@ void Keystroke(benchmark::State& state, int boxIndex) {
   QComboBox& box = window.Box(boxIndex);
   const std::vector<bench::ScriptedKey> session = FullSession(box, boxIndex);
   bench::KeyTimes times;
+  const long threadsBefore = bench::ThreadsMade();
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     times.Append(bench::PlaySession(box, session));
   }
+  state.counters["threads_made"] = static_cast<double>(bench::ThreadsMade() - threadsBefore);
   if (window.Label(0).text() == "-") state.SkipWithError("no lookup ever showed a person");
   if (times.picksMissed > 0) state.SkipWithError("a pick did not show the entry picked");
   if (times.Count(bench::KeyFigure::Fallback) == 0) {

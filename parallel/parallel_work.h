@@ -4,10 +4,14 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <exception>
 #include <iterator>
-#include <system_error>
+#include <mutex>
+#include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace parallel {
@@ -19,23 +23,74 @@ inline std::size_t ChunkCount(std::size_t n, std::size_t minimum = 16384) {
   return std::clamp<std::size_t>(n / minimum, 1, std::min<std::size_t>(cores, 16));
 }
 
+// The first failure of the pieces of one loop, kept to be rethrown on the
+// thread that runs the loop once every piece has stopped: an exception left
+// on a worker thread would end the program, while on the calling thread it
+// is handled as any other (an allocation failing at a million rows becomes
+// the notice's cause).
+class FirstFailure {
+ public:
+  void Keep(std::exception_ptr failure) {
+    const std::lock_guard lock(mutex_);
+    if (!failure_) failure_ = std::move(failure);
+    failed_.store(true, std::memory_order_relaxed);
+  }
+  // A piece not yet begun need not begin once another has failed.
+  bool Happened() const { return failed_.load(std::memory_order_relaxed); }
+  void RethrowIfAny() {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::exception_ptr failure_;
+  std::atomic<bool> failed_{false};
+};
+
+// Starts piece() on a thread of its own; false when no thread can be had,
+// or no room to list it.
+template <typename Piece>
+bool TryToStart(std::vector<std::jthread>& threads, Piece piece) {
+  try {
+    threads.emplace_back(std::move(piece));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // Runs work(chunk, first, last) for each of `chunks` consecutive ranges of
 // [0, n), each on a thread of its own (the first on the calling thread, and
-// any for which no thread can be had).
+// any for which no thread can be had). Returns once every piece is done; if
+// any threw, the first exception is rethrown here once all have stopped
+// (the pieces not yet begun are left out).
 template <typename Work>
 void RunInChunks(std::size_t n, std::size_t chunks, Work&& work) {
   const auto bound = [&](std::size_t chunk) { return n * chunk / chunks; };
-  std::vector<std::size_t> left;
-  std::vector<std::jthread> threads;
-  for (std::size_t chunk = 1; chunk < chunks; ++chunk) {
+  FirstFailure failure;
+  const auto runChunk = [&](std::size_t chunk) noexcept {
+    if (failure.Happened()) return;
     try {
-      threads.emplace_back([&, chunk] { work(chunk, bound(chunk), bound(chunk + 1)); });
-    } catch (const std::system_error&) {
-      left.push_back(chunk);
+      work(chunk, bound(chunk), bound(chunk + 1));
+    } catch (...) {
+      failure.Keep(std::current_exception());
     }
-  }
-  work(std::size_t{0}, bound(0), bound(1));
-  for (std::size_t chunk : left) work(chunk, bound(chunk), bound(chunk + 1));
+  };
+  {
+    std::vector<std::size_t> left;
+    std::vector<std::jthread> threads;
+    for (std::size_t chunk = 1; chunk < chunks; ++chunk) {
+      if (TryToStart(threads, [&runChunk, chunk] { runChunk(chunk); })) continue;
+      try {
+        left.push_back(chunk);
+      } catch (const std::bad_alloc&) {
+        runChunk(chunk);
+      }
+    }
+    runChunk(0);
+    for (std::size_t chunk : left) runChunk(chunk);
+  }  // the threads joined
+  failure.RethrowIfAny();
 }
 
 // The parts of an in-place sort are cut no smaller than this.

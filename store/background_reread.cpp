@@ -3,13 +3,14 @@
 #include <utility>
 
 #include "background/run_in_background.h"
+#include "background/worker_pool.h"
 #include "store/background_work.h"
 
 namespace store {
 std::shared_ptr<BackgroundReread> BackgroundReread::Start(reading::ReadRequest request,
                                                           KeyColumns keys, Known known,
                                                           QObject* receiver,
-                                                          std::function<void()> news) {
+                                                          std::function<void(bool)> finished) {
   auto job = std::make_shared<BackgroundReread>();
   request.cancelled = &ProgramEnding();
   // The program's end does not wait for the look at the file, which may
@@ -20,13 +21,13 @@ std::shared_ptr<BackgroundReread> BackgroundReread::Start(reading::ReadRequest r
     return job->Run(request, keys, known);
   };
   // Never here when no thread can be had: the asker is the UI thread, and
-  // the look may not return. The next lookup asks again.
+  // the look may not return. The next change seen asks again.
   constexpr auto kPriority = background::Priority::BelowTheWindow;
   constexpr auto kNoThread = background::NoThread::Skip;
   const QFuture<bool> look = receiver ? background::RunThen(
                                             std::move(work), *receiver,
-                                            [news = std::move(news)](bool hasNews) {
-                                              if (hasNews && news) news();
+                                            [finished = std::move(finished)](bool hasNews) {
+                                              if (finished) finished(hasNews);
                                             },
                                             kPriority, kNoThread)
                                       : background::Run(std::move(work), kPriority, kNoThread);
@@ -36,7 +37,9 @@ std::shared_ptr<BackgroundReread> BackgroundReread::Start(reading::ReadRequest r
 
 bool BackgroundReread::Run(const reading::ReadRequest& request, const KeyColumns& keys,
                            const Known& known) {
-  const reading::FileStamp stamp = reading::StampOf(request.filePath);
+  reading::FileStamp stamp;
+  // A folder that has stopped answering holds the stat, not the pool.
+  background::WhileBlocked([&] { stamp = reading::StampOf(request.filePath); });
   {
     const std::lock_guard lock(mutex_);
     stamp_ = stamp;

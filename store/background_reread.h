@@ -1,10 +1,10 @@
-// A look at the directory file on a thread of its own, and a read of it
+// A look at the directory file on a pool thread, and a read of it
 // when it has changed, so that the window never waits on the file system
 // (a network folder that stops answering blocks even a stat) and goes on
 // with the copy it has until a new one has arrived whole.
 //
-// The thread (background/run_in_background.h) is detached and shares this
-// object with its owner: an owner that goes away (the program ending
+// The pool thread (background/run_in_background.h) shares this object with
+// its owner: an owner that goes away (the program ending
 // mid-read) neither waits for the reader nor leaves the thread writing into
 // freed memory.
 #pragma once
@@ -31,12 +31,13 @@ class BackgroundReread {
   };
 
   // Starts the look, and the read when the file's stamp is neither known
-  // one (its index built for `keys`). `news` (when `receiver` is set) runs on the receiver's thread
-  // once there is news for the owner: a read done, or the copy in use back in place while
-  // `failing`.
+  // one (its index built for `keys`). `finished` (when `receiver` is set)
+  // runs on the receiver's thread once the look is over, told whether there
+  // is news for the owner: a read done, or the copy in use back in place
+  // while `failing`.
   static std::shared_ptr<BackgroundReread> Start(reading::ReadRequest request, KeyColumns keys,
                                                  Known known, QObject* receiver,
-                                                 std::function<void()> news);
+                                                 std::function<void(bool news)> finished);
 
   bool IsFinished() const;
   // Once finished: whether the file was read, and its stamp as looked at.

@@ -51,6 +51,8 @@ void Connection::AwaitLookups() const {
 }
 
 std::shared_ptr<const DirectorySnapshot> Connection::SnapshotForOpen() {
+  if (!watch_ && noticeReceiver_) StartWatching();
+  TakeFinishedReread();  // a first read, perhaps
   if (!IsOpen()) {
     const std::string path = LocalPath(filePath_);
     if (!openFailure_) {
@@ -59,22 +61,64 @@ std::shared_ptr<const DirectorySnapshot> Connection::SnapshotForOpen() {
     throw StoreError(StoreErrorCause::NotOpen, path,
                      "the directory could not be opened (" + openFailure_->Detail() + ")");
   }
-  TakeFinishedReread();
-  StartRereadIfChanged();
   return current_;
 }
 
-// Only a thread of its own looks at the file: on a network folder that has
+void Connection::StartWatching() {
+  watch_ = std::make_unique<background::FileWatch>(filePath_, *noticeReceiver_,
+                                                   [this] { FileMayHaveChanged(); });
+}
+
+void Connection::FileMayHaveChanged() {
+  if (reread_ && !reread_->IsFinished()) {
+    changeSeen_ = true;  // one look at a time
+    return;
+  }
+  TakeFinishedReread();
+  StartLook();
+}
+
+// Only a pool thread looks at the file: on a network folder that has
 // stopped answering, even a stat would hold up the window.
-void Connection::StartRereadIfChanged() {
-  if (reread_) return;  // one look at a time
-  const BackgroundReread::Known known{current_->Stamp(), failedStamp_, rereadFailure_.has_value()};
-  reread_ = BackgroundReread::Start(RequestFor(), keys_, known, noticeReceiver_, notice_);
+void Connection::StartLook() {
+  // With no copy in use, any file there is new (a missing one is not read).
+  const BackgroundReread::Known known =
+      IsOpen()
+          ? BackgroundReread::Known{current_->Stamp(), failedStamp_, rereadFailure_.has_value()}
+          : BackgroundReread::Known{};
+  reread_ = BackgroundReread::Start(RequestFor(), keys_, known, noticeReceiver_,
+                                    [this](bool news) { LookFinished(news); });
+}
+
+void Connection::LookFinished(bool news) {
+  if (news && notice_) {
+    notice_();  // takes the read in
+  } else {
+    TakeFinishedReread();
+  }
+  if (!changeSeen_ || (reread_ && !reread_->IsFinished())) return;
+  changeSeen_ = false;
+  StartLook();
+}
+
+bool Connection::TakeFinishedFirstRead(BackgroundReread& finished) {
+  if (!finished.WasRead()) return false;  // still missing
+  if (auto fresh = finished.TakeSnapshot()) {
+    current_ = std::move(fresh);
+    openFailure_.reset();
+    return true;
+  }
+  const std::optional<StoreError> failure = finished.Failure();
+  openFailure_ =
+      failure ? *failure
+              : StoreError(StoreErrorCause::Unreadable, LocalPath(filePath_), "no reason given");
+  return true;
 }
 
 bool Connection::TakeFinishedReread() {
   if (!reread_ || !reread_->IsFinished()) return false;
   const std::shared_ptr<BackgroundReread> finished = std::move(reread_);
+  if (!IsOpen()) return TakeFinishedFirstRead(*finished);
   if (!finished->WasRead()) {
     // The copy in use is back in its place: nothing is wrong any more.
     if (finished->Stamp() == current_->Stamp()) {

@@ -1,10 +1,12 @@
-// DirConnection: the program's one connection to the directory file.
+// Connection: the program's one connection to the directory file.
 //
 // Opening it reads the whole table `tel` into memory; cursors work on that
-// copy. When the file changes on disk, the next cursor open starts a fresh
-// read in the background and goes on with the copy it has; the new copy is
-// taken in once it has arrived whole, and a read that fails keeps the last
-// good one.
+// copy. The file is watched (background/file_watch.h): when it changes on
+// disk, a fresh read starts in the background and the cursors go on with
+// the copy they have; the new copy is taken in once it has arrived whole,
+// and a read that fails keeps the last good one. A file that could not be
+// opened is read in the same way once it changes (put in place, mended or
+// made readable), and the connection is then open.
 #pragma once
 
 #include <QObject>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "background/file_watch.h"
 #include "store/background_reread.h"
 #include "store/directory_snapshot.h"
 #include "store/key_column.h"
@@ -40,8 +43,7 @@ class Connection {
   void Open(const ReadProgress& progress = {}, const std::atomic<bool>* cancelled = nullptr);
 
   // The copy a cursor open works on. Takes in a finished re-read, and starts
-  // a look at the file on another thread, which reads it again when it has
-  // changed since the copy in use was read. Never touches the file. Throws
+  // the watch on the file the first time. Never touches the file. Throws
   // StoreError (NotOpen, with the reason the open failed) when closed.
   std::shared_ptr<const DirectorySnapshot> SnapshotForOpen();
 
@@ -57,7 +59,9 @@ class Connection {
   std::optional<StoreError> Problem() const;
 
   // Runs on `receiver`'s thread when a re-read has finished (and never once
-  // `receiver` is gone).
+  // `receiver` is gone). The watch on the file starts at the first cursor
+  // open after this, on the receiver's thread, once the start-up's read is
+  // over.
   void SetRereadFinishedNotice(QObject& receiver, std::function<void()> notice) {
     noticeReceiver_ = &receiver;
     notice_ = std::move(notice);
@@ -65,7 +69,11 @@ class Connection {
 
  private:
   reading::ReadRequest RequestFor(const ReadProgress& progress = {}) const;
-  void StartRereadIfChanged();
+  void StartWatching();
+  void FileMayHaveChanged();
+  void StartLook();
+  void LookFinished(bool news);
+  bool TakeFinishedFirstRead(BackgroundReread& finished);
 
   QString filePath_;
   QString readerProgram_;
@@ -77,6 +85,8 @@ class Connection {
   std::shared_ptr<BackgroundReread> reread_;       // a look at the file, and its read
   QObject* noticeReceiver_ = nullptr;
   std::function<void()> notice_;
+  std::unique_ptr<background::FileWatch> watch_;
+  bool changeSeen_ = false;  // while a look runs: look again once it is over
 };
 
 }  // namespace store

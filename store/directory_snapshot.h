@@ -18,7 +18,7 @@ namespace store {
 
 enum class IndexBuild {
   Now,        // before Load returns
-  Alongside,  // on a thread of its own; the first lookup waits for it
+  Alongside,  // on a pool thread; the first lookup waits for it
 };
 
 class DirectorySnapshot {

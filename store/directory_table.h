@@ -14,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "store/frames/column_kind.h"
+
 namespace store {
 
-enum class ColumnKind : std::uint8_t { Text, Integer, Real, Boolean, DateTime, Other };
+using frames::ColumnKind;
 
 struct TableColumn {
   std::string name;

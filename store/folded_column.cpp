@@ -159,17 +159,15 @@ void FoldedColumn::StartSortingRowsBySpelling(
     SortRowsBySpelling(*rowsOfValue);
     rowsOfValue.reset();
   };
-  std::packaged_task<void()> task(std::move(sort));
-  spellingSorted_ = task.get_future().share();
-  background::Run(std::move(task), background::Priority::BelowTheWindow);
+  spellingSorted_ = background::Run(std::move(sort), background::Priority::BelowTheWindow);
 }
 
 void FoldedColumn::FinishSortingRowsBySpelling() const {
-  if (spellingSorted_.valid()) spellingSorted_.get();  // a failure to sort is thrown here
+  QFuture<void>(spellingSorted_).waitForFinished();  // a failure to sort is thrown here
 }
 
 FoldedColumn::~FoldedColumn() {
-  if (spellingSorted_.valid()) spellingSorted_.wait();
+  background::WaitUntilOver(spellingSorted_);
 }
 
 namespace {

@@ -10,9 +10,9 @@
 // thousand people is held, searched and sorted once.
 #pragma once
 
+#include <QFuture>
 #include <cstddef>
 #include <cstdint>
-#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -30,7 +30,7 @@ class FoldedColumn {
  public:
   // With `spelling`, also the rows ordered by their spelling-folded text
   // (text/spelling_fold.h); needs the sorted index. That order is made on a
-  // thread of its own, beside the rest and on after it: it takes longer than
+  // pool thread, beside the rest and on after it: it takes longer than
   // all the rest, and only a lookup that finds nothing otherwise needs it.
   FoldedColumn(const DirectoryTable& table, std::size_t column, bool withSortedIndex,
                std::optional<text::SpellingFold> spelling = std::nullopt);
@@ -94,11 +94,10 @@ class FoldedColumn {
   std::vector<std::uint32_t> byText_;  // rows with a value, by (text, row)
   std::optional<text::SpellingFold> spelling_;
   std::vector<std::uint32_t> bySpelling_;  // rows with a value, by (spelled text, row)
-  // Set while bySpelling_ is being made. A std::future rather than the
-  // helper's QFuture: waiting on a QFuture asks Qt's global thread pool to
-  // help, and that pool is gone when a copy let go of at the program's end
-  // is destroyed on a thread of its own.
-  std::shared_future<void> spellingSorted_;
+  // Set while bySpelling_ is being made; it may be waited on to the
+  // program's end, when a copy let go of is destroyed on a pool thread
+  // (background::PoolForWaits).
+  QFuture<void> spellingSorted_;
 };
 
 }  // namespace store

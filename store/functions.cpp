@@ -25,7 +25,11 @@ struct Functions::Impl {
 Functions::Functions(StoreSetup setup, QObject* parent)
     : QObject(parent), impl_(std::make_unique<Impl>()) {
   impl_->setup = std::move(setup);
-  impl_->cursors.resize(impl_->setup.keyColumns.size());
+  // All made here, none on first use: the lists fill side by side on
+  // several threads, each asking for its box's cursor.
+  for (const KeyColumn& key : impl_->setup.keyColumns) {
+    impl_->cursors.push_back(std::make_unique<Cursor>(key.cursorName));
+  }
 }
 
 // The cursors go before the connection. A re-read still running owns what
@@ -52,9 +56,7 @@ Cursor& Functions::KeyCursor(std::string_view keyColumn) {
   const KeyColumns& keys = impl_->setup.keyColumns;
   for (std::size_t key = 0; key < keys.size(); ++key) {
     if (keys[key].name != keyColumn) continue;
-    std::unique_ptr<Cursor>& cursor = impl_->cursors[key];
-    if (!cursor) cursor = std::make_unique<Cursor>(keys[key].cursorName);
-    return *cursor;
+    return *impl_->cursors[key];
   }
   throw StoreError(StoreErrorCause::NoSuchColumn, FilePath().toStdString(),
                    "no search box looks people up by " + std::string(keyColumn));

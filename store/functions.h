@@ -43,8 +43,9 @@ class Functions : public QObject {
   // folder).
   QString FilePath() const;
 
-  // The connection, and the cursor of each of the setup's key columns
-  // (NameCursor for "Name"); each comes into being, unopened, on first use.
+  // The connection, which comes into being on first use, and the cursor of
+  // each of the setup's key columns (NameCursor for "Name"), made unopened
+  // with this object, so that KeyCursor may be called from any thread.
   // KeyCursor throws StoreError (NoSuchColumn) for a column that is not a
   // key column.
   Connection& DirConnection();

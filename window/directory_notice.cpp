@@ -44,10 +44,10 @@ constexpr CauseText kOther{StoreErrorCause::NotOpen, u"تعذّر فتح ملف 
                            u"تأكّد أن ملف الدليل قاعدة بيانات Access سليمة في مجلد البرنامج."};
 
 // What the failure means for the search, by when it happened.
-constexpr const char16_t* kAtStartAfter = u"القوائم فارغة إلى أن تُصلح ذلك وتعيد تشغيل البرنامج.";
+constexpr const char16_t* kAtStartAfter = u"القوائم فارغة إلى أن تُصلح ذلك، ثم تمتلئ وحدها.";
 constexpr const char16_t* kAgainBefore = u"تعذّرت إعادة قراءة ملف الدليل بعد تغييره.";
 constexpr const char16_t* kAgainAfter =
-    u"يجري البحث في آخر نسخة قُرئت منه، ويُقرأ الملف من جديد عند البحث التالي بعد إصلاحه.";
+    u"يجري البحث في آخر نسخة قُرئت منه، ويُقرأ الملف من جديد حين يُصلح.";
 
 const CauseText& TextFor(StoreErrorCause cause) {
   for (const CauseText& entry : kCauseTexts) {

@@ -16,34 +16,16 @@
 
 namespace window {
 
-namespace {
-
-// The control of the window by its name, or `laidOut` if the window has no
-// control of that name.
-template <typename Control>
-Control& ControlNamed(QWidget& window, std::string_view name, Control* laidOut) {
-  auto* control =
-      window.findChild<Control*>(QString::fromUtf8(name.data(), qsizetype(name.size())));
-  return control ? *control : *laidOut;
-}
-
-}  // namespace
-
 SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
     : QWidget(parent), functions_(functions), layout_(layout::BuildSearchLayout(*this)) {
   for (std::size_t i = 0; i < kSearchBoxes.size(); ++i) {
-    auto* box =
-        new toolkit::SearchBox(ControlNamed(*this, kSearchBoxes[i].box, layout_.searchBoxes.at(i)),
-                               kSearchBoxes[i].spelling);
+    auto* box = new toolkit::SearchBox(*layout_.searchBoxes.at(i), kSearchBoxes[i].spelling);
     box->OnGotFocus([this] { GotFocus(); });
     box->OnChange([this, i] { ShowRecord(i); });
     box->OnClick([this, i](qsizetype entry) { ShowPickedRecord(i, entry); });
     box->OnKeyPress([this, i](QString& key) { CompleteEntry(i, key); });
     box->OnStepMatch([this](int direction) { StepMatch(direction); });
     boxes_[i] = box;
-  }
-  for (std::size_t i = 0; i < kValueLabels.size(); ++i) {
-    layout_.valueLabels[i] = &ControlNamed(*this, kValueLabels[i].label, layout_.valueLabels[i]);
   }
   connect(&functions_, &store::Functions::ReloadFinished, this,
           &SearchWindow::ShowDirectoryProblem);
@@ -72,6 +54,16 @@ void SearchWindow::setVisible(bool visible) {
   QWidget::setVisible(visible);
 }
 
+void SearchWindow::FillListsOnceRead() {
+  listsAwaitDirectory_ = false;
+  for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) {
+    RunStep([this, box] { functions_.OpenWholeTable(CursorOf(box)); });
+    FillList(box, nullptr);
+  }
+  for (toolkit::SearchBox* box : boxes_) box->StartSortingList();
+  for (toolkit::SearchBox* box : boxes_) box->SortList();
+}
+
 store::Cursor& SearchWindow::CursorOf(std::size_t box) const {
   return functions_.KeyCursor(kSearchBoxes[box].keyColumn);
 }
@@ -88,6 +80,7 @@ bool SearchWindow::Load() {
     startUpAbandoned_ = true;
     return false;
   }
+  listsAwaitDirectory_ = functions_.Problem().has_value();
   for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) {
     RunStep([this, box] { functions_.OpenWholeTable(CursorOf(box)); });
   }
@@ -109,6 +102,7 @@ void SearchWindow::MoveFocusOnFrom(std::size_t box) {
 void SearchWindow::ShowDirectoryProblem() {
   const std::optional<store::StoreError> problem = functions_.Problem();
   if (!problem) {
+    if (listsAwaitDirectory_) FillListsOnceRead();
     directoryRead_ = true;
     Notice().setText({});
     Notice().setToolTip({});

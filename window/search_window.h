@@ -68,6 +68,9 @@ class SearchWindow : public QWidget {
 
   void MoveFocusOnFrom(std::size_t box);
   void ShowDirectoryProblem();
+  // The lists of a directory first read after the start-up (the file put in
+  // place, mended or made readable while the notice showed).
+  void FillListsOnceRead();
   store::Cursor& CursorOf(std::size_t box) const;
 
   store::Functions& functions_;
@@ -77,7 +80,8 @@ class SearchWindow : public QWidget {
   std::optional<std::size_t> shownBox_;
   bool loaded_ = false;
   bool startUpAbandoned_ = false;
-  bool directoryRead_ = false;  // the directory was read well at least once
+  bool directoryRead_ = false;        // the directory was read well at least once
+  bool listsAwaitDirectory_ = false;  // the start-up read none: the lists are empty
 };
 
 }  // namespace window

@@ -1,4 +1,4 @@
-// The start-up's read of the directory file, on a thread of its own while
+// The start-up's read of the directory file, on a pool thread while
 // this (the user interface's) thread runs its event loop: the progress
 // window paints, and can be closed, even when the file's folder has stopped
 // answering and the read waits on it.

@@ -7,7 +7,7 @@
 //   frame   = type:u8 length:u32 payload[length]      length <= kMaxPayload
 //
 //   'C' columns  count:u16 (<= kMaxColumns), then per column
-//                kind:u8 (ColumnKind) nameLength:u16 (1..kMaxNameBytes) name
+//                kind:u8 (ColumnKind, column_kind.h) nameLength:u16 (1..kMaxNameBytes) name
 //                Exactly once, first.
 //   'N' expected rows:u64, the row count the table's definition gives: a
 //                hint to show progress by, never held against the rows

@@ -16,25 +16,25 @@ using namespace store::frames;
 
 struct TypeInfo {
   ColumnType type;
-  store::ColumnKind kind;
+  frames::ColumnKind kind;
   std::size_t bytes;  // a fixed value's size; 0 for text and memo
 };
 
 constexpr TypeInfo kTypes[] = {
-    {ColumnType::Boolean, store::ColumnKind::Boolean, 0},
-    {ColumnType::Byte, store::ColumnKind::Integer, 1},
-    {ColumnType::Integer, store::ColumnKind::Integer, 2},
-    {ColumnType::Long, store::ColumnKind::Integer, 4},
-    {ColumnType::BigInt, store::ColumnKind::Integer, 8},
-    {ColumnType::Currency, store::ColumnKind::Real, 8},
-    {ColumnType::Single, store::ColumnKind::Real, 4},
-    {ColumnType::Double, store::ColumnKind::Real, 8},
-    {ColumnType::Decimal, store::ColumnKind::Real, 17},
-    {ColumnType::DateTime, store::ColumnKind::DateTime, 8},
-    {ColumnType::DateTimeExtended, store::ColumnKind::DateTime, 42},
-    {ColumnType::Text, store::ColumnKind::Text, 0},
-    {ColumnType::Memo, store::ColumnKind::Text, 0},
-    {ColumnType::Guid, store::ColumnKind::Text, 16},
+    {ColumnType::Boolean, frames::ColumnKind::Boolean, 0},
+    {ColumnType::Byte, frames::ColumnKind::Integer, 1},
+    {ColumnType::Integer, frames::ColumnKind::Integer, 2},
+    {ColumnType::Long, frames::ColumnKind::Integer, 4},
+    {ColumnType::BigInt, frames::ColumnKind::Integer, 8},
+    {ColumnType::Currency, frames::ColumnKind::Real, 8},
+    {ColumnType::Single, frames::ColumnKind::Real, 4},
+    {ColumnType::Double, frames::ColumnKind::Real, 8},
+    {ColumnType::Decimal, frames::ColumnKind::Real, 17},
+    {ColumnType::DateTime, frames::ColumnKind::DateTime, 8},
+    {ColumnType::DateTimeExtended, frames::ColumnKind::DateTime, 42},
+    {ColumnType::Text, frames::ColumnKind::Text, 0},
+    {ColumnType::Memo, frames::ColumnKind::Text, 0},
+    {ColumnType::Guid, frames::ColumnKind::Text, 16},
 };
 
 // kTypes by type byte: looked up once a cell.
@@ -199,9 +199,9 @@ void PutCalculatedDecimal(const Column& column, Bytes b, FrameBuffer& out) {
 
 }  // namespace
 
-store::ColumnKind KindOf(const Column& column) {
+frames::ColumnKind KindOf(const Column& column) {
   const TypeInfo* info = InfoOf(column.resultType);
-  return info ? info->kind : store::ColumnKind::Other;
+  return info ? info->kind : frames::ColumnKind::Other;
 }
 
 CellEncoder::CellEncoder(const PageFile& file)

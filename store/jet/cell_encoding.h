@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "store/directory_table.h"
+#include "store/frames/column_kind.h"
 #include "store/jet/frame_buffer.h"
 #include "store/jet/page_file.h"
 #include "store/jet/row_layout.h"
@@ -19,7 +19,7 @@
 namespace store::jet {
 
 // What the window is told a column holds.
-store::ColumnKind KindOf(const Column& column);
+frames::ColumnKind KindOf(const Column& column);
 
 class CellEncoder {
  public:

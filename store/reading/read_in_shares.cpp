@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "background/run_in_background.h"
+#include "background/worker_pool.h"
 
 namespace store::reading {
 
@@ -44,7 +45,7 @@ class SharedRead {
   SharedRead(const ReadRequest& request, std::uint32_t count)
       : request_(request), outcomes_(count) {}
 
-  // Starts every share on a thread of its own (one for which no thread can
+  // Starts every share on a pool thread (one for which no thread can
   // be had is read here, before the next is started).
   void Start(const ReadOneShare& readOne) {
     const auto count = std::uint32_t(outcomes_.size());
@@ -56,8 +57,10 @@ class SharedRead {
   // Waits for every share, passing on progress; the first failure in
   // share order stands for the whole read.
   DirectoryTable Finish() {
-    Wait();
-    for (QFuture<void>& share : shares_) share.waitForFinished();
+    background::WhileBlocked([this] {  // the shares may need this thread's core
+      Wait();
+      for (QFuture<void>& share : shares_) share.waitForFinished();
+    });
     for (ShareOutcome& outcome : outcomes_) {
       if (outcome.error && !outcome.stopped) std::rethrow_exception(outcome.error);
     }

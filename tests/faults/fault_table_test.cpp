@@ -18,9 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -34,6 +32,7 @@
 #include "store/functions.h"
 #include "tests/faults/file_fingerprint.h"
 #include "tests/support/damaged_files.h"
+#include "tests/support/run_as_nobody.h"
 #include "tests/support/temporary_folder.h"
 #include "tools/mkdb/mkdb.h"
 #include "window/directory_setup.h"
@@ -135,10 +134,9 @@ const NoticeWords kDamaged{u"ملف الدليل تالف",
 const NoticeWords kNoTable{u"لا يحوي جدول الدليل tel", u"يجب أن يحوي الملف جدول الدليل باسم tel"};
 const NoticeWords kPassword{u"محميّ بكلمة مرور", u"احفظه دون كلمة مرور"};
 // Which read failed: the one at start-up, or the re-read of a changed file.
-const char16_t* const kListsEmpty = u"القوائم فارغة إلى أن تُصلح ذلك وتعيد تشغيل البرنامج";
+const char16_t* const kListsEmpty = u"القوائم فارغة إلى أن تُصلح ذلك، ثم تمتلئ وحدها";
 const char16_t* const kNotReadAgain = u"تعذّرت إعادة قراءة ملف الدليل بعد تغييره";
-const char16_t* const kLastCopy =
-    u"يجري البحث في آخر نسخة قُرئت منه، ويُقرأ الملف من جديد عند البحث التالي بعد إصلاحه";
+const char16_t* const kLastCopy = u"يجري البحث في آخر نسخة قُرئت منه، ويُقرأ الملف من جديد حين يُصلح";
 
 Make People() {
   return [](const std::string& p) { WriteDirectory(p, kPeopleCsv); };
@@ -365,7 +363,7 @@ void RunFault(const Fault& fault) {
     fault.whileOpen(path);
     before = filetest::FingerprintOf(path);
     listing = QDir(folder).entryList(QDir::AllEntries | QDir::System);
-    shown.LookUp("H");  // sees the change, starts the re-read and does not wait for it
+    shown.LookUp("H");  // the re-read the watch starts does not hold it up
     EXPECT_EQ(shown.LabelsShown(), kHind) << "a lookup during the re-read uses the copy it has";
     QElapsedTimer rereading;
     rereading.start();
@@ -395,28 +393,15 @@ void SkipRow(const Fault& fault, const std::string& why) {
 // Runs one row of the table as the user nobody, through this same test
 // program: as root every file can be read.
 void RunAsNobody(const Fault& fault) {
-  if (QStandardPaths::findExecutable("setpriv").isEmpty()) {
-    SkipRow(fault, "running as root and setpriv is missing, so no file is unreadable");
+  QProcessEnvironment row;
+  row.insert("MARVELAN_FAULT_ROW", fault.name);
+  const testsupport::RunAsNobody run =
+      testsupport::RunTestAsNobody("FaultTable.WhatTheUserSees", row);
+  if (run.ended == testsupport::RunAsNobody::Ended::CannotBecomeNobody) {
+    SkipRow(fault, "running as root and cannot become nobody: " + run.output);
     return;
   }
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("MARVELAN_FAULT_ROW", fault.name);
-  env.insert("TMPDIR", "/tmp");
-  env.insert("HOME", "/tmp");
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                          QCoreApplication::applicationFilePath(),
-                          "--gtest_filter=FaultTable.WhatTheUserSees"});
-  ASSERT_TRUE(child.waitForFinished(120'000)) << "the run as nobody did not end";
-  const QByteArray output = child.readAll();
-  if (child.exitCode() != 0 && output.contains("setpriv: ")) {
-    SkipRow(fault, "running as root and cannot become nobody: " + output.toStdString());
-    return;
-  }
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  EXPECT_EQ(run.ended, testsupport::RunAsNobody::Ended::Passed) << run.output;
 }
 
 TEST(FaultTable, WhatTheUserSees) {

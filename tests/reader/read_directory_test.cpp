@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "test_files.h"
+#include "tests/support/run_as_nobody.h"
 
 namespace {
 
@@ -190,7 +191,15 @@ TEST(ReadDirectory, ReadOnlyFilesAndFoldersOpenNormally) {
 }
 
 TEST(ReadDirectory, AFileWithoutReadPermissionIsUnreadable) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads any file; needs a non-root user";
+  if (geteuid() == 0) {  // root reads any file: the test runs again as nobody
+    const testsupport::RunAsNobody run =
+        testsupport::RunTestAsNobody("ReadDirectory.AFileWithoutReadPermissionIsUnreadable");
+    if (run.ended == testsupport::RunAsNobody::Ended::CannotBecomeNobody) {
+      GTEST_SKIP() << "running as root and cannot become nobody: " << run.output;
+    }
+    EXPECT_EQ(run.ended, testsupport::RunAsNobody::Ended::Passed) << run.output;
+    return;
+  }
   TemporaryFolder folder;
   const std::string file = WriteDirectory(folder, "dalvorin.mdb", readertest::PeopleCsv(1));
   ASSERT_EQ(chmod(file.c_str(), 0), 0);

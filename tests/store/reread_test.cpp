@@ -1,7 +1,7 @@
-// A directory file that changes while the program runs: the next cursor
-// open starts a re-read in the background and goes on with the copy it
-// has; the new copy is taken in when it has arrived whole, and a failed
-// re-read keeps the old one.
+// A directory file that changes while the program runs: the watch on it
+// (begun by the first cursor open) sees the change and starts a re-read in
+// the background, and lookups go on with the copy they have; the new copy is
+// taken in when it has arrived whole, and a failed re-read keeps the old one.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -72,7 +72,7 @@ TEST_F(RereadTest, ReplacedFileIsReadInTheBackgroundAndTakenIn) {
   QSignalSpy finished(store_.get(), &Functions::ReloadFinished);
   folder_.Write("Name\nBeta\nGamma\n");
 
-  EXPECT_EQ(Names(), (Values{QString("Alpha")}));  // starts the re-read, does not wait
+  EXPECT_EQ(Names(), (Values{QString("Alpha")}));  // the re-read does not hold it up
   ASSERT_TRUE(finished.wait(kReloadWaitMs));
   EXPECT_EQ(Names(), (Values{QString("Beta"), QString("Gamma")}));
   EXPECT_FALSE(store_->Problem().has_value());
@@ -139,14 +139,14 @@ TEST_F(RereadTest, OnlyOneRereadRunsAtATime) {
   QSignalSpy finished(store_.get(), &Functions::ReloadFinished);
   Touch("slow");
   folder_.Write("Name\nBeta\n");
-  Names();  // starts the first re-read
+  Names();  // begins the watch, whose first look starts a re-read
   folder_.Write("Name\nGamma\n");
-  Names();  // the first is still running: no second one
+  Names();  // while one runs, no second one beside it
   ASSERT_TRUE(finished.wait(kReloadWaitMs));
   EXPECT_EQ(ReaderRuns(), 2);
-  // The first look at the file, on its own thread, may have come after the
-  // second write and read the newer file already; if not, this open finds
-  // the file changed since that read began, and reads it once more.
+  // The first look at the file, on a pool thread, may have come after the
+  // second write and read the newer file already; if not, the change seen
+  // while it ran is read once it is over.
   const bool readTheNewerFile = Names() == Values{QString("Gamma")};
   if (!readTheNewerFile) {
     ASSERT_TRUE(finished.wait(kReloadWaitMs));

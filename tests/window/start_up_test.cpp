@@ -132,7 +132,7 @@ TEST(StartUp, NoticeWhileAChangedFileCannotBeReadAgain) {
   ASSERT_EQ(notice.text(), "");
   const auto lookUpAndWaitForTheReread = [&](const QString& keys) {
     QSignalSpy reread(&window.Functions(), &store::Functions::ReloadFinished);
-    window.Type(keys);  // a lookup notices the change and starts reading
+    window.Type(keys);  // the watch has seen the change, or sees it soon
     ASSERT_TRUE(!reread.isEmpty() || reread.wait(30000));
     windowtest::Settle();
   };
@@ -166,7 +166,7 @@ TEST(StartUp, ListsKeepTheirEntriesAfterTheFileIsReadAgain) {
   tools::mkdb::writeMdbFromCsv(People("Huda,Chemist,Delta,h@d.example,0503\n"),
                                window.DirectoryPath());
   QSignalSpy reread(&window.Functions(), &store::Functions::ReloadFinished);
-  window.Type("O");  // a lookup notices the change and starts reading
+  window.Type("O");  // the watch has seen the change, or sees it soon
   ASSERT_TRUE(!reread.isEmpty() || reread.wait(30000));
   windowtest::Settle();
   const std::array<QString, 3> typed = {"{CTRL+A}Huda", "{CTRL+A}Delta", "{CTRL+A}0503"};

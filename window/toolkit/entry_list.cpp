@@ -253,13 +253,12 @@ std::string EntryList::SpelledText(StringId id) const {
 void EntryList::StartSpellingIndex() {
   FinishSpellingIndex();  // the last one's, which writes the same members
   spellingReady_.store(false, std::memory_order_relaxed);
-  std::packaged_task<void()> build([this] { BuildSpellingIndex(); });
-  spellingBuild_ = build.get_future().share();
-  background::Run(std::move(build), background::Priority::BelowTheWindow);
+  spellingBuild_ = background::RunInTurn([this] { BuildSpellingIndex(); }, StringCount());
 }
 
+// A build that failed (no memory for it) leaves the scan standing in.
 void EntryList::FinishSpellingIndex() const {
-  if (spellingBuild_.valid()) spellingBuild_.wait();
+  background::WaitUntilOver(spellingBuild_);
 }
 
 // Whether every string spells as it folds (a list of telephone numbers):
@@ -279,7 +278,6 @@ bool EntryList::AllSpellAsFolded() const {
 // Reads the list, which nothing changes meanwhile, and writes only the
 // spelling index, which nothing reads meanwhile.
 void EntryList::BuildSpellingIndex() {
-  const background::Turn turn(background::Urgency::UserNotWaiting, StringCount());
   spellingIsFold_ = AllSpellAsFolded();
   if (spellingIsFold_) {
     spellingOrder_ = {};

@@ -7,12 +7,12 @@
 // locale-aware (Arabic collation), ties in the order first added.
 #pragma once
 
+#include <QFuture>
 #include <QString>
 #include <QStringView>
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,7 +102,7 @@ class EntryList {
                                  const std::vector<std::uint32_t>& blocks, std::size_t first,
                                  std::size_t last) const;
   std::vector<std::uint32_t> BlockEarliest(const std::vector<StringId>& order) const;
-  // The spelling index is built on a thread of its own after each sort;
+  // The spelling index is built in its turn (background/turn.h) after each sort;
   // anything that changes the list, or reads the index, waits for it first.
   void StartSpellingIndex();
   bool AllSpellAsFolded() const;
@@ -151,7 +151,7 @@ class EntryList {
   // The build under way; the end waits for it, as it uses the members
   // above. (A std::future: waiting on a QFuture asks Qt's global thread
   // pool to help, and that pool may be gone by the time a list is.)
-  std::shared_future<void> spellingBuild_;
+  QFuture<void> spellingBuild_;
 };
 
 }  // namespace window::toolkit

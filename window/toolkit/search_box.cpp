@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringList>
-#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -233,26 +232,12 @@ void SearchBox::SetSelText(const QString& text) {
   edit_.insert(text);
 }
 
-void SearchBox::AddEntry(QStringView text) {
-  if (sorting_) FinishSorting();
-  list_.Add(text);
-  ScheduleSort();
-}
-
 void SearchBox::AddColumnEntries(std::shared_ptr<const text::TextColumn> texts,
                                  const std::function<void()>& stillWorking) {
   list_.AddColumn(std::move(texts), stillWorking);
 }
 
-void SearchBox::ScheduleSort() {
-  // Show the entries in the open list soon even if nothing reads them first.
-  if (sortScheduled_) return;
-  sortScheduled_ = true;
-  QTimer::singleShot(0, this, [this] { SortList(); });
-}
-
 void SearchBox::SortList() {
-  sortScheduled_ = false;
   if (sorting_) {
     FinishSorting();
     return;

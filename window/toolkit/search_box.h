@@ -59,13 +59,10 @@ class SearchBox : public QObject {
   QString SelText() const;
   void SetSelText(const QString& text);
 
-  // The list. Adding raises no event; entries take their sorted place before
-  // the list is next read or shown.
-  void AddEntry(QStringView text);
-  // Many entries at once: one for each text of `texts` that is not missing
-  // (EntryList::AddColumn; the list keeps `texts`). Unlike the calls above
-  // this touches nothing of Qt, so it may run on another thread, while
-  // nothing else uses the box; the entries take their places at the next
+  // The list, filled a column at a time: one entry for each text of `texts`
+  // that is not missing (EntryList::AddColumn; the list keeps `texts`).
+  // Adding raises no event. Unlike the calls above this touches nothing of Qt, so it may run on
+  // another thread, while nothing else uses the box; the entries take their places at the next
   // SortList or StartSortingList. `stillWorking` as for AddColumn.
   void AddColumnEntries(std::shared_ptr<const text::TextColumn> texts,
                         const std::function<void()>& stillWorking = {});
@@ -120,7 +117,7 @@ class SearchBox : public QObject {
 
   // Sorts entries added since the last time into the list now.
   void SortList();
-  // Starts that sorting on a thread of its own, for when the program has
+  // Starts that sorting on a pool thread, for when the program has
   // other work meanwhile (filling the next box); the box finishes it before
   // its list is next read, added to or shown.
   void StartSortingList();
@@ -138,7 +135,6 @@ class SearchBox : public QObject {
   void HighlightFollowed();
   bool TakeCommittedText(QInputMethodEvent& event);
   void TypeEach(const QString& text);
-  void ScheduleSort();
 
   // The edit field as it was before its list changed.
   struct SavedEdit {
@@ -156,7 +152,6 @@ class SearchBox : public QObject {
   int silenced_ = 0;           // > 0 while the list is being rebuilt: no events then
   int held_ = 0;               // > 0 while ChangesHeld: no Change events then
   unsigned long changes_ = 0;  // text changes so far, for ChangesHeld
-  bool sortScheduled_ = false;
   // While the list sorts on another thread: nothing else touches list_, and
   // the model is between the start and end of its reset.
   std::optional<QFuture<void>> sorting_;

@@ -9,10 +9,26 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/support/qt_printing.h"
+#include "text/text_column.h"
 
 namespace {
+
+class Texts final : public text::TextColumn {
+ public:
+  explicit Texts(std::vector<std::string> texts) : texts_(std::move(texts)) {}
+  std::size_t Count() const override { return texts_.size(); }
+  std::optional<std::string_view> Text(std::size_t n) const override { return texts_[n]; }
+
+ private:
+  std::vector<std::string> texts_;
+};
 
 class SearchBoxTest : public ::testing::Test {
  protected:
@@ -27,6 +43,12 @@ class SearchBoxTest : public ::testing::Test {
     window_.show();
     window_.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+  }
+
+  // The list as the window fills it: a column of texts, then sorted.
+  void Fill(std::vector<std::string> entries) {
+    box_->AddColumnEntries(std::make_shared<Texts>(std::move(entries)));
+    box_->SortList();
   }
 
   void Select(const QString& text, int start, int length) {
@@ -98,8 +120,7 @@ TEST_F(SearchBoxTest, SettingTheSameTextRaisesNoChange) {
 
 TEST_F(SearchBoxTest, FillingTheListRaisesNothingAndLeavesTheTextAlone) {
   Select("zz", 1, 1);
-  for (const char* entry : {"pear", "apple", "fig"}) box_->AddEntry(QString::fromLatin1(entry));
-  QCoreApplication::processEvents();  // the list sorts itself in
+  Fill({"pear", "apple", "fig"});
   EXPECT_EQ(combo_->count(), 3);
   EXPECT_EQ(combo_->itemText(0), "apple");
   EXPECT_EQ(box_->Text(), "zz");
@@ -152,7 +173,7 @@ TEST_F(SearchBoxTest, ControlKeysAndShortcutsGoToTheEditField) {
 }
 
 TEST_F(SearchBoxTest, GotFocusOnEachFocusGainButNotForItsOwnList) {
-  for (const char* entry : {"one", "two"}) box_->AddEntry(QString::fromLatin1(entry));
+  Fill({"one", "two"});
   other_->setFocus();
   focusGains_ = 0;
   combo_->setFocus(Qt::MouseFocusReason);
@@ -168,7 +189,7 @@ TEST_F(SearchBoxTest, GotFocusOnEachFocusGainButNotForItsOwnList) {
 }
 
 TEST_F(SearchBoxTest, PickingFromTheListClicksButLeavingTheBoxDoesNot) {
-  for (const char* entry : {"one", "two", "three"}) box_->AddEntry(QString::fromLatin1(entry));
+  Fill({"one", "two", "three"});
   combo_->setFocus();
   // The text equals an entry; QComboBox on its own would report that entry
   // as picked when the focus leaves.

@@ -1,0 +1,161 @@
+#include "background/worker_pool.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "background/thread_priority.h"
+
+namespace background {
+namespace {
+
+// The cores this process may run on (taskset and cgroups included).
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// The pool of one priority. Never destroyed: its threads are detached and
+// may be blocked on a folder that does not answer when the program ends.
+class Pool {
+ public:
+  explicit Pool(Priority priority) : priority_(priority), bound_(UsableCores()) {}
+
+  bool Queue(std::unique_ptr<Job>& job) {
+    const std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+    work_.notify_one();
+    if (NeedsAThread() && !MakeThread() && threads_ == blocked_) {
+      job = std::move(jobs_.back());  // no thread will ever take it
+      jobs_.pop_back();
+      return false;
+    }
+    return true;
+  }
+
+  void Block() {
+    const std::lock_guard lock(mutex_);
+    --busy_;
+    ++blocked_;
+    work_.notify_one();
+    if (NeedsAThread()) MakeThread();  // else one of the others takes the work in time
+  }
+
+  void Unblock() {
+    const std::lock_guard lock(mutex_);
+    ++busy_;  // past the bound for a moment, perhaps: the others wait
+    --blocked_;
+  }
+
+  int ThreadsMade() const {
+    const std::lock_guard lock(mutex_);
+    return made_;
+  }
+
+ private:
+  // Under the lock: more work waits than idle threads will take, and the
+  // threads that are not blocked are fewer than the cores.
+  bool NeedsAThread() const {
+    const int free = idle_ + starting_;
+    return static_cast<int>(jobs_.size()) > free && busy_ + free < bound_;
+  }
+
+  // Under the lock. False when no thread can be had.
+  bool MakeThread() {
+    try {
+      std::thread([this] { Serve(); }).detach();
+    } catch (const std::system_error&) {
+      return false;
+    }
+    ++threads_;
+    ++starting_;
+    ++made_;
+    return true;
+  }
+
+  void Serve();
+
+  const Priority priority_;
+  const int bound_;
+  mutable std::mutex mutex_;
+  std::condition_variable work_;
+  std::deque<std::unique_ptr<Job>> jobs_;
+  int threads_ = 0;
+  int idle_ = 0;
+  int starting_ = 0;  // made, not yet waiting for work
+  int busy_ = 0;
+  int blocked_ = 0;
+  int made_ = 0;
+};
+
+thread_local Pool* tPool = nullptr;
+thread_local bool tBelowTheWindow = false;
+
+void Pool::Serve() {
+  tPool = this;
+  if (priority_ == Priority::BelowTheWindow) {
+    RunBelowTheWindow();
+    tBelowTheWindow = true;
+  }
+  std::unique_lock lock(mutex_);
+  --starting_;
+  for (;;) {
+    ++idle_;
+    work_.wait(lock, [this] { return !jobs_.empty() && busy_ < bound_; });
+    --idle_;
+    std::unique_ptr<Job> job = std::move(jobs_.front());
+    jobs_.pop_front();
+    ++busy_;
+    lock.unlock();
+    job->Run();
+    job.reset();
+    lock.lock();
+    --busy_;
+    if (!jobs_.empty()) work_.notify_one();
+  }
+}
+
+Pool& PoolOf(Priority priority) {
+  static Pool* const window = new Pool(Priority::AsTheWindow);
+  static Pool* const below = new Pool(Priority::BelowTheWindow);
+  return priority == Priority::BelowTheWindow ? *below : *window;
+}
+
+}  // namespace
+
+bool Queue(std::unique_ptr<Job>& job, Priority priority) {
+  if (tBelowTheWindow) priority = Priority::BelowTheWindow;
+  return PoolOf(priority).Queue(job);
+}
+
+void WhileBlocked(const std::function<void()>& wait) {
+  Pool* const pool = tPool;
+  if (!pool) {
+    wait();
+    return;
+  }
+  pool->Block();
+  struct Unblock {
+    Pool* pool;
+    ~Unblock() { pool->Unblock(); }
+  } const unblock{pool};
+  wait();
+}
+
+bool OnAThreadBelowTheWindow() {
+  return tBelowTheWindow;
+}
+
+int PoolThreadsMade() {
+  return PoolOf(Priority::AsTheWindow).ThreadsMade() +
+         PoolOf(Priority::BelowTheWindow).ThreadsMade();
+}
+
+}  // namespace background
