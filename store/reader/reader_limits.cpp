@@ -7,24 +7,11 @@
 #include <csignal>
 #include <cstring>
 
+#include "store/reader/address_sanitizer.h"
+
 namespace store::reader {
 
 namespace {
-
-// AddressSanitizer reserves terabytes of address space for its shadow
-// memory; in that build the cap on address space is left out.
-constexpr bool kAddressSanitizer =
-#if defined(__SANITIZE_ADDRESS__)
-    true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    true;
-#else
-    false;
-#endif
-#else
-    false;
-#endif
 
 bool Cap(int resource, rlim_t soft, rlim_t hard) {
   const rlimit value{soft, hard};
@@ -43,6 +30,8 @@ std::string ApplySelfLimits(const SelfLimits& limits) {
   static constexpr Step kSteps[] = {
       // SIGXCPU at the soft limit, SIGKILL a second later.
       {"CPU time", [](rlim_t c, rlim_t) { return Cap(RLIMIT_CPU, c, c + 1); }},
+      // AddressSanitizer reserves terabytes of address space for its shadow
+      // memory: in that build the address space is not capped.
       {"address space", [](rlim_t, rlim_t m) { return kAddressSanitizer || Cap(RLIMIT_AS, m, m); }},
       {"file size", [](rlim_t, rlim_t) { return Cap(RLIMIT_FSIZE, 0, 0); }},
       {"core size", [](rlim_t, rlim_t) { return Cap(RLIMIT_CORE, 0, 0); }},
