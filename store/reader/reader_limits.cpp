@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "store/reader/address_sanitizer.h"
+#include "store/reader/under_valgrind.h"
 
 namespace store::reader {
 
@@ -16,6 +17,15 @@ namespace {
 bool Cap(int resource, rlim_t soft, rlim_t hard) {
   const rlimit value{soft, hard};
   return setrlimit(resource, &value) == 0;
+}
+
+// Valgrind refuses any new hard limit of open files: under it only the soft
+// one is set.
+bool CapOpenFiles(rlim_t files) {
+  rlimit now{};
+  if (UnderValgrind() && getrlimit(RLIMIT_NOFILE, &now) == 0)
+    return Cap(RLIMIT_NOFILE, files, now.rlim_max);
+  return Cap(RLIMIT_NOFILE, files, files);
 }
 
 }  // namespace
@@ -36,7 +46,7 @@ std::string ApplySelfLimits(const SelfLimits& limits) {
       {"file size", [](rlim_t, rlim_t) { return Cap(RLIMIT_FSIZE, 0, 0); }},
       {"core size", [](rlim_t, rlim_t) { return Cap(RLIMIT_CORE, 0, 0); }},
       {"process count", [](rlim_t, rlim_t) { return Cap(RLIMIT_NPROC, 0, 0); }},
-      {"open files", [](rlim_t, rlim_t) { return Cap(RLIMIT_NOFILE, 64, 64); }},
+      {"open files", [](rlim_t, rlim_t) { return CapOpenFiles(64); }},
       {"locked memory", [](rlim_t, rlim_t) { return Cap(RLIMIT_MEMLOCK, 0, 0); }},
       {"privileges", [](rlim_t, rlim_t) { return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0; }},
       {"lifetime", [](rlim_t, rlim_t) { return prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) == 0; }},

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "store/reader/address_sanitizer.h"
+#include "store/reader/under_valgrind.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -152,6 +153,9 @@ std::string DropFileSystemRights() {
 }
 
 std::string EnterSandbox() {
+  // Valgrind's processor would refuse both; memcheck looks at the reading
+  // itself, which is the same in or out of the sandbox.
+  if (UnderValgrind()) return {};
 #if defined(__SANITIZE_ADDRESS__)
   // The sanitizers keep the process's memory map, by which their reports
   // name the file of each frame.
