@@ -46,6 +46,7 @@ ProbeEnd RunProbe(const TemporaryFolder& folder, const std::vector<std::string>&
   std::vector<std::string> args = {SANDBOX_PROBE};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   // Its output goes beside the test's folder, whose entries are checked.
