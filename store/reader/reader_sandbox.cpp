@@ -13,7 +13,7 @@
 #include "store/reader/address_sanitizer.h"
 #include "store/reader/under_valgrind.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if MARVELAN_ADDRESS_SANITIZER
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -156,7 +156,7 @@ std::string EnterSandbox() {
   // Valgrind's processor would refuse both; memcheck looks at the reading
   // itself, which is the same in or out of the sandbox.
   if (UnderValgrind()) return {};
-#if defined(__SANITIZE_ADDRESS__)
+#if MARVELAN_ADDRESS_SANITIZER
   // The sanitizers keep the process's memory map, by which their reports
   // name the file of each frame.
   __sanitizer_sandbox_on_notify(nullptr);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "store/reader/address_sanitizer.h"
 #include "store/reader/reader_sandbox.h"
 #include "test_files.h"
 
@@ -30,11 +31,7 @@ constexpr int kRefused = 10;
 
 // The filter kills at a forbidden call; in the sanitizer build it refuses
 // the call instead, so that a sanitizer's report can still come out.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kFilterKills = false;
-#else
-constexpr bool kFilterKills = true;
-#endif
+constexpr bool kFilterKills = !store::reader::kAddressSanitizer;
 
 struct ProbeEnd {
   int exitCode = -1;  // when it exited
