@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "store/jet/column_properties.h"
 #include "store/jet/jet_error.h"
+#include "store/jet/long_value.h"
 #include "store/jet/table_definition.h"
 #include "store/jet/table_rows.h"
 #include "store/jet/text_decoding.h"
@@ -21,11 +23,27 @@ bool SameName(const std::string& a, const std::string& b) {
                                             [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::size_t ColumnNamed(const TableDefinition& catalog, const std::string& name) {
+std::optional<std::size_t> FindColumn(const TableDefinition& catalog, const std::string& name) {
   for (std::size_t i = 0; i < catalog.columns.size(); ++i) {
     if (SameName(catalog.columns[i].name, name)) return i;
   }
+  return std::nullopt;
+}
+
+std::size_t ColumnNamed(const TableDefinition& catalog, const std::string& name) {
+  if (const auto column = FindColumn(catalog, name)) return *column;
   Fail(Fault::CatalogUnreadable, "its catalog of tables has no column " + name);
+}
+
+// Properties that cannot be read leave the table without them: only
+// calculated columns need them, and those then fail with their cause.
+std::vector<std::uint8_t> PropertiesOf(const PageFile& file, const Field& field) {
+  std::vector<std::uint8_t> properties;
+  PageBuffer buffer;
+  if (!field.hasValue || !ReadLongValue(field.bytes, file, buffer, kMaxPropertyBytes, properties)) {
+    properties.clear();
+  }
+  return properties;
 }
 
 std::optional<std::uint32_t> IntegerOf(const Field& field) {
@@ -36,14 +54,15 @@ std::optional<std::uint32_t> IntegerOf(const Field& field) {
 
 }  // namespace
 
-std::uint32_t FindTable(const PageFile& file, const std::string& name) {
+CatalogTable FindTable(const PageFile& file, const std::string& name) {
   const TableDefinition catalog = ReadTableDefinition(file, kCatalogPage, Fault::CatalogUnreadable);
   const std::size_t id = ColumnNamed(catalog, "Id");
   const std::size_t nameColumn = ColumnNamed(catalog, "Name");
   const std::size_t type = ColumnNamed(catalog, "Type");
+  const std::optional<std::size_t> propertiesColumn = FindColumn(catalog, "LvProp");
   TableRows rows(file, catalog, Fault::CatalogUnreadable);
   const CodePageText codePage(file.Header().codePage);
-  std::optional<std::uint32_t> found;
+  std::optional<CatalogTable> found;
   std::size_t tables = 0;
   std::string text;
   const auto take = [&](const std::vector<Field>& fields) {
@@ -58,7 +77,8 @@ std::uint32_t FindTable(const PageFile& file, const std::string& name) {
     }
     const auto page = IntegerOf(fields[id]);
     if (!page || !SameName(text, name)) return true;
-    found = *page & kPageBits;
+    found = CatalogTable{*page & kPageBits, {}};
+    if (propertiesColumn) found->properties = PropertiesOf(file, fields[*propertiesColumn]);
     return false;
   };
   std::string lostRow;

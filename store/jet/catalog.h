@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "store/jet/page_file.h"
 
@@ -12,8 +13,13 @@ namespace store::jet {
 
 inline constexpr std::uint32_t kCatalogPage = 2;
 
-// The definition page of table `name`. Throws JetError: CatalogUnreadable,
+struct CatalogTable {
+  std::uint32_t page = 0;                // of its definition
+  std::vector<std::uint8_t> properties;  // its LvProp (column_properties.h); may be empty
+};
+
+// Table `name`'s row of the catalog. Throws JetError: CatalogUnreadable,
 // NoTable.
-std::uint32_t FindTable(const PageFile& file, const std::string& name);
+CatalogTable FindTable(const PageFile& file, const std::string& name);
 
 }  // namespace store::jet

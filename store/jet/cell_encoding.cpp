@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "store/frames/frame_format.h"
+#include "store/jet/jet_error.h"
 #include "store/jet/jet_values.h"
 #include "store/jet/long_value.h"
 
@@ -124,35 +125,8 @@ void PutGuid(Bytes b, FrameBuffer& out) {
   PutText(out, text);
 }
 
-// An ACE calculated column keeps its last result behind a header: its
-// length at 16, the value from 20.
-Bytes CalculatedValue(Bytes stored) {
-  const auto length = ReadLe(stored, 16, 4);
-  if (!length) return {};
-  return Slice(stored, 20, std::size_t(*length)).value_or(Bytes{});
-}
-
-}  // namespace
-
-store::ColumnKind KindOf(const Column& column) {
-  const TypeInfo* info = InfoOf(column.type);
-  return info ? info->kind : store::ColumnKind::Other;
-}
-
-CellEncoder::CellEncoder(const PageFile& file)
-    : file_(file), jet3_(file.Format().engine == Engine::Jet3), codePage_(file.Header().codePage) {}
-
-void CellEncoder::Put(const Column& column, const Field& field, FrameBuffer& out) {
-  const TypeInfo* info = InfoOf(column.type);
-  if (info && info->type == ColumnType::Boolean) return PutBoolean(out, field.hasValue);
-  if (!info || !field.hasValue) return PutNull(out);
-  Bytes b = column.calculated ? CalculatedValue(field.bytes) : field.bytes;
-  if (info->type == ColumnType::Text) return PutText(b, out);
-  if (info->type == ColumnType::Memo) {
-    return column.calculated ? PutText(b, out) : PutMemo(b, out);
-  }
-  if (b.size() < info->bytes) return PutNull(out);
-  switch (info->type) {
+void PutFixed(const TypeInfo& info, int scale, Bytes b, FrameBuffer& out) {
+  switch (info.type) {
     case ColumnType::Byte:
       return PutNumber(out, IntegerText(b[0]));
     case ColumnType::Integer:
@@ -168,7 +142,7 @@ void CellEncoder::Put(const Column& column, const Field& field, FrameBuffer& out
     case ColumnType::Double:
       return PutReal(out, RealText(RealAt<double>(b)));
     case ColumnType::Decimal:
-      return PutDecimal(b, std::min(column.scale, 38), out);
+      return PutDecimal(b, std::min(scale, 38), out);
     case ColumnType::DateTime:
       return PutDateTime(b, out);
     case ColumnType::DateTimeExtended:
@@ -177,6 +151,106 @@ void CellEncoder::Put(const Column& column, const Field& field, FrameBuffer& out
       return PutGuid(b, out);
     default:
       return PutNull(out);
+  }
+}
+
+[[noreturn]] void FailCalculated(const Column& column, const std::string& why) {
+  Fail(Fault::RowsMissing, "the calculated column " + column.name + " holds " + why);
+}
+
+// An ACE calculated column keeps its last result behind a header: the
+// value's length at 16, the value from 20. A memo read only in part keeps
+// the part.
+Bytes CalculatedValue(const Column& column, Bytes stored, bool readInPart = false) {
+  auto length = ReadLe(stored, 16, 4);
+  if (length && readInPart) length = std::min<std::uint64_t>(*length, stored.size() - 20);
+  const auto value = length ? Slice(stored, 20, std::size_t(*length)) : std::nullopt;
+  if (!value) {
+    FailCalculated(column, "a value of " + std::to_string(stored.size()) +
+                               " bytes whose header does not fit it");
+  }
+  return *value;
+}
+
+// A calculated Decimal is not stored as a Decimal column is: its length (2
+// bytes), its own scale, a sign byte, then the magnitude: 4 bytes or none,
+// then runs of 8, each part little-endian and the most significant first
+// (as OLE's DECIMAL keeps its high 32 and low 64 bits).
+void PutCalculatedDecimal(const Column& column, Bytes b, FrameBuffer& out) {
+  constexpr int kMaxScale = 38;
+  const std::size_t stated = b.size() >= 4 ? U16(b, 0) : 0;
+  const std::size_t length = stated > 0 ? stated : b.size() - std::min<std::size_t>(b.size(), 2);
+  const std::size_t magnitudeBytes =
+      std::min<std::size_t>(length - std::min<std::size_t>(length, 2), 16) / 4 * 4;
+  const int scale = b.size() >= 4 ? b[2] : 0;
+  if (b.size() < 4 || magnitudeBytes > b.size() - 4 || scale > kMaxScale) {
+    FailCalculated(column, "a Decimal that does not fit its " + std::to_string(b.size()) +
+                               " bytes or has more than 38 decimal places");
+  }
+  Uint128 magnitude = 0;
+  std::size_t at = 4;
+  if (magnitudeBytes % 8 == 4) {
+    magnitude = U32(b, at);
+    at += 4;
+  }
+  for (; at < 4 + magnitudeBytes; at += 8) magnitude = magnitude << 64 | U64(b, at);
+  PutNumber(out, ScaledText(magnitude, b[3] != 0, scale));
+}
+
+}  // namespace
+
+store::ColumnKind KindOf(const Column& column) {
+  const TypeInfo* info = InfoOf(column.resultType);
+  return info ? info->kind : store::ColumnKind::Other;
+}
+
+CellEncoder::CellEncoder(const PageFile& file)
+    : file_(file), jet3_(file.Format().engine == Engine::Jet3), codePage_(file.Header().codePage) {}
+
+void CellEncoder::Put(const Column& column, const Field& field, FrameBuffer& out) {
+  if (column.calculated) return PutCalculated(column, field, out);
+  const TypeInfo* info = InfoOf(column.type);
+  if (info && info->type == ColumnType::Boolean) return PutBoolean(out, field.hasValue);
+  if (!info || !field.hasValue) return PutNull(out);
+  if (info->type == ColumnType::Text) return PutText(field.bytes, out);
+  if (info->type == ColumnType::Memo) return PutMemo(field.bytes, out);
+  if (field.bytes.size() < info->bytes) return PutNull(out);
+  PutFixed(*info, column.scale, field.bytes, out);
+}
+
+// A calculated value is read as its result type says, in the form it is
+// stored in; one that does not fit that form fails the read with its
+// cause rather than send bytes the file did not hold.
+void CellEncoder::PutCalculated(const Column& column, const Field& field, FrameBuffer& out) {
+  const TypeInfo* info = InfoOf(column.resultType);
+  if (!info || !field.hasValue) return PutNull(out);
+  Bytes stored = field.bytes;
+  if (info->type == ColumnType::Memo) {  // the header and value are the memo's
+    constexpr std::size_t kMaxStoredBytes = 2 * kMaxTextBytes + 2 + 20;
+    longValue_.clear();
+    if (!ReadLongValue(stored, file_, longValuePage_, kMaxStoredBytes, longValue_)) {
+      return PutNull(out);  // as for any memo whose pages cannot be read
+    }
+    stored = Bytes(longValue_);
+  }
+  const bool readInPart = info->type == ColumnType::Memo && longValue_.size() >= kMaxTextBytes;
+  const Bytes value = CalculatedValue(column, stored, readInPart);
+  const bool text = info->type == ColumnType::Text || info->type == ColumnType::Memo;
+  if (value.empty() && !text) return PutNull(out);  // a result of NULL keeps only its header
+  switch (info->type) {
+    case ColumnType::Boolean:
+      return PutBoolean(out, value[0] != 0);
+    case ColumnType::Text:
+    case ColumnType::Memo:
+      return PutText(value, out);
+    case ColumnType::Decimal:
+      return PutCalculatedDecimal(column, value, out);
+    default:
+      if (value.size() != info->bytes) {
+        FailCalculated(column, "a value of " + std::to_string(value.size()) +
+                                   " bytes for a type of " + std::to_string(info->bytes));
+      }
+      return PutFixed(*info, column.scale, value, out);
   }
 }
 

@@ -28,6 +28,7 @@ class CellEncoder {
   void Put(const Column& column, const Field& field, FrameBuffer& out);
 
  private:
+  void PutCalculated(const Column& column, const Field& field, FrameBuffer& out);
   void PutText(Bytes stored, FrameBuffer& out);
   void PutMemo(Bytes stored, FrameBuffer& out);
 

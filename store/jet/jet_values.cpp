@@ -47,13 +47,20 @@ std::optional<frames::DateTimeFields> DateFromDays(double days) {
 
 namespace {
 
+// A tiny number's plain digits run to hundreds of places (5e-324 has 324):
+// past what the buffer holds it takes an exponent too.
 template <typename Real>
 std::string ShortestText(Real value) {
   if (!std::isfinite(value)) return {};
   char buffer[64];
-  const auto format =
-      std::fabs(value) < Real(1e15) ? std::chars_format::fixed : std::chars_format::scientific;
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+  char* const end = buffer + sizeof buffer;
+  const bool plain = std::fabs(value) < Real(1e15);
+  auto result = std::to_chars(buffer, end, value,
+                              plain ? std::chars_format::fixed : std::chars_format::scientific);
+  if (plain && result.ec != std::errc()) {
+    result = std::to_chars(buffer, end, value, std::chars_format::scientific);
+  }
+  if (result.ec != std::errc()) return {};
   std::string text(buffer, result.ptr);
   if (text == "-0") text = "0";
   return text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "store/jet/column_properties.h"
 #include "store/jet/jet_error.h"
 #include "store/jet/text_decoding.h"
 
@@ -58,6 +59,7 @@ std::string NameText(Bytes stored, const JetFormat& format, const CodePageText& 
 Column ColumnAt(Bytes d, const JetFormat& f) {
   Column c;
   c.type = d[0];
+  c.resultType = c.type;
   c.number = U16(d, f.columnNumberAt);
   c.variableIndex = U16(d, f.columnVariableIndexAt);
   c.precision = d[11];
@@ -104,6 +106,18 @@ TableDefinition ReadTableDefinition(const PageFile& file, std::uint32_t page, Fa
   std::stable_sort(table.columns.begin(), table.columns.end(),
                    [](const Column& a, const Column& b) { return a.number < b.number; });
   return table;
+}
+
+void TakeResultTypes(TableDefinition& table, Bytes properties) {
+  if (std::none_of(table.columns.begin(), table.columns.end(),
+                   [](const Column& c) { return c.calculated; })) {
+    return;
+  }
+  const ResultTypes types = CalculatedResultTypes(properties);
+  for (Column& column : table.columns) {
+    const auto found = types.find(column.name);
+    if (column.calculated && found != types.end()) column.resultType = found->second;
+  }
 }
 
 Bytes UsageMapRow(const PageFile& file, const TableDefinition& table, PageBuffer& buffer,

@@ -44,6 +44,10 @@ struct Column {
   std::uint32_t length = 0;         // bytes
   bool fixed = false;
   bool calculated = false;  // ACE: the stored value sits behind a 20-byte header
+  // The type the value is stored as: a calculated column's ResultType
+  // property (its definition's type can differ: Currency results of a
+  // Double column, Yes/No of an Integer), else `type`.
+  std::uint8_t resultType = 0;
   int precision = 0, scale = 0;
 };
 
@@ -60,6 +64,10 @@ inline constexpr std::size_t kMaxDefinitionPages = 64;
 
 // Throws JetError(fault) when the definition cannot be read.
 TableDefinition ReadTableDefinition(const PageFile& file, std::uint32_t page, Fault fault);
+
+// Gives the calculated columns the types their values are stored as, from
+// the table's properties (column_properties.h).
+void TakeResultTypes(TableDefinition& table, Bytes properties);
 
 // The usage map's row, read through `buffer`.
 Bytes UsageMapRow(const PageFile& file, const TableDefinition& table, PageBuffer& buffer,

@@ -220,8 +220,9 @@ void SendTable(const Arguments& args, store::jet::OpenedFile opened) {
   using namespace store::jet;
   const std::string& tableName = args.table;
   const PageFile file(opened);
-  const std::uint32_t page = FindTable(file, tableName);
-  const TableDefinition table = ReadTableDefinition(file, page, Fault::ColumnsUnreadable);
+  const CatalogTable entry = FindTable(file, tableName);
+  TableDefinition table = ReadTableDefinition(file, entry.page, Fault::ColumnsUnreadable);
+  TakeResultTypes(table, entry.properties);
   SendColumns(table);
   std::string expected;
   PutU64(expected, table.rowCount);

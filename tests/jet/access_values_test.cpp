@@ -63,6 +63,28 @@ const StoredValue kStoredValues[] = {
     {"V2000_testV2000.mdb", "Table1", 0, "E", "333333333", ""},
     {"V2000_testV2000.mdb", "Table1", 0, "I", "1", ""},
     {"V2000_testV2000.mdb", "Table1", 1, "I", "0", ""},
+    // Calculated columns: the value stored behind the header, in the form of
+    // the column's result type (which can differ from its definition's
+    // type), as Jackcess's tests assert them.
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 0, "LastFirst", "Wayne, Bruce", ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 0, "LastFirstLen", "12", ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 0, "MonthlySalary", "83333.3333", ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 1, "MonthlySalary", "-0.0833", ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 0, "IsRich", "1", ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 1, "IsRich", "0", ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 0, "AllNames", "Wayne, Bruce=Wayne, Bruce", ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 0, "WeeklySalary", "19230.7692307692", ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 1, "WeeklySalary", "-0.0192307692307692", ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 0, "SalaryTest", "1000000", ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 0, "DecimalTest", "50.325", ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 3, "DecimalTest", "102030405060.654321", ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 0, "FloatTest", "2583.2092", ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 3, "FloatTest", "0.000000000127413", ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 0, "BigNumTest", "56505085819.42479129657228018",
+     ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 1, "BigNumTest", "-0.0784734499180612994241100748",
+     ""},
+    {"V2010_calcFieldTestV2010.accdb", "Table1", 2, "BigNumTest", "0", ""},
     // A deleted column leaves the ones after it in place.
     {"V2000_delColTestV2000.mdb", "Table1", 1, "data2", "bar2", ""},
     {"V1997_delColTestV1997.mdb", "Table1", 1, "id2", "5", ""},
@@ -126,6 +148,19 @@ TEST(AccessWrittenFiles, NoneIsTakenForPasswordProtected) {
   }
   const ReaderOutput none = ReadAccessFile("adox_jet4.mdb", "tel");
   EXPECT_EQ(none.failure, 3) << none.reason;  // NoTable
+}
+
+// A calculated date whose expression is the date beside it; a NULL result
+// keeps only the calculated header.
+TEST(AccessWrittenFiles, CalculatedDateEqualsItsSource) {
+  SKIP_WITHOUT_ACCESS_FILES();
+  const ReaderOutput out = ReadAccessFile("V2019_extDateTestV2019.accdb", "Table1");
+  ASSERT_EQ(out.failure, 0) << out.reason;
+  ASSERT_GT(out.rows.size(), 5u);
+  for (std::size_t row = 0; row < out.rows.size(); ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    EXPECT_EQ(CellOf(out, row, "DateNormalCalc"), CellOf(out, row, "DateNormal"));
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "store/frames/frame_format.h"
 #include "store/jet/cell_encoding.h"
 #include "store/jet/frame_buffer.h"
+#include "store/jet/jet_error.h"
 #include "store/jet/page_file.h"
 #include "tests/reader/test_files.h"
 
@@ -84,7 +85,18 @@ struct ValueCase {
   std::string sent;
   int scale = 0;
   bool calculated = false;
+  ColumnType result = ColumnType(0);  // a calculated column's ResultType, when not `type`
 };
+
+// A calculated Decimal: its length, scale, sign, then the magnitude's high
+// 32 bits and low 64, each little-endian.
+Bytes CalculatedDecimal(int scale, bool negative, std::uint32_t high, std::uint64_t low) {
+  Bytes b = Le(14, 2);
+  b.push_back(std::uint8_t(scale));
+  b.push_back(negative ? 0x80 : 0);
+  for (const Bytes& part : {Le(high, 4), Le(low, 8)}) b.insert(b.end(), part.begin(), part.end());
+  return b;
+}
 
 TEST(ColumnValue, EachTypeIsSentAsStored) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -123,7 +135,33 @@ TEST(ColumnValue, EachTypeIsSentAsStored) {
        true},
       {"calculated double", ColumnType::Double, Calculated(RealBytes(83333.33)), "83333.33", 0,
        true},
-      {"calculated, cut short", ColumnType::Double, Bytes(12, 0), "NULL", 0, true},
+      {"calculated Currency of a Double column", ColumnType::Double, Calculated(Le(833333333, 8)),
+       "83333.3333", 0, true, ColumnType::Currency},
+      {"calculated Yes/No of an Integer column", ColumnType::Integer, Calculated({0xFF}), "yes", 0,
+       true, ColumnType::Boolean},
+      {"calculated Yes/No, no", ColumnType::Integer, Calculated({0}), "no", 0, true,
+       ColumnType::Boolean},
+      {"calculated Decimal, 96 bits", ColumnType::Decimal,
+       Calculated(CalculatedDecimal(18, false, 0xB693E958, 0x1852AAF7C8EA4D74)),
+       "56505085819.42479129657228018", 0, true},
+      {"calculated Decimal of a Double column, negative", ColumnType::Double,
+       Calculated(CalculatedDecimal(16, true, 0, 192307692307692)), "-0.0192307692307692", 0, true,
+       ColumnType::Decimal},
+      {"calculated Single", ColumnType::Decimal, Calculated(RealBytes(2583.2092F)), "2583.2092", 0,
+       true, ColumnType::Single},
+      {"calculated date whose result is NULL", ColumnType::DateTime, Calculated({}), "NULL", 0,
+       true},
+      {"calculated text, empty", ColumnType::Text, Calculated({}), "", 0, true},
+      // Bytes the reader did not make from the file never go out in place
+      // of a value it cannot read: the read fails with its cause.
+      {"calculated, cut short", ColumnType::Double, Bytes(12, 0), "fails", 0, true},
+      {"calculated Decimal stored as 16 bytes where a Double is 8", ColumnType::Double,
+       Calculated(CalculatedDecimal(10, false, 0, 1)), "fails", 0, true},
+      {"calculated Decimal claiming more bytes than it has", ColumnType::Decimal,
+       Calculated({0x20, 0, 2, 0, 1, 0, 0, 0}), "fails", 0, true},
+      {"calculated Decimal of 60 decimal places", ColumnType::Decimal,
+       Calculated(CalculatedDecimal(60, false, 0, 1)), "fails", 0, true},
+      {"a double too small for plain digits", ColumnType::Double, RealBytes(5e-324), "5e-324"},
       {"a fixed value cut short", ColumnType::Long, Le(5, 2), "NULL"},
   };
   testsupport::TemporaryFolder folder;
@@ -135,10 +173,16 @@ TEST(ColumnValue, EachTypeIsSentAsStored) {
     column.type = std::uint8_t(c.type);
     column.scale = c.scale;
     column.calculated = c.calculated;
+    column.resultType = std::uint8_t(c.result == ColumnType(0) ? c.type : c.result);
     const Field field{true, c.stored};
     store::jet::FrameBuffer cell;
-    encoder.Put(column, field, cell);
-    EXPECT_EQ(CellShown(std::string(cell.View())), c.sent) << c.what;
+    try {
+      encoder.Put(column, field, cell);
+      EXPECT_EQ(CellShown(std::string(cell.View())), c.sent) << c.what;
+    } catch (const store::jet::JetError& error) {
+      EXPECT_EQ("fails", c.sent) << c.what << ": " << error.what();
+      EXPECT_NE(std::string(error.what()).find("calculated column"), std::string::npos);
+    }
   }
 }
 

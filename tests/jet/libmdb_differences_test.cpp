@@ -110,7 +110,31 @@ const std::vector<Defect> kLibmdbDefects = {
      [](ColumnKind kind, const Value& o, const Value&) {
        return kind == ColumnKind::DateTime && o && o->compare(0, 4, "1900") < 0;
      }},
+    {"Date/Time Extended values, which libmdb sends as nothing",
+     [](ColumnKind kind, const Value& o, const Value& t) {
+       return kind == ColumnKind::DateTime && o && t && t->empty();
+     }},
 };
+
+// libmdb sends a calculated column's header, not the value behind it (ours
+// are held against what Access stored in access_values_test.cpp).
+struct CalculatedColumns {
+  const char* file;
+  std::vector<std::string> columns;
+};
+const CalculatedColumns kCalculatedColumns[] = {
+    {"V2010_calcFieldTestV2010.accdb",
+     {"LastFirst", "LastFirstLen", "MonthlySalary", "IsRich", "AllNames", "WeeklySalary",
+      "SalaryTest", "BoolTest", "DecimalTest", "FloatTest", "BigNumTest"}},
+    {"V2019_extDateTestV2019.accdb", {"DateNormalCalc"}},
+};
+
+std::vector<std::string> CalculatedColumnsOf(const std::string& file) {
+  for (const CalculatedColumns& c : kCalculatedColumns) {
+    if (file == c.file) return c.columns;
+  }
+  return {};
+}
 
 // The cells agree, allowing what libmdb's text forms change without
 // changing the value.
@@ -131,9 +155,13 @@ std::string Shown(const Value& v) {
 }
 
 void CompareRows(const jettest::ReaderOutput& ours, const mkdb_test::ReadBack& theirs,
-                 const std::vector<Defect>& defects, Comparison& result) {
+                 const std::vector<Defect>& defects, const std::vector<std::string>& calculated,
+                 Comparison& result) {
   for (std::size_t r = 0; r < std::min(ours.rows.size(), theirs.rows.size()); ++r) {
     for (std::size_t c = 0; c < ours.names.size() && c < theirs.rows[r].size(); ++c) {
+      if (std::find(calculated.begin(), calculated.end(), ours.names[c]) != calculated.end()) {
+        continue;
+      }
       const auto kind = ColumnKind(ours.kinds[c]);
       const Value& o = ours.rows[r][c];
       const Value& t = theirs.rows[r][c];
@@ -153,7 +181,8 @@ void CompareRows(const jettest::ReaderOutput& ours, const mkdb_test::ReadBack& t
 }
 
 Comparison Compare(const std::string& file, const std::string& table,
-                   const std::vector<Defect>& defects, bool rowsInLibmdbsOrder = true) {
+                   const std::vector<Defect>& defects, bool rowsInLibmdbsOrder = true,
+                   const std::vector<std::string>& calculated = {}) {
   Comparison result;
   jettest::ReaderOutput ours = jettest::RunReader(file, table);
   auto theirs = mkdb_test::readTable(file, table);
@@ -174,7 +203,7 @@ Comparison Compare(const std::string& file, const std::string& table,
     std::sort(ours.rows.begin(), ours.rows.end());
     std::sort(theirs->rows.begin(), theirs->rows.end());
   }
-  CompareRows(ours, *theirs, defects, result);
+  CompareRows(ours, *theirs, defects, calculated, result);
   return result;
 }
 
@@ -250,8 +279,12 @@ std::vector<std::string> TablesOf(const std::string& file) {
 
 // libmdb sends a moved row where it lies rather than at its slot: in these
 // files the rows are compared in sorted order.
-const char* const kFilesWithMovedRows[] = {"V2000_overflowTestV2000.mdb",
-                                           "V1997_overflowTestV1997.mdb"};
+const char* const kFilesWithMovedRows[] = {
+    "V2000_overflowTestV2000.mdb", "V1997_overflowTestV1997.mdb", "V2019_extDateTestV2019.accdb"};
+
+// libmdb reads a Jet 4 file with a database password as if it had none;
+// ours refuses it until it is given the password.
+const char* const kFilesWithPassword[] = {"V2003_with-password.mdb"};
 
 TEST(LibmdbDifferences, OnAccessWrittenFilesOnlyTheKnownDefects) {
   const std::string folder = jettest::RealAccessFolder();
@@ -264,10 +297,17 @@ TEST(LibmdbDifferences, OnAccessWrittenFilesOnlyTheKnownDefects) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
     if (!name.ends_with(".mdb") && !name.ends_with(".accdb")) continue;
-    const bool moved = std::any_of(std::begin(kFilesWithMovedRows), std::end(kFilesWithMovedRows),
-                                   [&](const char* f) { return name == f; });
+    const auto named = [&](const char* f) { return name == f; };
+    const bool moved =
+        std::any_of(std::begin(kFilesWithMovedRows), std::end(kFilesWithMovedRows), named);
+    if (std::any_of(std::begin(kFilesWithPassword), std::end(kFilesWithPassword), named)) {
+      const jettest::ReaderOutput ours = jettest::RunReader(entry.path().string(), "Table1");
+      EXPECT_NE(ours.reason.find("password"), std::string::npos) << name << ": " << ours.reason;
+      continue;
+    }
     for (const std::string& table : TablesOf(entry.path().string())) {
-      const Comparison result = Compare(entry.path().string(), table, kLibmdbDefects, !moved);
+      const Comparison result =
+          Compare(entry.path().string(), table, kLibmdbDefects, !moved, CalculatedColumnsOf(name));
       ++tables;
       cells += result.cells;
       EXPECT_TRUE(result.unexplained.empty()) << name << " " << table << Joined(result.unexplained);

@@ -60,11 +60,16 @@ std::vector<std::string> TablesOf(const fs::path& file) {
 struct Tally {
   int finished = 0;
   int reportedFailure = 0;
+  std::vector<std::string> failures;  // what each failure but a password's said
 };
 
 // The table read whole, then as the second of three shares: each stream must
 // end in the table or a failure the reader reports, never in bytes the
 // window rejects.
+bool IsPasswordRefusal(ReaderFailure failure) {
+  return failure == ReaderFailure::PasswordProtected || failure == ReaderFailure::Encrypted;
+}
+
 void ExpectWellFormed(const fs::path& file, const std::string& table, Tally& tally) {
   for (const QStringList& options : {QStringList(), QStringList{"--part", "2/3"}}) {
     const std::string what =
@@ -84,7 +89,9 @@ void ExpectWellFormed(const fs::path& file, const std::string& table, Tally& tal
       ++tally.finished;
     } else {
       ++tally.reportedFailure;
-      std::cout << "  " << what << ": " << decoder.FailureReason() << "\n";
+      if (!IsPasswordRefusal(decoder.Failure())) {
+        tally.failures.push_back(what + ": " + decoder.FailureReason());
+      }
     }
   }
 }
@@ -110,6 +117,9 @@ TEST(MalformedCellsNeverSent, EveryTableOfTheAccessWrittenFiles) {
   std::cout << tally.finished << " streams read whole, " << tally.reportedFailure
             << " ended in a reported failure\n";
   EXPECT_GT(tally.finished, 200);
+  // Access wrote these files: nothing in them is damaged, and only a
+  // password stands in the way of one.
+  for (const std::string& failure : tally.failures) ADD_FAILURE() << failure;
 }
 
 TEST(MalformedCellsNeverSent, EveryFileOfTheMutatedCorpus) {
@@ -121,6 +131,7 @@ TEST(MalformedCellsNeverSent, EveryFileOfTheMutatedCorpus) {
   std::cout << tally.finished << " streams read whole, " << tally.reportedFailure
             << " ended in a reported failure\n";
   EXPECT_GT(tally.finished + tally.reportedFailure, 60);
+  for (const std::string& failure : tally.failures) std::cout << "  " << failure << "\n";
 }
 
 // One row of one column holding `cell`, as the reader would send it.

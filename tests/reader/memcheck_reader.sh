@@ -10,20 +10,10 @@ reader=$1 suppressions=$2 real=$3
 shift 3
 command -v valgrind >/dev/null || { echo "memcheck: valgrind is missing (apt-get install valgrind)" >&2; exit 2; }
 
-# Access files whose reading is known to go wrong, with why; left out until mended.
-declare -A left_out=(
-  [V2010_calcFieldTestV2010.accdb]="its calculated number columns are read past their stored value"
-)
-
 list=$(mktemp)
 trap 'rm -f "$list"' EXIT
 if [ -d "$real" ]; then
   for file in "$real"/*.mdb "$real"/*.accdb; do
-    name=$(basename "$file")
-    if [ -n "${left_out[$name]:-}" ]; then
-      echo "memcheck: left out $name: ${left_out[$name]}"
-      continue
-    fi
     table=$(mdb-tables -1 "$file" 2>/dev/null | head -n 1 || true)
     printf '%s\t%s\n' "$file" "${table:-tel}" >>"$list"
   done
