@@ -40,11 +40,9 @@ Engine EngineOf(Bytes page0) {
   if (page0[0] != 0x00 || page0[1] != 0x01 || (name != kJet && name != kAce)) {
     Fail(Fault::NotADatabase, "its first page is not a Jet header");
   }
-  for (const VersionByte& v : kVersions) {
-    if (v.value == page0[0x14]) return v.engine;
-  }
-  Fail(Fault::NotADatabase,
-       "its header names an unknown Jet version (" + std::to_string(int(page0[0x14])) + ")");
+  if (const auto engine = EngineOfVersionByte(page0[kVersionByteAt])) return *engine;
+  Fail(Fault::NotADatabase, "its header names an unknown Jet version (" +
+                                std::to_string(int(page0[kVersionByteAt])) + ")");
 }
 
 std::vector<std::uint8_t> UnmaskedRegion(Bytes page0, Engine engine) {
@@ -67,6 +65,13 @@ std::array<std::uint8_t, 4> DateMask(const std::vector<std::uint8_t>& page) {
 }
 
 }  // namespace
+
+std::optional<Engine> EngineOfVersionByte(std::uint8_t version) {
+  for (const VersionByte& v : kVersions) {
+    if (v.value == version) return v.engine;
+  }
+  return std::nullopt;
+}
 
 std::array<std::uint8_t, 40> UnmaskedPassword(Bytes page0, Engine engine) {
   const std::vector<std::uint8_t> page = UnmaskedRegion(page0, engine);

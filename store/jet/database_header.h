@@ -6,11 +6,17 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "store/jet/bytes.h"
 #include "store/jet/jet_format.h"
 
 namespace store::jet {
+
+// The byte by which page 0 names the engine that wrote it, and that engine;
+// std::nullopt for a byte no engine writes.
+inline constexpr std::size_t kVersionByteAt = 0x14;
+std::optional<Engine> EngineOfVersionByte(std::uint8_t version);
 
 struct DatabaseHeader {
   Engine engine = Engine::Jet4;

@@ -29,16 +29,21 @@ bool ReadAt(int fd, std::uint8_t* into, std::size_t length, off_t offset) {
 
 }  // namespace
 
-PageFile::PageFile(const std::string& path) {
-  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0)
+OpenedFile OpenForReading(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
     Fail(Fault::NotADatabase, std::string("it cannot be opened: ") + std::strerror(errno));
   struct stat st {};
-  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
     Fail(Fault::NotADatabase, "it is not a regular file");
   }
+  return {fd, std::uint64_t(st.st_size)};
+}
+
+PageFile::PageFile(OpenedFile file) : fd_(file.fd) {
   std::array<std::uint8_t, 4096> first{};
-  const std::size_t headBytes = std::min<std::size_t>(first.size(), std::size_t(st.st_size));
+  const std::size_t headBytes = std::min<std::size_t>(first.size(), std::size_t(file.bytes));
   if (!ReadAt(fd_, first.data(), headBytes, 0)) {
     Fail(Fault::NotADatabase,
          std::string("its first page cannot be read: ") + std::strerror(errno));
@@ -46,7 +51,7 @@ PageFile::PageFile(const std::string& path) {
   header_ = ReadDatabaseHeader(Bytes(first.data(), headBytes));
   format_ = &FormatOf(header_.engine);
   // Jet files hold at most 2 GiB; more pages than that are not counted.
-  const std::uint64_t pages = std::uint64_t(st.st_size) / format_->pageBytes;
+  const std::uint64_t pages = file.bytes / format_->pageBytes;
   pageCount_ = std::uint32_t(std::min<std::uint64_t>(pages, (1u << 31) / format_->pageBytes));
 }
 

@@ -1,6 +1,9 @@
 // The pages of one Jet file, read on demand with pread: memory stays a few
-// pages whatever the file's size. Page 0 is checked when the file is opened
-// (database_header.h); an encoded file's pages are decoded as they are read.
+// pages whatever the file's size. Opening the file and looking into it are
+// two steps, so that a reader can shut itself in between them
+// (store/reader/reader_sandbox.h). Page 0 is checked when the PageFile is
+// made (database_header.h); an encoded file's pages are decoded as they are
+// read.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +24,21 @@ struct PageBuffer {
   std::uint32_t page = UINT32_MAX;
 };
 
+// A file opened for reading and not yet looked into.
+struct OpenedFile {
+  int fd = -1;
+  std::uint64_t bytes = 0;
+};
+// Throws JetError NotADatabase: it cannot be opened, or is not a regular file.
+OpenedFile OpenForReading(const std::string& path);
+
 class PageFile {
  public:
-  // Throws JetError: NotADatabase (cannot be read, or no Jet header),
-  // PasswordProtected, Encrypted.
-  explicit PageFile(const std::string& path);
+  // Takes over file.fd. Throws JetError: NotADatabase (no Jet header, or
+  // page 0 cannot be read), PasswordProtected, Encrypted.
+  explicit PageFile(OpenedFile file);
+  // Both steps at once.
+  explicit PageFile(const std::string& path) : PageFile(OpenForReading(path)) {}
   ~PageFile();
   PageFile(const PageFile&) = delete;
   PageFile& operator=(const PageFile&) = delete;

@@ -331,14 +331,29 @@ std::string Convert(iconv_t cd, const char* in, std::size_t length) {
 
 }  // namespace
 
+void LoadCodePageConverters() {
+  // Held open for the life of the process: glibc unloads a module nobody
+  // holds.
+  static const std::vector<iconv_t> kHeld = [] {
+    std::vector<iconv_t> held;
+    for (const CodePageName& name : kCodePages) held.push_back(iconv_open("UTF-8", name.iconvName));
+    return held;
+  }();
+}
+
 CodePageText::CodePageText(int codePage) : codePage_(codePage) {
   const CodePageName* name = NameOf(codePage);
   if (!name) {
     name = NameOf(1252);
     codePage_ = 1252;
   }
+  iconvName_ = name->iconvName;
   doubleByte_ = name->doubleByte;
-  iconv_t cd = iconv_open("UTF-8", name->iconvName);
+}
+
+void CodePageText::BuildTable() const {
+  built_ = true;
+  iconv_t cd = iconv_open("UTF-8", iconvName_);
   // iconv_open reports failure as (iconv_t)-1; there is no other way to test it.
   if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
     // No converter: ASCII as it is, the rest as U+FFFD.
@@ -370,6 +385,7 @@ CodePageText::~CodePageText() {
 }
 
 void CodePageText::Append(Bytes stored, std::string& out, std::size_t maxBytes) const {
+  if (!built_) BuildTable();
   const std::size_t limit = out.size() + maxBytes;
   if (!doubleByte_) {
     for (std::uint8_t b : stored) {

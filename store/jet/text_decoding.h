@@ -22,8 +22,15 @@ void AppendUcs2Text(Bytes stored, std::string& out, std::size_t maxBytes);
 std::size_t Ucs2TextRoom(Bytes stored);
 std::size_t WriteUcs2Text(Bytes stored, char* dst, std::size_t maxBytes);
 
-// A Windows code page's bytes to UTF-8, from a table built once with iconv.
-// Double-byte code pages (932, 936, 949, 950) go through iconv per value.
+// iconv's converters are modules it loads from files the first time a code
+// page is asked for. A process that can no longer open files
+// (store/reader/reader_sandbox.h) loads all of them first; they then stay
+// loaded, and a CodePageText made later opens nothing.
+void LoadCodePageConverters();
+
+// A Windows code page's bytes to UTF-8, from a table built with iconv on the
+// first Append (a Jet 4 file never asks for one). Double-byte code pages
+// (932, 936, 949, 950) go through iconv per value.
 class CodePageText {
  public:
   // 0 or a code page iconv does not know: Windows-1252, as Jet 3 files
@@ -39,10 +46,14 @@ class CodePageText {
   void Append(Bytes stored, std::string& out, std::size_t maxBytes) const;
 
  private:
+  void BuildTable() const;
+
   int codePage_;
-  bool doubleByte_ = false;
-  void* iconv_ = nullptr;  // iconv_t, for double-byte code pages
-  std::array<std::string, 256> table_;
+  const char* iconvName_;
+  mutable bool built_ = false;
+  mutable bool doubleByte_ = false;
+  mutable void* iconv_ = nullptr;  // iconv_t, for double-byte code pages
+  mutable std::array<std::string, 256> table_;
 };
 
 }  // namespace store::jet

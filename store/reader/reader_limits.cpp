@@ -7,28 +7,25 @@
 #include <csignal>
 #include <cstring>
 
+#include "store/reader/address_sanitizer.h"
+#include "store/reader/under_valgrind.h"
+
 namespace store::reader {
 
 namespace {
 
-// AddressSanitizer reserves terabytes of address space for its shadow
-// memory; in that build the cap on address space is left out.
-constexpr bool kAddressSanitizer =
-#if defined(__SANITIZE_ADDRESS__)
-    true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    true;
-#else
-    false;
-#endif
-#else
-    false;
-#endif
-
 bool Cap(int resource, rlim_t soft, rlim_t hard) {
   const rlimit value{soft, hard};
   return setrlimit(resource, &value) == 0;
+}
+
+// Valgrind refuses any new hard limit of open files: under it only the soft
+// one is set.
+bool CapOpenFiles(rlim_t files) {
+  rlimit now{};
+  if (UnderValgrind() && getrlimit(RLIMIT_NOFILE, &now) == 0)
+    return Cap(RLIMIT_NOFILE, files, now.rlim_max);
+  return Cap(RLIMIT_NOFILE, files, files);
 }
 
 }  // namespace
@@ -43,11 +40,13 @@ std::string ApplySelfLimits(const SelfLimits& limits) {
   static constexpr Step kSteps[] = {
       // SIGXCPU at the soft limit, SIGKILL a second later.
       {"CPU time", [](rlim_t c, rlim_t) { return Cap(RLIMIT_CPU, c, c + 1); }},
+      // AddressSanitizer reserves terabytes of address space for its shadow
+      // memory: in that build the address space is not capped.
       {"address space", [](rlim_t, rlim_t m) { return kAddressSanitizer || Cap(RLIMIT_AS, m, m); }},
       {"file size", [](rlim_t, rlim_t) { return Cap(RLIMIT_FSIZE, 0, 0); }},
       {"core size", [](rlim_t, rlim_t) { return Cap(RLIMIT_CORE, 0, 0); }},
       {"process count", [](rlim_t, rlim_t) { return Cap(RLIMIT_NPROC, 0, 0); }},
-      {"open files", [](rlim_t, rlim_t) { return Cap(RLIMIT_NOFILE, 64, 64); }},
+      {"open files", [](rlim_t, rlim_t) { return CapOpenFiles(64); }},
       {"locked memory", [](rlim_t, rlim_t) { return Cap(RLIMIT_MEMLOCK, 0, 0); }},
       {"privileges", [](rlim_t, rlim_t) { return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0; }},
       {"lifetime", [](rlim_t, rlim_t) { return prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) == 0; }},

@@ -4,8 +4,10 @@
 //
 // This is the only program of ours that parses a directory file. It runs as
 // a child of the window's process, which treats it as expendable: the reader
-// limits itself first (reader_limits.h) and the window kills it when it runs
-// too long, so even a fault of ours on a hostile file costs only this process.
+// limits itself first (reader_limits.h), opens the file and shuts itself in
+// before it looks into it (reader_sandbox.h), and the window kills it when
+// it runs too long, so even a fault of ours on a hostile file costs only
+// this process and can reach nothing else.
 //
 // Options, before FILE: --address-space BYTES, --cpu-seconds N, and
 // --part I/N to send only the I-th (1..N) of N shares of the table's data
@@ -24,12 +26,16 @@
 #include "store/frames/utf8_check.h"
 #include "store/jet/catalog.h"
 #include "store/jet/cell_encoding.h"
+#include "store/jet/database_header.h"
 #include "store/jet/frame_buffer.h"
 #include "store/jet/jet_error.h"
 #include "store/jet/page_file.h"
 #include "store/jet/table_definition.h"
 #include "store/jet/table_rows.h"
+#include "store/jet/text_decoding.h"
+#include "store/reader/cell_check.h"
 #include "store/reader/reader_limits.h"
+#include "store/reader/reader_sandbox.h"
 
 namespace {
 
@@ -199,10 +205,21 @@ class RowBatches {
   std::uint64_t rows_ = 0;
 };
 
-void SendTable(const Arguments& args) {
+// A cell the reader could not make is never sent: the read fails, saying
+// which cell it was.
+void CheckCell(std::string_view cell, const store::jet::Column& column, std::uint64_t row,
+               const std::string& tableName) {
+  const std::string_view fault = store::reader::CellFault(cell);
+  if (fault.empty()) return;
+  Fail(ReaderFailure::RowsMissing,
+       "row " + std::to_string(row) + " of table " + tableName + ", column " + column.name +
+           " cannot be sent: its value came out as " + std::string(fault));
+}
+
+void SendTable(const Arguments& args, store::jet::OpenedFile opened) {
   using namespace store::jet;
   const std::string& tableName = args.table;
-  const PageFile file(args.file);
+  const PageFile file(opened);
   const CatalogTable entry = FindTable(file, tableName);
   TableDefinition table = ReadTableDefinition(file, entry.page, Fault::ColumnsUnreadable);
   TakeResultTypes(table, entry.properties);
@@ -218,7 +235,9 @@ void SendTable(const Arguments& args) {
   std::string lostRow;
   const auto take = [&](const std::vector<Field>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
+      const std::size_t at = batches.Batch().Size();
       encoder.Put(table.columns[i], fields[i], batches.Batch());
+      CheckCell(batches.Batch().View().substr(at), table.columns[i], batches.Rows() + 1, tableName);
     }
     batches.Add();
     return true;
@@ -240,6 +259,18 @@ void SendTable(const Arguments& args) {
   SendFrame(FrameType::End, end);
 }
 
+// Jet 3 keeps its text in a code page, which iconv converts with modules it
+// loads from files: they are loaded now, while files may still be opened.
+// The one byte by which page 0 names its engine is all that is looked at;
+// the header itself is read in the sandbox.
+void LoadLibrariesFor(const store::jet::OpenedFile& file) {
+  std::uint8_t version = 0xFF;
+  if (pread(file.fd, &version, 1, store::jet::kVersionByteAt) == 1 &&
+      store::jet::EngineOfVersionByte(version) == store::jet::Engine::Jet3) {
+    store::jet::LoadCodePageConverters();
+  }
+}
+
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -259,7 +290,12 @@ int main(int argc, char** argv) {
     Fail(ReaderFailure::BadArguments, problem);
   }
   try {
-    SendTable(args);
+    const store::jet::OpenedFile file = store::jet::OpenForReading(args.file);
+    LoadLibrariesFor(file);
+    if (const std::string problem = store::reader::EnterSandbox(); !problem.empty()) {
+      Fail(ReaderFailure::BadArguments, problem);
+    }
+    SendTable(args, file);
   } catch (const store::jet::JetError& error) {
     Fail(FailureOf(error.Kind()), error.what());
   } catch (const std::bad_alloc&) {

@@ -5,6 +5,8 @@
 #include <QTime>
 #include <algorithm>
 
+#include "store/frames/number_form.h"
+
 namespace store::reading {
 
 namespace {
@@ -27,10 +29,6 @@ std::string AsciiDigitsUtf8(const QString& text) {
   return ascii.toStdString();
 }
 
-bool AllDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
 
 CellText::CellText(const QLocale& locale)
@@ -43,26 +41,17 @@ CellText::CellText(const QLocale& locale)
 }
 
 bool CellText::Number(std::string_view cForm, std::string& out) const {
-  std::string_view rest = cForm;
-  std::string_view mantissa = rest.substr(0, rest.find('e'));
-  std::string_view exponent =
-      mantissa.size() < rest.size() ? rest.substr(mantissa.size() + 1) : std::string_view();
-  const bool hasExponent = mantissa.size() < rest.size();
+  if (!frames::IsNumberInCForm(cForm)) return false;
+  std::string_view mantissa = cForm.substr(0, cForm.find('e'));
+  const bool hasExponent = mantissa.size() < cForm.size();
+  const std::string_view exponent = hasExponent ? cForm.substr(mantissa.size() + 1) : "";
   const bool negative = mantissa.starts_with('-');
   if (negative) mantissa.remove_prefix(1);
   const std::size_t point = mantissa.find('.');
-  const std::string_view whole = mantissa.substr(0, point);
-  const std::string_view fraction =
-      point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
-  if (!AllDigits(whole) || (point != std::string_view::npos && !AllDigits(fraction))) return false;
-  if (hasExponent && (exponent.size() < 2 || (exponent[0] != '+' && exponent[0] != '-') ||
-                      !AllDigits(exponent.substr(1)))) {
-    return false;
-  }
   out.clear();
   if (negative) out += '-';
-  out += whole;
-  if (point != std::string_view::npos) (out += decimalPoint_) += fraction;
+  out += mantissa.substr(0, point);
+  if (point != std::string_view::npos) (out += decimalPoint_) += mantissa.substr(point + 1);
   if (hasExponent) (out += exponent_) += exponent;
   return true;
 }

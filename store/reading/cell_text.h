@@ -22,7 +22,7 @@ class CellText {
   // The locale's forms are read once; QLocale() by default.
   explicit CellText(const QLocale& locale = QLocale());
 
-  // `cForm` must match -?[0-9]+(\.[0-9]+)?(e[+-][0-9]+)?; false otherwise.
+  // False unless `cForm` is a number in C form (store/frames/number_form.h).
   bool Number(std::string_view cForm, std::string& out) const;
   // False for a day that does not exist or a time out of range.
   bool Date(const frames::DateTimeFields& fields, std::string& out) const;

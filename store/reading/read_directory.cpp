@@ -62,6 +62,8 @@ std::string WhatHappened(const ChildRun& run, const ReadRequest& request) {
         return "the reader used up its " + std::to_string(request.limits.cpuSeconds) +
                " s of CPU time";
       }
+      // The reader's sandbox kills it at a system call reading does not need.
+      if (run.signal == SIGSYS) return "the reader's sandbox stopped it at a forbidden system call";
       return "the reader crashed (" + SignalName(run.signal) + ")";
     case End::Exited:
       return "the reader stopped with exit status " + std::to_string(run.exitCode);

@@ -143,6 +143,8 @@ TEST(MisbehavingReader, EachFailureMakesTheFileDamaged) {
        shortWatch},
       {"crash", {StoreErrorCause::Damaged, "crashed (signal 11 SIGSEGV)"}},
       {"crash", {StoreErrorCause::Damaged, "about to crash"}},  // its stderr is passed on
+      {"forbidden-call",
+       {StoreErrorCause::Damaged, "sandbox stopped it at a forbidden system call"}},
       {"garbage", {StoreErrorCause::Damaged, "malformed output: not the reader's output"}},
       {"truncated", {StoreErrorCause::Damaged, "before its end frame"}},
       {"no-end", {StoreErrorCause::Damaged, "after 1 rows, before its end frame"}},
@@ -164,6 +166,8 @@ TEST(MisbehavingReader, EachFailureMakesTheFileDamaged) {
   const std::string file = GoodFile(folder);
   for (const BadReader& c : cases) {
     if (kAddressSanitizer && std::string(c.mode) == "allocate") continue;  // no RLIMIT_AS there
+    // There the sandbox refuses the call instead (reader_sandbox.cpp).
+    if (kAddressSanitizer && std::string(c.mode) == "forbidden-call") continue;
     store::reading::ReadRequest request = readertest::RequestFor(file, FAKE_READER);
     request.tableName = c.mode;
     c.limit(request.limits);

@@ -3,6 +3,7 @@
 // nonsense. It takes the real reader's arguments; the last one (the table
 // name) picks the misbehaviour.
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "store/frames/frame_format.h"
 #include "store/reader/reader_limits.h"
+#include "store/reader/reader_sandbox.h"
 
 namespace {
 
@@ -112,6 +114,12 @@ int main(int argc, char** argv) {
     Send(GoodStart() + OneRow("a"));
     std::fputs("fake reader: about to crash\n", stderr);
     raise(SIGSEGV);
+  }
+  if (mode == "forbidden-call") {  // taken over by its file, it reaches out
+    Send(GoodStart() + OneRow("a"));
+    if (!store::reader::EnterSandbox().empty()) return 6;
+    socket(AF_INET, SOCK_STREAM, 0);
+    return 7;
   }
   if (mode == "garbage") {
     Send("MZ\x90\x00\x03\x00\x00\x00 not a reader stream at all");
