@@ -24,6 +24,7 @@ fi
 folder=$prefix/lib/marvelan
 check_program_folder "$prefix/bin/marvelan" "$folder" "$@"
 check_desktop_files "$prefix/share" "$prefix/bin"
+[[ " $programs " == *" marvelan "* ]] && check_opens_access_files "$prefix/share" "$prefix/bin" "$sample"
 [[ ! -e $prefix/opt ]] || fault "the package's /opt layout leaked into cmake --install"
 
 cp "$sample" "$folder/dalvorin.mdb"
