@@ -147,12 +147,15 @@ check_reader_runs() {
   fi
 }
 
-# check_program_reads_its_folder LINK FOLDER : started through LINK on the
-# offscreen platform, marvelan opens FOLDER/dalvorin.mdb (seen with inotify:
-# the link is resolved to the program's own folder) and keeps running.
-check_program_reads_its_folder() {
-  local link=$1 folder=$2
+# check_program_opens LINK FOLDER NAME [ARGUMENT...] : started through LINK
+# (with the ARGUMENTs) on the offscreen platform, in a home of $scratch's
+# (its data folder $scratch/data, its config $scratch/config), marvelan
+# opens FOLDER/NAME (seen with inotify) and keeps running.
+check_program_opens() {
+  local link=$1 folder=$2 name=$3
+  shift 3
   local events=$scratch/inotify.events
+  : >"$scratch/inotify.err"
   inotifywait -m -e open --format '%f' "$folder" >"$events" 2>"$scratch/inotify.err" &
   local watcher=$! i
   for ((i = 0; i < 50; ++i)); do  # it says so on stderr once it listens
@@ -160,11 +163,12 @@ check_program_reads_its_folder() {
     sleep 0.1
   done
   env QT_QPA_PLATFORM=offscreen HOME="$scratch" XDG_RUNTIME_DIR="$scratch" \
-    "$link" >"$scratch/program.out" 2>&1 &
+    XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
+    "$link" "$@" >"$scratch/program.out" 2>&1 &
   local program=$!
   local seen=0 rc
   for ((i = 0; i < 100; ++i)); do
-    if grep -qx 'dalvorin.mdb' "$events"; then
+    if grep -qxF "$name" "$events"; then
       seen=1
       break
     fi
@@ -181,5 +185,12 @@ check_program_reads_its_folder() {
   fi
   kill "$watcher"
   wait "$watcher" 2>/dev/null || true
-  ((seen)) || fault "marvelan started through $link did not open $folder/dalvorin.mdb"
+  ((seen)) || fault "marvelan started through $link $* did not open $folder/$name"
+}
+
+# check_program_reads_its_folder LINK FOLDER : started through LINK,
+# marvelan opens FOLDER/dalvorin.mdb: the link is resolved to the program's
+# own folder.
+check_program_reads_its_folder() {
+  check_program_opens "$1" "$2" dalvorin.mdb
 }

@@ -172,6 +172,28 @@ TEST_F(OpenDirectoryFile, AFileThatCannotBeReadLeavesTheDirectoryShown) {
   }
 }
 
+// The file goes while it is being opened, between the check and the
+// reader or after: whichever comes first, the window shows the new
+// directory or keeps the old one and says why, and it never hangs.
+TEST_F(OpenDirectoryFile, AFileThatVanishesWhileItOpensEndsEitherWay) {
+  OpenWindow();
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    const fs::path going = folder_ / "going.mdb";
+    fs::copy_file(second_, going, fs::copy_options::overwrite_existing);
+    shown_->Window().OpenDirectoryFile(QString::fromStdString(going.string()));
+    fs::remove(going);
+    WaitForTheOpen();
+    const bool opened = shown_->Entries(0) == QStringList{"Zaid"};
+    if (!opened) {
+      EXPECT_EQ(shown_->Entries(0), (QStringList{"Adel", "Badr"}));
+      EXPECT_TRUE(Notice().startsWith(kOpenFailed)) << Notice().toStdString();
+    }
+    shown_.reset();
+    OpenWindow();
+  }
+}
+
 // With no directory read at start-up, the first file the user opens is
 // shown whatever becomes of it: its own notice, the button still there.
 TEST_F(OpenDirectoryFile, WithNothingShownABadFileGetsTheNoticeOfAStart) {
