@@ -80,24 +80,34 @@ CommandLine ReadCommandLine(const QStringList& arguments) {
   return {CommandLineAction::OpenWindow, QFileInfo(files.front()).absoluteFilePath(), {}};
 }
 
+namespace {
+
+// A line each.
+constexpr const char* kUsage[] = {
+    "الاستعمال: marvelan [ملف]",
+    "يفتح دليل الهاتف في الملف المذكور:",
+    "قاعدة بيانات Access (.mdb أو .accdb) فيها الجدول tel.",
+    "دون ملف يُفتح dalvorin.mdb الذي بجانب البرنامج،",
+    "وإلا الذي في ~/.local/share/marvelan/،",
+    "وإلا آخر ملف فُتح بالأمر «فتح» (Ctrl+O).",
+    "  -h, --help     يعرض هذه التعليمات ثم ينتهي",
+    "  -v, --version  يعرض رقم الإصدار ثم ينتهي",
+    "",
+    "Usage: marvelan [FILE]",
+    "Opens the telephone directory in FILE, an Access database (.mdb or .accdb)",
+    "with the table tel. Without FILE it opens dalvorin.mdb beside the program,",
+    "else the one in $XDG_DATA_HOME/marvelan/ (~/.local/share/marvelan/), else",
+    "the file last opened with Open (Ctrl+O).",
+    "  -h, --help     show this help and exit",
+    "  -v, --version  show the version and exit",
+};
+
+}  // namespace
+
 QString UsageText() {
-  return QString::fromUtf8(
-      "الاستعمال: marvelan [ملف]\n"
-      "يفتح دليل الهاتف في الملف المذكور: قاعدة بيانات Access ‏(‎.mdb‏ أو ‎.accdb‏) فيها "
-      "الجدول tel.\n"
-      "دون ملف يُفتح dalvorin.mdb الذي بجانب البرنامج، وإلا الذي في "
-      "‎~/.local/share/marvelan/‏،\n"
-      "وإلا آخر ملف فُتح بالأمر «فتح» (Ctrl+O).\n"
-      "  -h, --help     يعرض هذه التعليمات ثم ينتهي\n"
-      "  -v, --version  يعرض رقم الإصدار ثم ينتهي\n"
-      "\n"
-      "Usage: marvelan [FILE]\n"
-      "Opens the telephone directory in FILE, an Access database (.mdb or .accdb)\n"
-      "with the table tel. Without FILE it opens dalvorin.mdb beside the program,\n"
-      "else the one in $XDG_DATA_HOME/marvelan/ (~/.local/share/marvelan/), else\n"
-      "the file last opened with Open (Ctrl+O).\n"
-      "  -h, --help     show this help and exit\n"
-      "  -v, --version  show the version and exit\n");
+  QString usage;
+  for (const char* line : kUsage) usage += QString::fromUtf8(line) + u'\n';
+  return usage;
 }
 
 int AnswerCommandLine(const CommandLine& line) {

@@ -3,7 +3,8 @@
 // keyboard either way, so without the Plasma switch the keyboard stays Latin. The program selects
 // the user's Arabic layout through KWin's keyboard-layout service when it opens and whenever a
 // search box gains the focus, keeps an Arabic layout already selected, and leaves the layouts alone
-// when none of them is Arabic.
+// when none of them is Arabic; another program gets back the layout
+// selected before.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
@@ -119,6 +120,29 @@ TEST_F(ProgramOnPlasmaWayland, TheNextBoxToGetTheFocusSelectsArabicAgain) {
   FakeWaylandKeyboard keyboard(kwin_->SocketPath());
   keyboard.TapKey(KEY_TAB);  // from Combo1 to Combo2
   EXPECT_TRUE(WaitForLayout(1)) << "selected: " << *kwin_->SelectedLayout();
+}
+
+// Plasma's default policy keeps one layout for every window: another
+// program that takes the keyboard gets the layout back that was selected
+// before the program's switch, and Arabic comes again when the program's
+// window has the keyboard once more (here, as the other one goes).
+TEST_F(ProgramOnPlasmaWayland, AnotherProgramGetsTheLayoutSelectedBefore) {
+  ASSERT_NO_FATAL_FAILURE(Open("fr,us,ara", 1));
+  if (IsSkipped()) return;
+  ASSERT_TRUE(WaitForLayout(2));
+  std::this_thread::sleep_for(kQuietAfterOpening);
+
+  QProcessEnvironment environment = kwin_->ClientEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "wayland");
+  auto other = std::make_unique<ChildProcess>(ANOTHER_PROGRAM, QStringList{}, environment,
+                                              QString::fromStdString(log_.Path()) + "/another.log");
+  ASSERT_TRUE(kwin_->WaitForActiveWindowOf(*other, kWindowPatience)) << other->Log().toStdString();
+  EXPECT_TRUE(WaitForLayout(1)) << "selected: " << *kwin_->SelectedLayout();
+
+  other.reset();
+  ASSERT_TRUE(kwin_->WaitForActiveWindowOf(*program_, kWindowPatience));
+  EXPECT_TRUE(WaitForLayout(2)) << "selected: " << *kwin_->SelectedLayout();
+  EXPECT_TRUE(program_->Running()) << program_->Log().toStdString();
 }
 
 // With a single layout KWin registers no keyboard-layout service at all: the
