@@ -108,7 +108,6 @@ void SearchWindow::setVisible(bool visible) {
 // into: it asks for the keyboard focus (with the desktop's activation token
 // or startup id, which Qt hands on) rather than waiting for a click.
 void SearchWindow::ShowFirstTime() {
-  raise();
   activateWindow();
 }
 

@@ -83,6 +83,11 @@ void NoticeLabel::PlaceOpenButton() {
                            size.height());
 }
 
+void NoticeLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  PlaceOpenButton();  // at the bottom, where the box ends whatever its text
+}
+
 bool NoticeLabel::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip &&
       !BoxRect().contains(static_cast<QHelpEvent*>(event)->pos())) {
@@ -96,7 +101,6 @@ bool NoticeLabel::event(QEvent* event) {
 void NoticeLabel::paintEvent(QPaintEvent*) {
   const QRect box = BoxRect();
   if (box.isEmpty()) return;
-  PlaceOpenButton();  // the label may have been given a new size
   QPainter painter(this);
   painter.setPen(kBoxBorder);
   painter.setBrush(kBoxBack);

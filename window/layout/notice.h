@@ -32,6 +32,7 @@ class NoticeLabel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   // The tooltip (the cause in detail) belongs to the box, not to the bare
   // picture around it.
   bool event(QEvent* event) override;
