@@ -9,7 +9,11 @@
 #include <QProcessEnvironment>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "tests/support/qt_printing.h"
@@ -89,6 +93,54 @@ TEST(CommandLine, AnswersAndRefusalsWithTheirStatus) {
     EXPECT_TRUE(usage.contains(usageArabic)) << usage.toStdString();
   }
   EXPECT_EQ(home.Entries(), std::vector<std::string>{});  // nothing written for any of them
+}
+
+// Every path under `folder`, symlinks not followed, with its size and
+// modification time.
+std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> Listing(
+    const fs::path& folder) {
+  std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> listing;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error)) {
+    const fs::file_status status = entry.symlink_status();
+    listing[entry.path().string()] = {
+        fs::is_regular_file(status) ? entry.file_size() : 0,
+        fs::is_symlink(status) ? fs::file_time_type() : entry.last_write_time()};
+  }
+  return listing;
+}
+
+// The real program started on a file it cannot use keeps running (its
+// notice says why; the window's tests read it) and writes nothing: not in
+// the file's folder, not in the user's home.
+TEST(CommandLine, ABadFileNamedThereWritesNothing) {
+  testsupport::TemporaryFolder home;
+  testsupport::TemporaryFolder files;
+  fs::create_directory(files / "folder.mdb");
+  for (const char* name : {"text.mdb", "دليل قديم\n2.mdb"}) {
+    std::ofstream(files / name) << "Name,Work\nAdel,Clerk\n";
+  }
+  fs::create_symlink("loop.mdb", files / "loop.mdb");
+  const char* named[] = {"folder.mdb", "text.mdb", "دليل قديم\n2.mdb", "loop.mdb", "gone.mdb"};
+  const auto before = Listing(files.Path());
+  for (const char* name : named) {
+    SCOPED_TRACE(name);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("HOME", QString::fromStdString(home.Path().string()));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home / "config").string()));
+    environment.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MARVELAN_PROGRAM),
+                  {QString::fromStdString((files / name).string())});
+    ASSERT_TRUE(program.waitForStarted());
+    EXPECT_FALSE(program.waitForFinished(1500)) << program.readAllStandardError().toStdString();
+    program.kill();
+    program.waitForFinished();
+  }
+  EXPECT_EQ(Listing(files.Path()), before);
+  EXPECT_EQ(home.Entries(), std::vector<std::string>{});
 }
 
 struct ReadCase {
