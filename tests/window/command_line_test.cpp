@@ -10,12 +10,10 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
-#include <system_error>
-#include <utility>
 #include <vector>
 
+#include "tests/support/folder_listing.h"
 #include "tests/support/qt_printing.h"
 #include "tests/support/temporary_folder.h"
 
@@ -95,21 +93,6 @@ TEST(CommandLine, AnswersAndRefusalsWithTheirStatus) {
   EXPECT_EQ(home.Entries(), std::vector<std::string>{});  // nothing written for any of them
 }
 
-// Every path under `folder`, symlinks not followed, with its size and
-// modification time.
-std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> Listing(
-    const fs::path& folder) {
-  std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> listing;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error)) {
-    const fs::file_status status = entry.symlink_status();
-    listing[entry.path().string()] = {
-        fs::is_regular_file(status) ? entry.file_size() : 0,
-        fs::is_symlink(status) ? fs::file_time_type() : entry.last_write_time()};
-  }
-  return listing;
-}
-
 // The real program started on a file it cannot use keeps running (its
 // notice says why; the window's tests read it) and writes nothing: not in
 // the file's folder, not in the user's home.
@@ -122,7 +105,7 @@ TEST(CommandLine, ABadFileNamedThereWritesNothing) {
   }
   fs::create_symlink("loop.mdb", files / "loop.mdb");
   const char* named[] = {"folder.mdb", "text.mdb", "دليل قديم\n2.mdb", "loop.mdb", "gone.mdb"};
-  const auto before = Listing(files.Path());
+  const auto before = testsupport::ListFolder(files.Path());
   for (const char* name : named) {
     SCOPED_TRACE(name);
     QProcess program;
@@ -139,7 +122,7 @@ TEST(CommandLine, ABadFileNamedThereWritesNothing) {
     program.kill();
     program.waitForFinished();
   }
-  EXPECT_EQ(Listing(files.Path()), before);
+  EXPECT_EQ(testsupport::ListFolder(files.Path()), before);
   EXPECT_EQ(home.Entries(), std::vector<std::string>{});
 }
 

@@ -13,12 +13,10 @@
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <system_error>
-#include <tuple>
 
 #include "tests/support/damaged_files.h"
+#include "tests/support/folder_listing.h"
 #include "tests/support/qt_printing.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/window/window_on_directory.h"
@@ -44,22 +42,6 @@ const std::string kSecond =
 
 const QString kOpenFailed = QString::fromUtf8("تعذّر فتح الملف المختار دليلًا");
 const QString kStillShown = QString::fromUtf8("يجري البحث في الدليل الذي كان معروضًا من قبل");
-
-// Every path under `folder` with its size and modification time, symlinks
-// not followed: what reading and failing to read must leave as it was.
-std::map<std::string, std::tuple<std::uintmax_t, fs::file_time_type>> Listing(
-    const fs::path& folder) {
-  std::map<std::string, std::tuple<std::uintmax_t, fs::file_time_type>> listing;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error)) {
-    const fs::file_status status = entry.symlink_status();
-    const bool file = fs::is_regular_file(status);
-    listing[entry.path().string()] = {file ? entry.file_size() : 0, fs::is_symlink(status)
-                                                                        ? fs::file_time_type()
-                                                                        : entry.last_write_time()};
-  }
-  return listing;
-}
 
 class OpenDirectoryFile : public testing::Test {
  protected:
@@ -99,7 +81,7 @@ TEST_F(OpenDirectoryFile, AnOpenedFileTakesThePlaceOfTheDirectoryShown) {
   OpenWindow();
   shown_->Type("Ad");
   ASSERT_EQ(shown_->Labels()[0], "Adel");
-  const auto before = Listing(folder_.Path());
+  const auto before = testsupport::ListFolder(folder_.Path());
 
   Open(second_);
 
@@ -115,7 +97,7 @@ TEST_F(OpenDirectoryFile, AnOpenedFileTakesThePlaceOfTheDirectoryShown) {
   shown_->Type("Za");  // the new directory is looked up, in the same boxes
   EXPECT_EQ(shown_->Labels()[0], "Zaid");
   EXPECT_EQ(shown_->Labels()[1], "Guard");
-  EXPECT_EQ(Listing(folder_.Path()), before);
+  EXPECT_EQ(testsupport::ListFolder(folder_.Path()), before);
 }
 
 struct BadFile {
@@ -150,7 +132,7 @@ TEST_F(OpenDirectoryFile, AFileThatCannotBeReadLeavesTheDirectoryShown) {
     SCOPED_TRACE(c.name);
     const fs::path path = folder_ / c.fileName;
     c.make(path);
-    const auto before = Listing(folder_.Path());
+    const auto before = testsupport::ListFolder(folder_.Path());
 
     Open(path);
 
@@ -168,7 +150,7 @@ TEST_F(OpenDirectoryFile, AFileThatCannotBeReadLeavesTheDirectoryShown) {
     EXPECT_TRUE(lines.back().contains(kStillShown)) << lines.back().toStdString();
     EXPECT_FALSE(OpenButton().isVisible());
     EXPECT_TRUE(remembered_.isEmpty());
-    EXPECT_EQ(Listing(folder_.Path()), before);
+    EXPECT_EQ(testsupport::ListFolder(folder_.Path()), before);
   }
 }
 
