@@ -2,6 +2,7 @@
 
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "store/connection.h"
 #include "store/cursor.h"
@@ -42,14 +43,24 @@ Connection& Functions::DirConnection() {
     const QString reader = setup.readerProgram.isEmpty()
                                ? setup.programFolder + QStringLiteral("/marvelan-reader")
                                : setup.readerProgram;
-    impl_->connection = std::make_unique<Connection>(DirectoryFilePath(setup.programFolder), reader,
-                                                     setup.keyColumns);
-    impl_->connection->SetRereadFinishedNotice(*this, [this] {
-      impl_->connection->TakeFinishedReread();
-      emit ReloadFinished();
-    });
+    impl_->connection = std::make_unique<Connection>(FilePath(), reader, setup.keyColumns);
+    SendRereadNoticesHere();
   }
   return *impl_->connection;
+}
+
+void Functions::SendRereadNoticesHere() {
+  if (!impl_->connection) return;
+  impl_->connection->SetRereadFinishedNotice(*this, [this] {
+    impl_->connection->TakeFinishedReread();
+    emit ReloadFinished();
+  });
+}
+
+void Functions::SwapDirectory(Functions& other) {
+  std::swap(impl_, other.impl_);
+  SendRereadNoticesHere();
+  other.SendRereadNoticesHere();
 }
 
 Cursor& Functions::KeyCursor(std::string_view keyColumn) {
@@ -63,7 +74,13 @@ Cursor& Functions::KeyCursor(std::string_view keyColumn) {
 }
 
 QString Functions::FilePath() const {
-  return DirectoryFilePath(impl_->setup.programFolder);
+  const StoreSetup& setup = impl_->setup;
+  return setup.directoryFile.isEmpty() ? DirectoryFilePath(setup.programFolder)
+                                       : setup.directoryFile;
+}
+
+const StoreSetup& Functions::Setup() const {
+  return impl_->setup;
 }
 
 void Functions::OpenDirectory(const ReadProgress& progress, const std::atomic<bool>* cancelled) {

@@ -25,6 +25,7 @@ struct StoreSetup {
   QString programFolder;  // the folder of the executable, as Qt reports it
   QString readerProgram;  // empty: programFolder + "/marvelan-reader"
   KeyColumns keyColumns;  // the search boxes' columns (window/directory_setup.h)
+  QString directoryFile;  // empty: DirectoryFilePath(programFolder)
 };
 
 // The directory file for a program folder: the folder, "/", "dalvorin.mdb".
@@ -39,9 +40,18 @@ class Functions : public QObject {
   explicit Functions(StoreSetup setup, QObject* parent = nullptr);
   ~Functions() override;
 
-  // The directory file these objects read (DirectoryFilePath of the setup's
-  // folder).
+  // The directory file these objects read: the setup's directoryFile, else
+  // DirectoryFilePath of its folder.
   QString FilePath() const;
+  const StoreSetup& Setup() const;
+
+  // Trades directories with `other`: its file, connection and cursors become
+  // this object's, and this object's its. The window opens another file on a
+  // Functions of its own, off its thread, and takes it over this way once
+  // the read is done. A re-read already running still tells the object it
+  // was started for, which then has nothing of it to take in. Only on this
+  // object's thread, with nothing reading either.
+  void SwapDirectory(Functions& other);
 
   // The connection, which comes into being on first use, and the cursor of
   // each of the setup's key columns (NameCursor for "Name"), made unopened
@@ -104,6 +114,8 @@ class Functions : public QObject {
   void ReloadFinished();
 
  private:
+  void SendRereadNoticesHere();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -11,7 +11,7 @@
 namespace window {
 
 inline store::StoreSetup DirectorySetup(QString programFolder, QString readerProgram = {}) {
-  store::StoreSetup setup{std::move(programFolder), std::move(readerProgram), {}};
+  store::StoreSetup setup{std::move(programFolder), std::move(readerProgram), {}, {}};
   for (const SearchBoxRow& row : kSearchBoxes) {
     setup.keyColumns.push_back({std::string(row.keyColumn), row.spelling, std::string(row.cursor)});
   }

@@ -27,11 +27,11 @@ void SearchWindow::FillList(std::size_t box, ReadProgressWindow* progress) {
 
 // The lists share nothing and each box has a cursor of its own, so the
 // three fill side by side; this thread fills the first and keeps the
-// progress window painting.
-void SearchWindow::FillLists(ReadProgressWindow& progress) {
+// progress window (when there is one) painting.
+void SearchWindow::FillLists(ReadProgressWindow* progress) {
   parallel::RunInChunks(kSearchBoxes.size(), kSearchBoxes.size(),
                         [&](std::size_t box, std::size_t, std::size_t) {
-                          FillList(box, box == 0 ? &progress : nullptr);
+                          FillList(box, box == 0 ? progress : nullptr);
                         });
 }
 

@@ -5,9 +5,13 @@
 #include <QWidget>
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "store/functions.h"
+#include "window/directory_choice.h"
+#include "window/directory_notice.h"
 #include "window/layout/search_layout.h"
 #include "window/search_boxes.h"
 
@@ -41,14 +45,41 @@ class SearchWindow : public QWidget {
   layout::CaptionLabel& ValueLabel(std::size_t label) const {
     return *layout_.valueLabels.at(label);
   }
-  QLabel& Notice() const { return *layout_.notice; }
+  QLabel& Notice() const;
   layout::MatchStepper& Stepper() const { return *layout_.matchStepper; }
+
+  // Where the directory file came from, for what the notice says of a file
+  // that is not there; before the window is first shown.
+  void SetDirectoryChoice(const DirectoryChoice& choice);
+  // Reads `file` in the background, with the same check and reader as at
+  // start-up, and once it has been read shows it in place of the directory
+  // shown (lists, details and notice). A file that cannot be read leaves the
+  // directory shown as it is, if it was read, and the notice says why. A
+  // later open takes the place of one still reading. Ctrl+O, the notice's
+  // button and a file dropped on the window come here.
+  void OpenDirectoryFile(const QString& file);
+  // The file dialog for OpenDirectoryFile (Access files), window-modal.
+  void ChooseDirectoryFile();
+  // Called with the file each time an open has read a file well (to
+  // remember it for the next run).
+  void OnDirectoryOpened(std::function<void(const QString& file)> handler) {
+    directoryOpened_ = std::move(handler);
+  }
+  // An open still reading.
+  bool Opening() const { return opening_ != nullptr; }
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  // A file dragged over a search box is the window's, not the box's text.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The routines; `box` is a row of kSearchBoxes.
   // False when the start-up was abandoned.
   bool Load();
-  void FillLists(ReadProgressWindow& progress);
+  void FillLists(ReadProgressWindow* progress);
   // On any thread; `progress`, when given, only on the window's own.
   void FillList(std::size_t box, ReadProgressWindow* progress);
   void ShowRecord(std::size_t box);
@@ -71,7 +102,15 @@ class SearchWindow : public QWidget {
   // The lists of a directory first read after the start-up (the file put in
   // place, mended or made readable while the notice showed).
   void FillListsOnceRead();
+  void ShowNotice(const store::StoreError& problem, DirectoryRead when, const NoticePlaces& places);
   store::Cursor& CursorOf(std::size_t box) const;
+
+  toolkit::SearchBox* MakeBox(std::size_t box);
+  struct PendingOpen;
+  void FinishOpening(const std::shared_ptr<PendingOpen>& pending);
+  // The lists, details and boxes of the directory just taken over.
+  void ShowNewDirectory();
+  void ShowFirstTime();
 
   store::Functions& functions_;
   layout::SearchLayout layout_;
@@ -82,6 +121,9 @@ class SearchWindow : public QWidget {
   bool startUpAbandoned_ = false;
   bool directoryRead_ = false;        // the directory was read well at least once
   bool listsAwaitDirectory_ = false;  // the start-up read none: the lists are empty
+  NoticePlaces noticePlaces_;
+  std::shared_ptr<PendingOpen> opening_;  // the latest open, while it reads
+  std::function<void(const QString&)> directoryOpened_;
 };
 
 }  // namespace window

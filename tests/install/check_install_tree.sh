@@ -24,9 +24,23 @@ fi
 folder=$prefix/lib/marvelan
 check_program_folder "$prefix/bin/marvelan" "$folder" "$@"
 check_desktop_files "$prefix/share" "$prefix/bin"
+[[ " $programs " == *" marvelan "* ]] && check_opens_access_files "$prefix/share" "$prefix/bin" "$sample"
 [[ ! -e $prefix/opt ]] || fault "the package's /opt layout leaked into cmake --install"
 
+if [[ " $programs " == *" marvelan "* ]]; then
+  # Nothing beside the program yet: the user's own copy, or a file named.
+  user_folder=$scratch/data/marvelan
+  mkdir -p "$user_folder"
+  cp "$sample" "$user_folder/dalvorin.mdb"
+  check_program_opens "$prefix/bin/marvelan" "$user_folder" dalvorin.mdb
+  named_folder="$scratch/a folder"
+  named=$(printf 'دليل قديم\n2.mdb')
+  mkdir -p "$named_folder"
+  cp "$sample" "$named_folder/$named"
+  check_program_opens "$prefix/bin/marvelan" "$named_folder" "$named" "$named_folder/$named"
+fi
 cp "$sample" "$folder/dalvorin.mdb"
+# The administrator's copy comes before the user's.
 [[ " $programs " == *" marvelan "* ]] && check_program_reads_its_folder "$prefix/bin/marvelan" "$folder"
 [[ " $programs " == *" marvelan-reader "* ]] && check_reader_runs "$folder" "$build/marvelan-reader"
 finish

@@ -66,6 +66,12 @@ check_desktop_files() {
     done
     grep -qx 'Categories=Office;ContactManagement;' "$desktop" || fault "$desktop: Categories"
     grep -qx "Icon=$app_id" "$desktop" || fault "$desktop: Icon is not $app_id"
+    # A file manager hands it the Access file opened; the launcher tells
+    # the window manager which window is the one it started.
+    grep -qx 'Exec=marvelan %f' "$desktop" || fault "$desktop: Exec does not take a file (%f)"
+    grep -qx 'StartupNotify=true' "$desktop" || fault "$desktop: no StartupNotify=true"
+    grep -qx 'MimeType=application/vnd.ms-access;application/x-msaccess;' "$desktop" \
+      || fault "$desktop: MimeType is not the Access types"
     local exec
     exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
     if [[ " $programs " == *" marvelan "* ]]; then
@@ -81,6 +87,8 @@ check_desktop_files() {
     grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" \
       || fault "$metainfo: does not launch $app_id.desktop"
     grep -q '@[A-Z_]*@' "$metainfo" && fault "$metainfo: unreplaced @VARIABLE@"
+    grep -q '<mediatype>application/vnd.ms-access</mediatype>' "$metainfo" \
+      || fault "$metainfo: does not say it opens Access files"
   fi
   local size icon
   for size in "${icon_sizes[@]}"; do
@@ -90,6 +98,33 @@ check_desktop_files() {
   done
   icon=$share/icons/hicolor/scalable/apps/$app_id.svg
   file -b "$icon" 2>/dev/null | grep -q 'SVG' || fault "$icon: not an SVG"
+}
+
+# check_opens_access_files SHARE BIN SAMPLE : in a private XDG world whose
+# data folders are SHARE then the system's, the desktop database made from
+# SHARE/applications gives the installed entry as the program for Access
+# files, to xdg-mime and to GIO (which wants the entry's program on PATH),
+# and the sample directory file is of that type.
+check_opens_access_files() {
+  local share=$1 bin=$2 sample=$3
+  local world=$scratch/xdg
+  mkdir -p "$world/config" "$world/data" "$world/cache"
+  if ! update-desktop-database "$share/applications" 2>"$scratch/desktop-database.err"; then
+    fault "update-desktop-database $share/applications: $(cat "$scratch/desktop-database.err")"
+    return
+  fi
+  local -a private=(env HOME="$world" XDG_CONFIG_HOME="$world/config" XDG_DATA_HOME="$world/data"
+    XDG_CACHE_HOME="$world/cache" XDG_DATA_DIRS="$share:/usr/share" PATH="$bin:$PATH")
+  local type answer
+  answer=$("${private[@]}" xdg-mime query filetype "$sample" 2>&1)
+  [[ $answer == application/vnd.ms-access ]] || fault "xdg-mime query filetype $sample: $answer"
+  for type in application/vnd.ms-access application/x-msaccess; do
+    answer=$("${private[@]}" xdg-mime query default "$type" 2>&1)
+    [[ $answer == "$app_id.desktop" ]] || fault "xdg-mime query default $type: '$answer'"
+    answer=$("${private[@]}" gio mime "$type" 2>&1)
+    grep -q "^Default application for .*: $app_id.desktop\$" <<<"$answer" \
+      || fault "gio mime $type: $answer"
+  done
 }
 
 # check_reader_runs FOLDER REFERENCE_READER : the installed marvelan-reader
@@ -112,12 +147,15 @@ check_reader_runs() {
   fi
 }
 
-# check_program_reads_its_folder LINK FOLDER : started through LINK on the
-# offscreen platform, marvelan opens FOLDER/dalvorin.mdb (seen with inotify:
-# the link is resolved to the program's own folder) and keeps running.
-check_program_reads_its_folder() {
-  local link=$1 folder=$2
+# check_program_opens LINK FOLDER NAME [ARGUMENT...] : started through LINK
+# (with the ARGUMENTs) on the offscreen platform, in a home of $scratch's
+# (its data folder $scratch/data, its config $scratch/config), marvelan
+# opens FOLDER/NAME (seen with inotify) and keeps running.
+check_program_opens() {
+  local link=$1 folder=$2 name=$3
+  shift 3
   local events=$scratch/inotify.events
+  : >"$scratch/inotify.err"
   inotifywait -m -e open --format '%f' "$folder" >"$events" 2>"$scratch/inotify.err" &
   local watcher=$! i
   for ((i = 0; i < 50; ++i)); do  # it says so on stderr once it listens
@@ -125,11 +163,12 @@ check_program_reads_its_folder() {
     sleep 0.1
   done
   env QT_QPA_PLATFORM=offscreen HOME="$scratch" XDG_RUNTIME_DIR="$scratch" \
-    "$link" >"$scratch/program.out" 2>&1 &
+    XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/config" \
+    "$link" "$@" >"$scratch/program.out" 2>&1 &
   local program=$!
   local seen=0 rc
   for ((i = 0; i < 100; ++i)); do
-    if grep -qx 'dalvorin.mdb' "$events"; then
+    if grep -qxF "$name" "$events"; then
       seen=1
       break
     fi
@@ -146,5 +185,12 @@ check_program_reads_its_folder() {
   fi
   kill "$watcher"
   wait "$watcher" 2>/dev/null || true
-  ((seen)) || fault "marvelan started through $link did not open $folder/dalvorin.mdb"
+  ((seen)) || fault "marvelan started through $link $* did not open $folder/$name"
+}
+
+# check_program_reads_its_folder LINK FOLDER : started through LINK,
+# marvelan opens FOLDER/dalvorin.mdb: the link is resolved to the program's
+# own folder.
+check_program_reads_its_folder() {
+  check_program_opens "$1" "$2" dalvorin.mdb
 }

@@ -3,7 +3,8 @@
 // keyboard either way, so without the Plasma switch the keyboard stays Latin. The program selects
 // the user's Arabic layout through KWin's keyboard-layout service when it opens and whenever a
 // search box gains the focus, keeps an Arabic layout already selected, and leaves the layouts alone
-// when none of them is Arabic.
+// when none of them is Arabic; another program gets back the layout
+// selected before.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
@@ -35,10 +36,11 @@ class ProgramOnPlasmaWayland : public testing::Test {
   // KWin with `layouts`, `selected` selected, and the program opened on it
   // with the Qt platform `platform` ("wayland", or "xcb" on Xwayland), its
   // window active.
-  void Open(const std::string& layouts, unsigned selected, const QString& platform = "wayland") {
+  void Open(const std::string& layouts, unsigned selected, const QString& platform = "wayland",
+            const std::string& switchMode = "Global") {
     try {
       kwin_ = std::make_unique<HeadlessKWin>(
-          layouts, platform == "xcb" ? WithXwayland::Yes : WithXwayland::No);
+          layouts, platform == "xcb" ? WithXwayland::Yes : WithXwayland::No, switchMode);
     } catch (const KWinCannotRun& e) {
       GTEST_SKIP() << "no headless KWin on this machine: " << e.what();
     }
@@ -120,6 +122,50 @@ TEST_F(ProgramOnPlasmaWayland, TheNextBoxToGetTheFocusSelectsArabicAgain) {
   keyboard.TapKey(KEY_TAB);  // from Combo1 to Combo2
   EXPECT_TRUE(WaitForLayout(1)) << "selected: " << *kwin_->SelectedLayout();
 }
+
+struct LeavingCase {
+  const char* switchMode;  // Plasma's policy, kxkbrc SwitchMode
+  unsigned selectedWhileAway;
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* os) {
+  *os << c.switchMode;
+}
+
+class LeavingOnPlasmaWayland : public ProgramOnPlasmaWayland,
+                               public testing::WithParamInterface<LeavingCase> {};
+
+// Under Plasma's default policy, one layout for every window, another
+// program that takes the keyboard gets the layout back that was selected
+// before the program's switch; where Plasma keeps a layout per window, the
+// other window's is Plasma's to choose (its first layout for a new window),
+// and the program leaves it so. Arabic comes again when the
+// program's window has the keyboard once more (here, as the other one goes).
+TEST_P(LeavingOnPlasmaWayland, AnotherProgramGetsItsLayoutAndArabicReturns) {
+  const LeavingCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Open("fr,us,ara", 1, "wayland", c.switchMode));
+  if (IsSkipped()) return;
+  ASSERT_TRUE(WaitForLayout(2));
+  std::this_thread::sleep_for(kQuietAfterOpening);
+
+  QProcessEnvironment environment = kwin_->ClientEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "wayland");
+  auto other = std::make_unique<ChildProcess>(ANOTHER_PROGRAM, QStringList{}, environment,
+                                              QString::fromStdString(log_.Path()) + "/another.log");
+  ASSERT_TRUE(kwin_->WaitForActiveWindowOf(*other, kWindowPatience)) << other->Log().toStdString();
+  EXPECT_TRUE(WaitForLayout(c.selectedWhileAway)) << "selected: " << *kwin_->SelectedLayout();
+  std::this_thread::sleep_for(kQuietAfterOpening);
+  EXPECT_EQ(kwin_->SelectedLayout(), c.selectedWhileAway);
+
+  other.reset();
+  ASSERT_TRUE(kwin_->WaitForActiveWindowOf(*program_, kWindowPatience));
+  EXPECT_TRUE(WaitForLayout(2)) << "selected: " << *kwin_->SelectedLayout();
+  EXPECT_TRUE(program_->Running()) << program_->Log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Policies, LeavingOnPlasmaWayland,
+                         testing::Values(LeavingCase{"Global", 1}, LeavingCase{"Desktop", 1},
+                                         LeavingCase{"Window", 0}, LeavingCase{"WinClass", 0}));
 
 // With a single layout KWin registers no keyboard-layout service at all: the
 // program opens as usual and has nothing to switch.

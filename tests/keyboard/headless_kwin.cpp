@@ -45,11 +45,12 @@ QByteArray BusConfiguration(const QString& socketPath) {
 }
 
 // One empty variant and display name per layout, as Plasma's settings write.
-QByteArray KeyboardConfiguration(const std::string& layouts) {
+QByteArray KeyboardConfiguration(const std::string& layouts, const std::string& switchMode) {
   const QByteArray list = QByteArray::fromStdString(layouts);
   const QByteArray commas(list.count(','), ',');
   return "[Layout]\nUse=true\nLayoutList=" + list + "\nVariantList=" + commas +
-         "\nDisplayNames=" + commas + "\nSwitchMode=Global\n";
+         "\nDisplayNames=" + commas + "\nSwitchMode=" + QByteArray::fromStdString(switchMode) +
+         "\n";
 }
 
 template <typename Done>
@@ -118,14 +119,15 @@ QStringList ReportedVariables(const QString& reportPath) {
 
 }  // namespace
 
-HeadlessKWin::HeadlessKWin(const std::string& layouts, WithXwayland xwayland) {
+HeadlessKWin::HeadlessKWin(const std::string& layouts, WithXwayland xwayland,
+                           const std::string& switchMode) {
   static std::atomic<int> sessions{0};
   busName_ = QStringLiteral("headless-kwin-%1").arg(++sessions);
   const QString folder = QString::fromStdString(folder_.Path());
   for (const char* sub : {"home", "run", "config", "cache", "data"}) QDir(folder).mkdir(sub);
   QFile::setPermissions(folder + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   WriteFile(folder + "/bus.conf", BusConfiguration(folder + "/bus"));
-  WriteFile(folder + "/config/kxkbrc", KeyboardConfiguration(layouts));
+  WriteFile(folder + "/config/kxkbrc", KeyboardConfiguration(layouts, switchMode));
 
   const QString kwin = PlainCopyOfKWin(folder);
   const QProcessEnvironment environment = PrivateEnvironment(folder);

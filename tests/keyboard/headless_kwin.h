@@ -31,9 +31,12 @@ class HeadlessKWin {
  public:
   // Starts a bus and KWin with `layouts` ("us,ara") configured, and waits
   // until both are up (and, with two layouts or more, the keyboard-layout
-  // service; with Xwayland, its X display). Throws KWinCannotRun, or
-  // std::runtime_error for any other failure to start.
-  explicit HeadlessKWin(const std::string& layouts, WithXwayland xwayland = WithXwayland::No);
+  // service; with Xwayland, its X display). `switchMode` is Plasma's
+  // switching policy (kxkbrc SwitchMode: Global, Desktop, WinClass,
+  // Window). Throws KWinCannotRun, or std::runtime_error for any other
+  // failure to start.
+  explicit HeadlessKWin(const std::string& layouts, WithXwayland xwayland = WithXwayland::No,
+                        const std::string& switchMode = "Global");
   ~HeadlessKWin();
   HeadlessKWin(const HeadlessKWin&) = delete;
   HeadlessKWin& operator=(const HeadlessKWin&) = delete;

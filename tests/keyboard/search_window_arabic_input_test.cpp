@@ -1,6 +1,8 @@
 // The Search window on a real X server with the layouts us,ara: it switches
 // the keyboard to Arabic when it opens and whenever a search box gains the
-// focus, however the focus arrives, and never switches back.
+// focus, however the focus arrives. Within the program it never switches
+// back; another program gets the user's layout back, and Arabic returns
+// with the focus.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -85,6 +88,16 @@ class SearchWindowOnX11 : public testing::Test {
     SyncQtDisplay();
   }
 
+  // A window of another X client (the test's own connection) takes the
+  // focus: the program has no active window left.
+  void GiveTheFocusToAnotherProgram() {
+    const XWindowId other = keyboard_->MakeOtherProgramsWindow();
+    ASSERT_TRUE(keyboard_->Focus(other));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }));
+    SyncQtDisplay();
+  }
+
   void ClickOn(QComboBox& box) const {
     const QPoint centre = box.lineEdit()->mapToGlobal(box.lineEdit()->rect().center());
     keyboard_->Click(centre.x(), centre.y());
@@ -96,6 +109,15 @@ class SearchWindowOnX11 : public testing::Test {
   std::unique_ptr<window::SearchWindow> window_;
   std::unique_ptr<QLineEdit> elsewhere_;
 };
+
+// Started with no window manager, the window asks for the focus itself and
+// gets it, in Combo1, with no help from the test.
+TEST_F(SearchWindowOnX11, TheWindowTakesTheFocusWhenItFirstShows) {
+  OpenWindow();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window_->isActiveWindow(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Box("Combo1").hasFocus(); }));
+  EXPECT_TRUE(keyboard_->WaitForLockedGroup(kArabic)) << "locked: " << keyboard_->LockedGroup();
+}
 
 TEST_F(SearchWindowOnX11, OpeningTheWindowLocksArabic) {
   OpenWindow();
@@ -162,6 +184,64 @@ TEST_F(SearchWindowOnX11, LosingTheFocusRestoresNoEarlierLayout) {
   ASSERT_NO_FATAL_FAILURE(GiveTheFocusToAnotherWindow());
   EXPECT_EQ(keyboard_->LockedGroup(), kArabic);
 }
+
+struct LeavingCase {
+  const char* layouts;
+  int lockedBefore;     // when the window opens
+  int userLocksInside;  // the user's own switch in Combo1, or -1
+  bool tabAfterwards;   // then Tab to Combo2, which switches to Arabic again
+  int lockedOnLeaving;  // once another program has the focus
+  int lockedOnReturn;   // once the window has it again
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* os) {
+  *os << c.layouts << " from " << c.lockedBefore << ", user " << c.userLocksInside
+      << (c.tabAfterwards ? " then Tab" : "");
+}
+
+class LeavingForAnotherProgram : public SearchWindowOnX11,
+                                 public testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(LeavingForAnotherProgram, PutsBackTheUsersGroupAndArabicOnReturn) {
+  const LeavingCase& c = GetParam();
+  Server().SetLayouts(c.layouts);
+  keyboard_->LockGroup(c.lockedBefore);
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
+  ASSERT_NO_FATAL_FAILURE(FocusWindow());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Box("Combo1").hasFocus(); }));
+  SyncQtDisplay();
+  if (c.userLocksInside >= 0) keyboard_->LockGroup(c.userLocksInside);
+  if (c.tabAfterwards) {
+    keyboard_->TapKey(XK_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Box("Combo2").hasFocus(); }));
+    SyncQtDisplay();
+  }
+
+  ASSERT_NO_FATAL_FAILURE(GiveTheFocusToAnotherProgram());
+  EXPECT_TRUE(keyboard_->WaitForLockedGroup(c.lockedOnLeaving))
+      << "locked: " << keyboard_->LockedGroup();
+  QTest::qWait(100);
+  SyncQtDisplay();
+  EXPECT_EQ(keyboard_->LockedGroup(), c.lockedOnLeaving);
+
+  ASSERT_NO_FATAL_FAILURE(FocusWindow());
+  EXPECT_TRUE(keyboard_->WaitForLockedGroup(c.lockedOnReturn))
+      << "locked: " << keyboard_->LockedGroup();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeavingForAnotherProgram,
+    testing::Values(LeavingCase{"us,ara", 0, -1, false, 0, 1},  // the usual pair
+                    LeavingCase{"fr,us,ara", 1, -1, false, 1,
+                                2},                             // the group before, not the first
+                    LeavingCase{"us,ara", 1, -1, false, 1, 1},  // Arabic already: nothing to undo
+                    // The user chose us in the window: that stays theirs.
+                    LeavingCase{"us,ara", 0, 0, false, 0, 1},
+                    // ... and Tab switched from it to Arabic: us comes back.
+                    LeavingCase{"fr,us,ara", 0, 1, true, 1, 2},
+                    // A layout the user picked by hand over ours stays.
+                    LeavingCase{"fr,us,ara", 1, 0, false, 0, 2},
+                    LeavingCase{"us,de", 0, -1, false, 0, 0}));  // no Arabic: nothing at all
 
 // The server translates a raw key press with its locked group, as it does a
 // real keyboard's: the key marked "a" types the Arabic letter on it once a

@@ -21,6 +21,7 @@ ServerKeyboard::ServerKeyboard(const std::string& displayName) {
 }
 
 ServerKeyboard::~ServerKeyboard() {
+  for (const XWindowId window : windows_) XDestroyWindow(display_, window);
   XCloseDisplay(display_);
 }
 
@@ -94,6 +95,21 @@ bool ServerKeyboard::Focus(XWindowId window) const {
   XSync(display_, False);
   XSetErrorHandler(previous);
   return lastError == Success;
+}
+
+XWindowId ServerKeyboard::MakeOtherProgramsWindow() {
+  const int screen = DefaultScreen(display_);
+  const Window window =
+      XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0, 200, 100, 0,
+                          BlackPixel(display_, screen), WhitePixel(display_, screen));
+  XSelectInput(display_, window, StructureNotifyMask);
+  XMapWindow(display_, window);
+  XEvent event;
+  do {
+    XWindowEvent(display_, window, StructureNotifyMask, &event);
+  } while (event.type != MapNotify);
+  windows_.push_back(window);
+  return window;
 }
 
 }  // namespace keyboard_test

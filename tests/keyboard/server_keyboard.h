@@ -39,9 +39,14 @@ class ServerKeyboard {
   // Gives the X input focus to `window`, as a window manager would; false
   // when the server refuses (the window is not viewable yet).
   bool Focus(XWindowId window) const;
+  // A window of this connection's own, mapped and waited for until it can
+  // take the focus: another program's window, as far as Qt can tell. It
+  // goes with this object.
+  XWindowId MakeOtherProgramsWindow();
 
  private:
   Display* display_ = nullptr;
+  std::vector<XWindowId> windows_;
 };
 
 }  // namespace keyboard_test

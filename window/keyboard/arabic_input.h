@@ -15,4 +15,14 @@ namespace window::keyboard {
 // on its way; callers may ignore the result.
 bool ActivateArabicInput();
 
+// For when the program's windows lose the keyboard to another program (and
+// when it ends): puts back the layout the user had before the last switch
+// ActivateArabicInput made, if that switch still stands (the user has not
+// chosen another layout since). Matters where the layout is the whole
+// desktop's: an X server's group lock, and Plasma when its policy is one
+// layout for all windows (or per virtual desktop). Nothing where the
+// desktop keeps a layout per window or per program itself (Plasma set so),
+// on Windows (the layout is the thread's own) and where there is no switch.
+void GiveBackUserInput();
+
 }  // namespace window::keyboard

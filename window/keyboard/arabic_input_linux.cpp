@@ -7,6 +7,8 @@
 // the window makes as it loads.
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <iterator>
+#include <optional>
 
 #include "window/keyboard/arabic_input.h"
 #include "window/keyboard/plasma_arabic_layout.h"
@@ -37,46 +39,83 @@ bool Always() {
   return true;
 }
 
-// Each returns whether Arabic input is active or on its way.
-using Switch = bool (*)();
+// The last switch to Arabic that changed the layout, by the layout's (or
+// group's) number: what to put back when the user leaves, and what must
+// still be selected for that to happen.
+struct MadeSwitch {
+  unsigned before;
+  unsigned arabic;
+};
+std::optional<MadeSwitch> lastSwitch;  // only ever touched on the UI thread
 
+// Each returns whether Arabic input is active or on its way.
 bool SelectThroughPlasma() {
-  SelectPlasmaArabicLayout(QDBusConnection::sessionBus());
+  SelectPlasmaArabicLayout(QDBusConnection::sessionBus(), [](unsigned before, unsigned arabic) {
+    lastSwitch = MadeSwitch{before, arabic};
+  });
   return true;
 }
 
 bool LockTheX11Group() {
-  return LockArabicGroup(QtX11Display());
+  Display* display = QtX11Display();
+  const std::optional<int> before = LockedGroup(display);
+  if (!LockArabicGroup(display)) return false;
+  const std::optional<int> arabic = LockedGroup(display);
+  if (before && arabic && *before != *arabic) {
+    lastSwitch = MadeSwitch{static_cast<unsigned>(*before), static_cast<unsigned>(*arabic)};
+  }
+  return true;
 }
 
 bool NoSwitch() {
   return false;
 }
 
+void GiveBackThroughPlasma() {
+  if (!lastSwitch || PlasmaKeepsLayoutPerWindow()) return;
+  SelectPlasmaLayoutAgain(QDBusConnection::sessionBus(), lastSwitch->before, lastSwitch->arabic);
+}
+
+void GiveBackTheX11Group() {
+  Display* display = QtX11Display();
+  if (!lastSwitch || LockedGroup(display) != static_cast<int>(lastSwitch->arabic)) return;
+  LockGroup(display, static_cast<int>(lastSwitch->before));
+}
+
+void NothingToGiveBack() {}
+
 struct Backend {
   bool (*offered)();
-  Switch activate;
+  bool (*activate)();
+  void (*giveBack)();
 };
 
 // In order of preference; the first one the session offers serves the whole
 // run.
 constexpr Backend kBackends[] = {
-    {PlasmaOffersItsLayouts, SelectThroughPlasma},  // Plasma: Wayland, X11, Xwayland
-    {OnX11, LockTheX11Group},                       // any other X11 desktop
-    {Always, NoSwitch},                             // GNOME and others on Wayland, offscreen
+    {PlasmaOffersItsLayouts, SelectThroughPlasma, GiveBackThroughPlasma},  // Plasma
+    {OnX11, LockTheX11Group, GiveBackTheX11Group},                         // any other X11 desktop
+    {Always, NoSwitch, NothingToGiveBack},  // GNOME and others on Wayland, offscreen
 };
 
-Switch ChooseSwitch() {
-  for (const Backend& backend : kBackends)
-    if (backend.offered()) return backend.activate;
-  return NoSwitch;
+const Backend& ChosenBackend() {
+  static const Backend& chosen = []() -> const Backend& {
+    for (const Backend& backend : kBackends)
+      if (backend.offered()) return backend;
+    return kBackends[std::size(kBackends) - 1];
+  }();
+  return chosen;
 }
 
 }  // namespace
 
 bool ActivateArabicInput() {
-  static const Switch activate = ChooseSwitch();
-  return activate();
+  return ChosenBackend().activate();
+}
+
+void GiveBackUserInput() {
+  ChosenBackend().giveBack();
+  lastSwitch.reset();
 }
 
 }  // namespace window::keyboard

@@ -8,4 +8,6 @@ bool ActivateArabicInput() {
   return false;
 }
 
+void GiveBackUserInput() {}
+
 }  // namespace window::keyboard

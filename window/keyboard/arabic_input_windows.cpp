@@ -10,4 +10,6 @@ bool ActivateArabicInput() {
   return LoadKeyboardLayoutW(L"00000401", KLF_ACTIVATE) != nullptr;
 }
 
+void GiveBackUserInput() {}
+
 }  // namespace window::keyboard

@@ -4,6 +4,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -104,18 +106,39 @@ bool PlasmaLayoutsOffered(const QDBusConnection& bus) {
          reply.arguments().front().toBool();
 }
 
-void SelectPlasmaArabicLayout(const QDBusConnection& bus) {
+void SelectPlasmaArabicLayout(const QDBusConnection& bus,
+                              std::function<void(unsigned before, unsigned arabic)> switched) {
   // The selected layout is read after the list, as close as it can be to
   // the switch that depends on it.
-  Send(bus, LayoutsCall(QStringLiteral("getLayoutsList")), [bus](const QDBusMessage& listReply) {
-    Send(bus, LayoutsCall(QStringLiteral("getLayout")),
-         [bus, layouts = LayoutsIn(listReply)](const QDBusMessage& selectedReply) {
-           const std::optional<uint> selected = IndexIn(selectedReply);
-           if (!selected) return;
-           const std::optional<uint> arabic = ArabicLayoutToSelect(layouts, *selected);
-           if (arabic) bus.asyncCall(LayoutsCall(QStringLiteral("setLayout"), {*arabic}));
-         });
-  });
+  Send(bus, LayoutsCall(QStringLiteral("getLayoutsList")),
+       [bus, switched = std::move(switched)](const QDBusMessage& listReply) {
+         Send(bus, LayoutsCall(QStringLiteral("getLayout")),
+              [bus, switched, layouts = LayoutsIn(listReply)](const QDBusMessage& selectedReply) {
+                const std::optional<uint> selected = IndexIn(selectedReply);
+                if (!selected) return;
+                const std::optional<uint> arabic = ArabicLayoutToSelect(layouts, *selected);
+                if (!arabic) return;
+                bus.asyncCall(LayoutsCall(QStringLiteral("setLayout"), {*arabic}));
+                if (switched) switched(*selected, *arabic);
+              });
+       });
+}
+
+void SelectPlasmaLayoutAgain(const QDBusConnection& bus, unsigned before, unsigned arabic) {
+  Send(bus, LayoutsCall(QStringLiteral("getLayout")),
+       [bus, before, arabic](const QDBusMessage& selectedReply) {
+         if (IndexIn(selectedReply) != arabic) return;  // the user chose another since
+         bus.asyncCall(LayoutsCall(QStringLiteral("setLayout"), {before}));
+       });
+}
+
+bool PlasmaKeepsLayoutPerWindow() {
+  const QString file =
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/kxkbrc";
+  const QString mode = QSettings(file, QSettings::IniFormat)
+                           .value(QStringLiteral("Layout/SwitchMode"), QStringLiteral("Global"))
+                           .toString();
+  return mode == QLatin1String("Window") || mode == QLatin1String("WinClass");
 }
 
 }  // namespace window::keyboard

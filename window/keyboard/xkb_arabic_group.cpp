@@ -112,8 +112,19 @@ std::optional<int> FindArabicGroup(Display* display) {
 bool LockArabicGroup(Display* display) {
   if (display == nullptr) return false;
   const std::optional<int> group = FindArabicGroup(display);
-  if (!group) return false;
-  if (!XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned>(*group))) return false;
+  return group && LockGroup(display, *group);
+}
+
+std::optional<int> LockedGroup(Display* display) {
+  XkbStateRec state{};
+  if (display == nullptr || XkbGetState(display, XkbUseCoreKbd, &state) != Success)
+    return std::nullopt;
+  return state.locked_group;
+}
+
+bool LockGroup(Display* display, int group) {
+  if (display == nullptr || group < 0 || group >= XkbNumKbdGroups) return false;
+  if (!XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned>(group))) return false;
   XFlush(display);
   return true;
 }

@@ -20,4 +20,10 @@ std::optional<int> FindArabicGroup(Display* display);
 // there is no Arabic group. Returns whether it locked one.
 bool LockArabicGroup(Display* display);
 
+// The group the core keyboard of `display` is locked to; nullopt when the
+// server does not say.
+std::optional<int> LockedGroup(Display* display);
+// Locks the core keyboard to `group` and flushes the request.
+bool LockGroup(Display* display, int group);
+
 }  // namespace window::keyboard

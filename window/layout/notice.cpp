@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTextOption>
 #include <QToolTip>
 #include <algorithm>
@@ -15,10 +16,16 @@ constexpr int kPadding = 6;                 // between the box's border and the 
 const QColor kBoxBack(0xFF, 0xF3, 0xCD);    // light amber
 const QColor kBoxBorder(0xB7, 0x79, 0x1F);  // dark amber
 const QColor kText(0x3D, 0x2A, 0x00);       // near black, warm
+constexpr char16_t kOpenCaption[] = u"فتح ملف الدليل…";
 
 }  // namespace
 
-NoticeLabel::NoticeLabel(const QRect& area, QWidget* parent) : QLabel(parent) {
+NoticeLabel::NoticeLabel(const QRect& area, QWidget* parent)
+    : QLabel(parent), openButton_(new QPushButton(QString::fromUtf16(kOpenCaption), this)) {
+  openButton_->setObjectName(QStringLiteral("OpenDirectory"));
+  openButton_->setFocusPolicy(Qt::NoFocus);
+  openButton_->setToolTip(QStringLiteral("Ctrl+O"));
+  openButton_->hide();
   setObjectName(QStringLiteral("Notice"));
   setTextFormat(Qt::PlainText);
   setWordWrap(true);
@@ -57,8 +64,28 @@ QRect NoticeLabel::BoxRect() const {
   if (text().isEmpty()) return {};
   QTextLayout layout(ShownText());
   LayOut(layout);
-  const int height = std::min(this->height(), int(layout.boundingRect().height()) + 2 * kPadding);
+  const int button =
+      openButton_->isVisibleTo(this) ? openButton_->sizeHint().height() + kPadding : 0;
+  const int height =
+      std::min(this->height(), int(layout.boundingRect().height()) + button + 2 * kPadding);
   return QRect(0, this->height() - height, width(), height);
+}
+
+void NoticeLabel::ShowOpenButton(bool shown) {
+  openButton_->setVisible(shown);
+  PlaceOpenButton();
+  update();
+}
+
+void NoticeLabel::PlaceOpenButton() {
+  const QSize size = openButton_->sizeHint();
+  openButton_->setGeometry(kPadding, height() - kPadding - size.height(), size.width(),
+                           size.height());
+}
+
+void NoticeLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  PlaceOpenButton();  // at the bottom, where the box ends whatever its text
 }
 
 bool NoticeLabel::event(QEvent* event) {

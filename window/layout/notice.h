@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QTextLayout>
 
+class QPushButton;
+
 namespace window::layout {
 
 class NoticeLabel : public QLabel {
@@ -22,8 +24,15 @@ class NoticeLabel : public QLabel {
   // at all, so setText("") is enough to take the notice away.
   QRect BoxRect() const;
 
+  // A button in the box, under the text, that opens another directory file
+  // ("فتح ملف الدليل…"); hidden until shown. It takes no focus: Tab stays
+  // with the search boxes, and Ctrl+O does the same from the keyboard.
+  QPushButton& OpenButton() const { return *openButton_; }
+  void ShowOpenButton(bool shown);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   // The tooltip (the cause in detail) belongs to the box, not to the bare
   // picture around it.
   bool event(QEvent* event) override;
@@ -34,6 +43,10 @@ class NoticeLabel : public QLabel {
   void LayOut(QTextLayout& layout) const;
   // The text as laid out: each "\n" starts a new line.
   QString ShownText() const;
+  // Moves the button to the box's bottom left corner.
+  void PlaceOpenButton();
+
+  QPushButton* openButton_;
 };
 
 }  // namespace window::layout

@@ -16,11 +16,12 @@ namespace window::layout {
 
 class CaptionLabel;  // window/layout/caption_label.h: a label that sizes itself to its caption
 class MatchStepper;  // window/layout/match_stepper.h: "٢ من ٣٠" and a button each way
+class NoticeLabel;   // window/layout/notice.h: the notice and its Open button
 
 struct SearchLayout {
   std::array<QComboBox*, kSearchBoxes.size()> searchBoxes{};     // in the order of kSearchBoxes
   std::array<CaptionLabel*, kValueLabels.size()> valueLabels{};  // in the order of kValueLabels
-  QLabel* notice = nullptr;              // tells the user what is wrong with the directory file
+  NoticeLabel* notice = nullptr;         // tells the user what is wrong with the directory file
   MatchStepper* matchStepper = nullptr;  // in the details, left of the mobile number
 };
 

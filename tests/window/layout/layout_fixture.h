@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "window/layout/notice.h"
 #include "window/layout/search_layout.h"
 
 namespace layout_test {
