@@ -23,6 +23,8 @@ enum class StoreErrorCause {
   NotOpen,            // a cursor open over a connection that is not open
   PasswordProtected,  // a Jet 3 / Jet 4 file with a database password
   Encrypted,          // an encrypted ACE file (it has a password too)
+  WrongPassword,      // the password given does not open the file
+  EncryptionUnsupported,  // encrypted in a way that is not read (Access 2007's)
 };
 
 class StoreError : public std::runtime_error {

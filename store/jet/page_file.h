@@ -1,9 +1,12 @@
 // The pages of one Jet file, read on demand with pread: memory stays a few
 // pages whatever the file's size. Page 0 is checked when the file is opened
-// (database_header.h); an encoded file's pages are decoded as they are read.
+// (database_header.h), and so is the password: a Jet 3 or Jet 4 file's
+// database password, an ACE file's agile encryption (agile_decryption.h).
+// An encoded or encrypted file's pages are decoded as they are read.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,11 +24,15 @@ struct PageBuffer {
   std::uint32_t page = UINT32_MAX;
 };
 
+class AgileDecryption;
+
 class PageFile {
  public:
-  // Throws JetError: NotADatabase (cannot be read, or no Jet header),
-  // PasswordProtected, Encrypted.
-  explicit PageFile(const std::string& path);
+  // `password` (UTF-8) opens a file that has one; a file without one opens
+  // whatever is given. Throws JetError: NotADatabase (cannot be read, or no
+  // Jet header), PasswordProtected or Encrypted (a password is needed and
+  // none was given), WrongPassword, EncryptionDamaged, EncryptionUnsupported.
+  explicit PageFile(const std::string& path, const std::optional<std::string>& password = {});
   ~PageFile();
   PageFile(const PageFile&) = delete;
   PageFile& operator=(const PageFile&) = delete;
@@ -39,7 +46,10 @@ class PageFile {
   std::optional<Bytes> Load(std::uint32_t page, PageBuffer& buffer) const;
 
  private:
+  void Unlock(Bytes page0, const std::optional<std::string>& password);
+
   int fd_ = -1;
+  std::unique_ptr<AgileDecryption> decryption_;  // an encrypted ACE file's
   const JetFormat* format_ = nullptr;
   DatabaseHeader header_;
   std::uint32_t pageCount_ = 0;

@@ -96,6 +96,10 @@ std::string WhatHappened(const ChildRun& run, const ReadRequest& request) {
        "the directory file has a password"},
       {ReaderFailure::Encrypted, StoreErrorCause::Encrypted,
        "the directory file is encrypted with a password"},
+      {ReaderFailure::WrongPassword, StoreErrorCause::WrongPassword,
+       "the password does not open the directory file"},
+      {ReaderFailure::EncryptionUnsupported, StoreErrorCause::EncryptionUnsupported,
+       "the directory file's encryption cannot be read"},
       {ReaderFailure::BadArguments, StoreErrorCause::ReaderMissing,
        "marvelan-reader refused to run"},
   };
