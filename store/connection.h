@@ -56,6 +56,10 @@ class Connection {
   // Why the open failed, or why the latest re-read failed.
   std::optional<StoreError> Problem() const;
 
+  // The password every later read pipes to its readers (nullptr: none). A
+  // re-read already under way keeps the one it started with until it ends.
+  void UsePassword(reading::SharedPassword password) { password_ = std::move(password); }
+
   // Runs on `receiver`'s thread when a re-read has finished (and never once
   // `receiver` is gone).
   void SetRereadFinishedNotice(QObject& receiver, std::function<void()> notice) {
@@ -75,6 +79,7 @@ class Connection {
   std::optional<StoreError> rereadFailure_;
   std::optional<reading::FileStamp> failedStamp_;  // the file as it was when a re-read failed
   std::shared_ptr<BackgroundReread> reread_;       // a look at the file, and its read
+  reading::SharedPassword password_;
   QObject* noticeReceiver_ = nullptr;
   std::function<void()> notice_;
 };

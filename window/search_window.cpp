@@ -9,6 +9,7 @@
 #include "window/layout/caption_label.h"
 #include "window/layout/centre_on_screen.h"
 #include "window/layout/match_stepper.h"
+#include "window/open_with_password.h"
 #include "window/read_progress_window.h"
 #include "window/run_step.h"
 #include "window/start_up_open.h"
@@ -51,6 +52,8 @@ SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
 }
 
 SearchWindow::~SearchWindow() {
+  // The password is kept for the window's re-reads, and goes with it.
+  functions_.ForgetPassword();
   // The boxes go with their combo boxes, after this object: from now on
   // their events have no routine to run.
   for (toolkit::SearchBox* box : boxes_) {
@@ -84,7 +87,7 @@ bool SearchWindow::Load() {
   // Goes with this routine's end, before the Search window shows.
   ReadProgressWindow progress(functions_.FilePath());
   RunStep([] { keyboard::ActivateArabicInput(); });
-  if (OpenWhileEventsRun(functions_, progress) == StartUpOpen::Abandoned) {
+  if (OpenAskingForPassword(functions_, progress) == StartUpOpen::Abandoned) {
     startUpAbandoned_ = true;
     return false;
   }

@@ -93,8 +93,8 @@ Secret KeyFor(const AgileKeyData& data, const Secret& spun, const Block& blockKe
   return key;
 }
 
-bool Decrypt(const EVP_CIPHER* cipher, EVP_CIPHER_CTX* context, const Buffer& key,
-             const Buffer& iv, std::span<const std::uint8_t> in, std::uint8_t* out) {
+bool Decrypt(const EVP_CIPHER* cipher, EVP_CIPHER_CTX* context, const Buffer& key, const Buffer& iv,
+             std::span<const std::uint8_t> in, std::uint8_t* out) {
   int length = 0, last = 0;
   return EVP_DecryptInit_ex2(context, cipher, key.data(), iv.data(), nullptr) == 1 &&
          EVP_CIPHER_CTX_set_padding(context, 0) == 1 &&
@@ -122,9 +122,9 @@ Secret Opened(const AgilePasswordKey& key, const Secret& spun, const Block& bloc
 
 }  // namespace
 
-std::unique_ptr<AgileDecryption> AgileDecryption::ForPassword(
-    const AgileEncryptionInfo& info, std::string_view password,
-    std::array<std::uint8_t, 4> pageKey) {
+std::unique_ptr<AgileDecryption> AgileDecryption::ForPassword(const AgileEncryptionInfo& info,
+                                                              std::string_view password,
+                                                              std::array<std::uint8_t, 4> pageKey) {
   const AgilePasswordKey& key = info.password;
   const Secret spun = SpunPassword(key, password);
   if (spun.bytes.empty()) return nullptr;
@@ -138,8 +138,8 @@ std::unique_ptr<AgileDecryption> AgileDecryption::ForPassword(
       CRYPTO_memcmp(expected.bytes.data(), value.bytes.data(), value.bytes.size()) != 0) {
     return nullptr;
   }
-  Secret fileKey = Opened(key, spun, kKeyValueKey, key.encryptedKeyValue,
-                          std::size_t(info.keyData.keyBits / 8));
+  Secret fileKey =
+      Opened(key, spun, kKeyValueKey, key.encryptedKeyValue, std::size_t(info.keyData.keyBits / 8));
   return std::unique_ptr<AgileDecryption>(
       new AgileDecryption(info.keyData, std::move(fileKey.bytes), pageKey));
 }
@@ -185,8 +185,7 @@ bool AgileDecryption::DecryptPage(std::uint32_t page, std::span<std::uint8_t> by
   std::fill(iv.begin() + hashed, iv.end(), kFill);
   int length = 0, last = 0;
   return EVP_DecryptInit_ex2(context_, nullptr, nullptr, iv.data(), nullptr) == 1 &&
-         EVP_DecryptUpdate(context_, bytes.data(), &length, bytes.data(), int(bytes.size())) ==
-             1 &&
+         EVP_DecryptUpdate(context_, bytes.data(), &length, bytes.data(), int(bytes.size())) == 1 &&
          EVP_DecryptFinal_ex(context_, bytes.data() + length, &last) == 1;
 }
 

@@ -152,9 +152,9 @@ AgileEncryptionInfo ReadEncryptionInfo(Bytes page0) {
   info.password.encryptedVerifierHashValue = Base64(*key, "encryptedVerifierHashValue");
   info.password.encryptedKeyValue = Base64(*key, "encryptedKeyValue");
   const auto block = std::size_t(info.password.keyData.blockSize);
-  for (const auto* field : {&info.password.encryptedVerifierHashInput,
-                            &info.password.encryptedVerifierHashValue,
-                            &info.password.encryptedKeyValue}) {
+  for (const auto* field :
+       {&info.password.encryptedVerifierHashInput, &info.password.encryptedVerifierHashValue,
+        &info.password.encryptedKeyValue}) {
     if (field->empty() || field->size() % block != 0) {
       Damaged("an encrypted field is not a whole number of cipher blocks");
     }

@@ -119,7 +119,8 @@ std::string ReadPassword(int fd) {
   while (length < password.size()) {
     const ssize_t n = read(fd, password.data() + length, password.size() - length);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Fail(ReaderFailure::BadArguments, std::string("--password-fd: ") + std::strerror(errno));
+    if (n < 0)
+      Fail(ReaderFailure::BadArguments, std::string("--password-fd: ") + std::strerror(errno));
     if (n == 0) break;
     length += std::size_t(n);
   }

@@ -131,6 +131,8 @@ std::vector<std::string> ReaderArguments(const ReadRequest& request, const Share
     arguments.insert(arguments.end(), {"--part", std::to_string(share.index + 1) + "/" +
                                                      std::to_string(share.count)});
   }
+  // The password comes through the pipe at fd 4 (reader_process.h).
+  if (request.password) arguments.insert(arguments.end(), {"--password-fd", "4"});
   // The reader opens the very file checked here, through fd 3.
   arguments.insert(arguments.end(),
                    {byDescriptor ? "/dev/fd/3" : request.filePath, request.tableName});
@@ -146,6 +148,7 @@ ShareRead ReadShare(const ReadRequest& request, const CheckedFile& file, const S
   launch.program = request.readerProgram;
   launch.arguments = ReaderArguments(request, share, byDescriptor);
   launch.inheritedFd = file.Fd();
+  if (request.password) launch.pipedInput = request.password->Utf8();
   launch.removedVariables = {"MDBICONV", "MDB_JET3_CHARSET", "MDBOPTS", "MDBPATH"};
   const ChildLimits limits{request.limits.wallTime, request.limits.outputBytes,
                            request.limits.stderrBytes, share.stop};

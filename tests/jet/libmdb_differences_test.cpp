@@ -155,7 +155,8 @@ void CompareRows(const jettest::ReaderOutput& ours, const mkdb_test::ReadBack& t
 Comparison Compare(const std::string& file, const std::string& table,
                    const std::vector<Defect>& defects, bool rowsInLibmdbsOrder = true) {
   Comparison result;
-  jettest::ReaderOutput ours = jettest::RunReader(file, table);
+  jettest::ReaderOutput ours = jettest::RunReader(
+      file, table, {}, jettest::RealAccessPassword(std::filesystem::path(file).filename()));
   auto theirs = mkdb_test::readTable(file, table);
   if (!theirs) {
     result.unexplained.push_back("libmdb cannot read it");

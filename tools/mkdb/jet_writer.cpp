@@ -75,7 +75,7 @@ TableWriter::Impl::Impl(const std::filesystem::path& path, const std::vector<Col
           }),
       encoder_(layout_, format_, text_, &longValues_),
       page_(format_, kTableDefinitionPage) {
-  checkPassword(password_);
+  checkPassword(password_, format_.version);
 }
 
 // Room is kept for the largest usage map (one map page per entry).
