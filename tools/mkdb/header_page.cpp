@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tools/mkdb/agile_encryption.h"
 #include "tools/mkdb/little_endian.h"
 #include "tools/mkdb/rc4.h"
 #include "tools/mkdb/text_encoding.h"
@@ -19,6 +20,8 @@ constexpr unsigned kGeneralSortOrder = 0x0409;
 constexpr std::size_t kPasswordAt = 0x42;
 constexpr std::size_t kMaxPasswordChars = 20;
 constexpr std::size_t kMaxAcePasswordChars = 255;
+// An encrypted ACE file's EncryptionInfo: its length (u16), then itself.
+constexpr std::size_t kEncryptionInfoAt = 0x299;
 // Every Jet 4 file gets the same creation date (2024-03-15 10:00), as
 // Access gives each file its own: its whole days mask the password field,
 // so even a file without a password holds the mask there.
@@ -80,7 +83,8 @@ void putPassword(const JetFormat& format, const std::string& password, std::uint
 // written encoded even though every setting in it is a default: a region
 // left as plain zeros decodes to a non-zero page-encryption key.
 std::vector<std::uint8_t> buildHeaderPage(const JetFormat& format, int codePage,
-                                          const std::string& password) {
+                                          const std::string& password,
+                                          const AgileEncryption* encryption) {
   checkPassword(password, format.version);
   std::vector<std::uint8_t> page(format.pageSize, 0);
   std::uint8_t* at = page.data();
@@ -91,7 +95,14 @@ std::vector<std::uint8_t> buildHeaderPage(const JetFormat& format, int codePage,
   putU32(at + 0x14, static_cast<std::uint32_t>(format.headerVersionByte));
   putU16(at + 0x3A, kGeneralSortOrder);
   putU16(at + 0x3C, static_cast<unsigned>(codePage));
-  putU32(at + 0x3E, 0);  // page-encryption key: none
+  putU32(at + 0x3E, encryption ? encryption->pageKey() : 0);  // 0: pages not encrypted
+  if (encryption) {
+    const std::vector<std::uint8_t>& info = encryption->encryptionInfo();
+    if (kEncryptionInfoAt + 2 + info.size() > page.size())
+      throw std::runtime_error("the encryption header does not fit page 0");
+    putU16(at + kEncryptionInfoAt, static_cast<unsigned>(info.size()));
+    std::copy(info.begin(), info.end(), at + kEncryptionInfoAt + 2);
+  }
   if (format.version != JetVersion::Jet3) {
     putU16(at + 0x6E, kGeneralSortOrder);  // then 0x00 and sort version 0
   }

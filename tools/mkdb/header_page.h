@@ -17,7 +17,12 @@ namespace tools::mkdb {
 // Throws std::invalid_argument for a password the version cannot hold.
 void checkPassword(const std::string& password, JetVersion version);
 
+class AgileEncryption;
+
+// `encryption`: an encrypted ACE file's, whose page key and EncryptionInfo
+// page 0 holds.
 std::vector<std::uint8_t> buildHeaderPage(const JetFormat& format, int codePage,
-                                          const std::string& password = {});
+                                          const std::string& password = {},
+                                          const AgileEncryption* encryption = nullptr);
 
 }  // namespace tools::mkdb
