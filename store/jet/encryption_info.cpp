@@ -135,6 +135,7 @@ std::string_view AgileXml(Bytes page0) {
 
 AgileEncryptionInfo ReadEncryptionInfo(Bytes page0) {
   const std::string_view xml = AgileXml(page0);
+  if (xml.find("</encryption>") == std::string_view::npos) Damaged("its XML is cut short");
   const std::optional<XmlAttributes> keyData = ElementAttributes(xml, "keyData");
   if (!keyData) Damaged("it has no keyData");
   // The password's key encryptor is the one with a spin count; a

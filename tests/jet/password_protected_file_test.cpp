@@ -6,6 +6,7 @@
 // is refused as damaged, with or without a password.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -163,6 +164,137 @@ TEST(PasswordProtectedFile, AccessWrittenFilesOpenWithTheirPassword) {
                 f.rows)
           << shares << " shares";
     }
+  }
+}
+
+std::string EncryptedAce(const testsupport::TemporaryFolder& folder, const std::string& password) {
+  tools::mkdb::WriteOptions options;
+  options.version = tools::mkdb::JetVersion::Ace;
+  options.password = password;
+  return readertest::WriteDirectory(folder, "dir.accdb", kPeople, options);
+}
+
+TEST(PasswordProtectedFile, AceFilesOpenWithTheirPasswordOnly) {
+  const std::string longest(255, 'p');
+  const std::string arabicLongest = [] {
+    std::string text;
+    for (int i = 0; i < 255; ++i) text += "ب";
+    return text;
+  }();
+  const std::vector<std::string> passwords = {"password", "كلمة السر", longest, arabicLongest};
+  for (const std::string& password : passwords) {
+    SCOPED_TRACE("a password of " + std::to_string(password.size()) + " bytes");
+    testsupport::TemporaryFolder folder;
+    const std::string path = EncryptedAce(folder, password);
+    ExpectRefused(path, StoreErrorCause::Encrypted, "encrypted");
+    for (const std::string& wrong : {std::string("Password"), std::string(""),
+                                     password.substr(0, password.size() - 1), password + "p"}) {
+      EXPECT_EQ(FailureOf(WithPassword(path, wrong)), StoreErrorCause::WrongPassword) << wrong;
+    }
+    for (const std::uint32_t shares : {1u, 3u}) {
+      EXPECT_EQ(
+          RowsOf(store::reading::ReadDirectoryFile(WithPassword(path, password, "tel", shares))),
+          kPeopleRows)
+          << shares << " shares";
+    }
+  }
+}
+
+// Page 0's EncryptionInfo (after its length at 0x299), changed by `edit`
+// and put back with its new length.
+constexpr std::size_t kInfoAt = 0x299;
+void EditEncryptionInfo(const std::string& path, const std::function<void(std::string&)>& edit) {
+  std::string file = readertest::ReadBytes(path);
+  const std::size_t length =
+      std::uint8_t(file[kInfoAt]) | std::size_t(std::uint8_t(file[kInfoAt + 1])) << 8;
+  std::string info = file.substr(kInfoAt + 2, length);
+  edit(info);
+  ASSERT_LE(kInfoAt + 2 + info.size(), 4096u);
+  file[kInfoAt] = char(info.size() & 0xFF);
+  file[kInfoAt + 1] = char(info.size() >> 8);
+  file.replace(kInfoAt + 2, info.size(), info);
+  readertest::WriteBytes(path, file);
+}
+
+std::function<void(std::string&)> Replacing(std::string from, std::string to) {
+  return [from = std::move(from), to = std::move(to)](std::string& info) {
+    const std::size_t at = info.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    info.replace(at, from.size(), to);
+  };
+}
+
+// Each is refused before anything is decrypted, whether a password is
+// given or not: the user is not asked for the password of a file that
+// cannot be read with it.
+TEST(PasswordProtectedFile, ADamagedEncryptionHeaderIsRefusedAsDamaged) {
+  struct Case {
+    const char* name;
+    std::function<void(std::string& file)> damage;  // page 0's bytes, edited in place
+    StoreErrorCause cause;
+    const char* detail;
+  };
+  const auto length = [](unsigned value) {
+    return [value](std::string& file) {
+      file[kInfoAt] = char(value & 0xFF);
+      file[kInfoAt + 1] = char(value >> 8);
+    };
+  };
+  const Case cases[] = {
+      {"a length past page 0", length(0xFFFF), StoreErrorCause::Damaged, "runs past page 0"},
+      {"a length of 3", length(3), StoreErrorCause::Damaged, "too short"},
+      {"XML cut in mid-element", length(400), StoreErrorCause::Damaged, "cut short"},
+      {"an unknown version", [](std::string& f) { f[kInfoAt + 2] = 9; }, StoreErrorCause::Damaged,
+       "unknown version 9.4"},
+      {"Access 2007's standard encryption", [](std::string& f) { f[kInfoAt + 4] = 2; },
+       StoreErrorCause::EncryptionUnsupported, "standard encryption of Access 2007"},
+  };
+  struct XmlCase {
+    const char* name;
+    std::function<void(std::string&)> edit;
+    StoreErrorCause cause;
+    const char* detail;
+  };
+  const XmlCase xmlCases[] = {
+      {"no keyData", Replacing("<keyData ", "<keyDada "), StoreErrorCause::Damaged,
+       "has no keyData"},
+      {"a salt that is not base64", Replacing("saltValue=\"", "saltValue=\"*"),
+       StoreErrorCause::Damaged, "saltValue is not base64"},
+      {"a spin count past ten million", Replacing("spinCount=\"100000\"", "spinCount=\"10000001\""),
+       StoreErrorCause::Damaged, "spinCount is out of range"},
+      {"a salt of the wrong size", Replacing("saltSize=\"16\"", "saltSize=\"17\""),
+       StoreErrorCause::Damaged, "saltValue is not saltSize long"},
+      {"a key value cut short",
+       Replacing("encryptedKeyValue=\"", "encryptedKeyValue=\"AAAAAAAAAAAAAAAAAAAAAA==\" x=\""),
+       StoreErrorCause::Damaged, "shorter than what it holds"},
+      {"a hash not read here", Replacing("hashAlgorithm=\"SHA512\"", "hashAlgorithm=\"MD5\""),
+       StoreErrorCause::EncryptionUnsupported, "hash MD5"},
+      {"a key size AES has not", Replacing("keyBits=\"256\"", "keyBits=\"100\""),
+       StoreErrorCause::EncryptionUnsupported, "AES of 100 bits"},
+  };
+  const auto check = [](const std::string& path, StoreErrorCause cause, const char* detail) {
+    for (const std::optional<std::string>& given :
+         {std::optional<std::string>(), std::optional<std::string>("password")}) {
+      std::string said;
+      EXPECT_EQ(FailureOf(WithPassword(path, given), &said), cause) << said;
+      EXPECT_NE(said.find(detail), std::string::npos) << said;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TemporaryFolder folder;
+    const std::string path = EncryptedAce(folder, "password");
+    std::string file = readertest::ReadBytes(path);
+    c.damage(file);
+    readertest::WriteBytes(path, file);
+    check(path, c.cause, c.detail);
+  }
+  for (const XmlCase& c : xmlCases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TemporaryFolder folder;
+    const std::string path = EncryptedAce(folder, "password");
+    EditEncryptionInfo(path, c.edit);
+    check(path, c.cause, c.detail);
   }
 }
 
