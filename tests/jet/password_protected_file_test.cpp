@@ -5,6 +5,7 @@
 // reader given the password through its pipe. A damaged encryption header
 // is refused as damaged, with or without a password.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <functional>
 #include <memory>
@@ -296,6 +297,25 @@ TEST(PasswordProtectedFile, ADamagedEncryptionHeaderIsRefusedAsDamaged) {
     EditEncryptionInfo(path, c.edit);
     check(path, c.cause, c.detail);
   }
+}
+
+// Other users may read a process's arguments and environment: the password
+// is only in the pipe at fd 4, which holds it whole, for each share's reader.
+TEST(PasswordProtectedFile, ThePasswordReachesEachReaderThroughItsPipeOnly) {
+  testsupport::TemporaryFolder folder;
+  const std::string path = Written(folder, {});
+  const std::string password = "سرّ-pass 1";
+  const std::string record = (folder.Path() / "record").string();
+  ASSERT_EQ(setenv("MARVELAN_RECORD", record.c_str(), 1), 0);
+  store::reading::ReadRequest request = WithPassword(path, password);
+  request.readerProgram = PASSWORD_RECORDER;
+  EXPECT_EQ(FailureOf(request), StoreErrorCause::Damaged) << "the recorder sends nothing";
+  unsetenv("MARVELAN_RECORD");
+  const std::string seen = readertest::ReadBytes(record);
+  EXPECT_NE(seen.find("argument --password-fd\nargument 4\n"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("fd 4 " + password + "\n"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find(password), seen.find("fd 4 ") + 5)
+      << "the password shows only once: " << seen;
 }
 
 TEST(PasswordProtectedFile, AnEncryptedAceFileWithoutItsHeaderIsDamaged) {
