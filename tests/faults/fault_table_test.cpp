@@ -97,13 +97,13 @@ void WriteCutAtPageBoundary(const std::string& path) {
 // Written next to the file, then renamed over it, as an editor saves: big
 // enough that its re-read takes a while (about a second), during which the
 // window must go on.
-void WriteLargerDirectory(const std::string& path) {
+void WriteLargerDirectory(const std::string& path, const tools::mkdb::WriteOptions& options = {}) {
   std::string csv = "Name,Work,Place,Email,Mobile\nHind,Surgeon,Hospital,h@hospital.example,0599\n";
   for (int i = 0; i < 200'000; ++i) {
     csv += "Person " + std::to_string(i) + ",Clerk,Acme,p" + std::to_string(i) +
            "@acme.example,05" + std::to_string(10000000 + i) + "\n";
   }
-  WriteDirectory(path + ".new", csv);
+  WriteDirectory(path + ".new", csv, "tel", options);
   fs::rename(path + ".new", path);
 }
 
@@ -266,6 +266,18 @@ const std::vector<Fault>& Faults() {
        {nullptr, "", kPeopleLists, kHind},
        false,
        {kLongestPassword.substr(1), kLongestPassword}},
+      // The password given at start-up reads the changed file, in shares.
+      {"encrypted_ace_replaced_by_a_larger_one_while_open",
+       WithPassword(tools::mkdb::JetVersion::Ace, "password"),
+       [](const std::string& p) {
+         tools::mkdb::WriteOptions options;
+         options.version = tools::mkdb::JetVersion::Ace;
+         options.password = "password";
+         WriteLargerDirectory(p, options);
+       },
+       {nullptr, "", kPeopleLists, {"Hind", "Surgeon", "Hospital", "h@hospital.example", "0599"}},
+       false,
+       {"password"}},
       {"encrypted_ace_cancelled",
        WithPassword(tools::mkdb::JetVersion::Ace, "password"),
        nullptr,
