@@ -32,7 +32,7 @@ constexpr char kPassword[] = "كلمة سر الدليل";
 fs::path AceFile(std::size_t rows, bool encrypted) {
   const fs::path folder = bench::DataRoot() / ("ace-v" + std::to_string(bench::kGeneratorVersion) +
                                                "-" + std::to_string(rows));
-  const fs::path file = folder / (encrypted ? "encrypted.accdb" : "plain.accdb");
+  fs::path file = folder / (encrypted ? "encrypted.accdb" : "plain.accdb");
   if (fs::exists(file)) return file;
   fs::create_directories(folder);
   std::fprintf(stderr, "generating %zu rows into %s\n", rows, file.c_str());

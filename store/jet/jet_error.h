@@ -8,16 +8,18 @@
 namespace store::jet {
 
 enum class Fault {
-  NotADatabase,           // page 0 is not a Jet or ACE header
-  CatalogUnreadable,      // MSysObjects cannot be read
-  NoTable,                // the catalog has no such table
-  ColumnsUnreadable,      // the table's definition cannot be read
-  RowsMissing,            // a data page or row of the table cannot be read
-  PasswordProtected,      // a Jet 3 / Jet 4 file with a database password
-  Encrypted,              // an encrypted ACE file, and no password given
-  WrongPassword,          // a password was given, and it is not the file's
-  EncryptionDamaged,      // an encrypted ACE file whose encryption header is damaged
-  EncryptionUnsupported,  // an ACE file encrypted in a way we do not read (Access 2007's)
+  NotADatabase,       // page 0 is not a Jet or ACE header
+  CatalogUnreadable,  // MSysObjects cannot be read
+  NoTable,            // the catalog has no such table
+  ColumnsUnreadable,  // the table's definition cannot be read
+  RowsMissing,        // a data page or row of the table cannot be read
+  PasswordProtected,  // a Jet 3 / Jet 4 file with a database password
+  Encrypted,          // an encrypted ACE file, and no password given
+  WrongPassword,      // a password was given, and it is not the file's
+  // An encrypted ACE file whose encryption header is damaged.
+  EncryptionDamaged,
+  // An ACE file encrypted in a way that is not read (Access 2007's).
+  EncryptionUnsupported,
 };
 
 class JetError : public std::runtime_error {

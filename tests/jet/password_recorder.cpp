@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-extern char** environ;
-
 int main(int argc, char** argv) {
   const char* record = std::getenv("MARVELAN_RECORD");
   if (record == nullptr) return 2;
