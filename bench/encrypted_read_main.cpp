@@ -6,6 +6,8 @@
 // (the check, the readers in shares, the decoding) and runs one reader over
 // each on its own, in turns; the medians and their ratio are printed. The
 // target: the encrypted read takes at most 1.5 times the plain one.
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
@@ -43,22 +45,38 @@ fs::path AceFile(std::size_t rows, bool encrypted) {
   return file;
 }
 
-// Seconds to read `file`, in `shares` readers (0: as the window chooses);
-// ends the program when it does not hold `rows` rows.
-double SecondsToRead(const fs::path& file, bool encrypted, std::uint32_t shares, std::size_t rows) {
+// The CPU time of the reader processes ended so far, which a busy machine
+// changes less than the wall time.
+double ReadersCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Timing {
+  double wall = 0;
+  double readersCpu = 0;
+};
+
+// How long reading `file` takes, in `shares` readers (0: as the window
+// chooses); ends the program when it does not hold `rows` rows.
+Timing TimeToRead(const fs::path& file, bool encrypted, std::uint32_t shares, std::size_t rows) {
   store::reading::ReadRequest request;
   request.readerProgram = bench::BuiltProgram("marvelan-reader").string();
   request.filePath = file.string();
   request.shares = shares;
   if (encrypted) request.password = std::make_shared<store::reading::ReaderPassword>(kPassword);
+  const double cpuBefore = ReadersCpuSeconds();
   const Clock::time_point start = Clock::now();
   const store::DirectoryTable table = store::reading::ReadDirectoryFile(request);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const Timing timing{std::chrono::duration<double>(Clock::now() - start).count(),
+                      ReadersCpuSeconds() - cpuBefore};
   if (table.RowCount() != rows) {
     std::fprintf(stderr, "%s: %zu rows read, not %zu\n", file.c_str(), table.RowCount(), rows);
     std::exit(2);
   }
-  return seconds;
+  return timing;
 }
 
 double Median(std::vector<double> values) {
@@ -69,7 +87,13 @@ double Median(std::vector<double> values) {
 struct Pair {
   const char* name;
   std::uint32_t shares;
-  std::vector<double> plain, encrypted;
+  std::vector<double> plain, encrypted;        // wall time
+  std::vector<double> plainCpu, encryptedCpu;  // the readers' CPU time
+
+  void Add(bool isEncrypted, const Timing& t) {
+    (isEncrypted ? encrypted : plain).push_back(t.wall);
+    (isEncrypted ? encryptedCpu : plainCpu).push_back(t.readersCpu);
+  }
 };
 
 }  // namespace
@@ -81,17 +105,17 @@ int main(int argc, char** argv) {
   const fs::path plain = AceFile(rows, false);
   const fs::path encrypted = AceFile(rows, true);
   const fs::path empty = AceFile(0, true);
-  std::vector<Pair> pairs = {{"open as the window does (readers in shares)", 0, {}, {}},
-                             {"one reader alone", 1, {}, {}}};
+  std::vector<Pair> pairs = {{"open as the window does (readers in shares)", 0, {}, {}, {}, {}},
+                             {"one reader alone", 1, {}, {}, {}, {}}};
   std::vector<double> keyOnly;
   for (int round = 0; round < rounds; ++round) {
     for (Pair& pair : pairs) {
       // Which goes first alternates, so that neither always has the warmer cache.
-      if (round % 2 == 0) pair.plain.push_back(SecondsToRead(plain, false, pair.shares, rows));
-      pair.encrypted.push_back(SecondsToRead(encrypted, true, pair.shares, rows));
-      if (round % 2 == 1) pair.plain.push_back(SecondsToRead(plain, false, pair.shares, rows));
+      if (round % 2 == 0) pair.Add(false, TimeToRead(plain, false, pair.shares, rows));
+      pair.Add(true, TimeToRead(encrypted, true, pair.shares, rows));
+      if (round % 2 == 1) pair.Add(false, TimeToRead(plain, false, pair.shares, rows));
     }
-    keyOnly.push_back(SecondsToRead(empty, true, 1, 0));
+    keyOnly.push_back(TimeToRead(empty, true, 1, 0).wall);
   }
   std::printf("Reading %zu rows, encrypted (AES-256, SHA-512 key) vs unencrypted, medians of %d:\n",
               rows, rounds);
@@ -100,8 +124,11 @@ int main(int argc, char** argv) {
     const double p = Median(pair.plain), e = Median(pair.encrypted);
     const double ratio = e / p;
     met = met && ratio <= 1.5;
-    std::printf("  %s: encrypted %.3f s vs unencrypted %.3f s = %.2fx %s (target <= 1.5x)\n",
-                pair.name, e, p, ratio, ratio <= 1.5 ? "met" : "NOT MET");
+    std::printf(
+        "  %s: encrypted %.3f s vs unencrypted %.3f s = %.2fx %s (target <= 1.5x); "
+        "the readers' CPU %.3f s vs %.3f s = %.2fx\n",
+        pair.name, e, p, ratio, ratio <= 1.5 ? "met" : "NOT MET", Median(pair.encryptedCpu),
+        Median(pair.plainCpu), Median(pair.encryptedCpu) / Median(pair.plainCpu));
   }
   std::printf(
       "  of which the password's key (100,000 SHA-512 rounds), one reader on an empty "
