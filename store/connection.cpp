@@ -26,6 +26,7 @@ reading::ReadRequest Connection::RequestFor(const ReadProgress& progress) const 
   request.progress = progress;
   request.filePath = LocalPath(filePath_);
   request.readerProgram = LocalPath(readerProgram_);
+  request.password = password_;
   return request;
 }
 

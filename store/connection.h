@@ -58,6 +58,10 @@ class Connection {
   // Why the open failed, or why the latest re-read failed.
   std::optional<StoreError> Problem() const;
 
+  // The password every later read pipes to its readers (nullptr: none). A
+  // re-read already under way keeps the one it started with until it ends.
+  void UsePassword(reading::SharedPassword password) { password_ = std::move(password); }
+
   // Runs on `receiver`'s thread when a re-read has finished (and never once
   // `receiver` is gone). The watch on the file starts at the first cursor
   // open after this, on the receiver's thread, once the start-up's read is
@@ -83,6 +87,7 @@ class Connection {
   std::optional<StoreError> rereadFailure_;
   std::optional<reading::FileStamp> failedStamp_;  // the file as it was when a re-read failed
   std::shared_ptr<BackgroundReread> reread_;       // a look at the file, and its read
+  reading::SharedPassword password_;
   QObject* noticeReceiver_ = nullptr;
   std::function<void()> notice_;
   std::unique_ptr<background::FileWatch> watch_;

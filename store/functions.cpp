@@ -87,6 +87,22 @@ void Functions::OpenDirectory(const ReadProgress& progress, const std::atomic<bo
   DirConnection().Open(progress, cancelled);
 }
 
+void Functions::UsePassword(std::string_view utf8) {
+  DirConnection().UsePassword(std::make_shared<const reading::ReaderPassword>(utf8));
+}
+
+void Functions::ForgetPassword() {
+  if (impl_->connection) impl_->connection->UsePassword(nullptr);
+}
+
+bool Functions::NeedsPassword() const {
+  const std::optional<StoreError> problem = Problem();
+  if (!problem || (impl_->connection && impl_->connection->IsOpen())) return false;
+  const StoreErrorCause cause = problem->Cause();
+  return cause == StoreErrorCause::PasswordProtected || cause == StoreErrorCause::Encrypted ||
+         cause == StoreErrorCause::WrongPassword;
+}
+
 void Functions::AwaitLookups() {
   DirConnection().AwaitLookups();
 }

@@ -67,6 +67,14 @@ class Functions : public QObject {
   // that thread touches nothing of the store (the window's start-up).
   void OpenDirectory(const ReadProgress& progress = {},
                      const std::atomic<bool>* cancelled = nullptr);
+  // The directory file's password (UTF-8), for OpenDirectory and every
+  // re-read after it: copied into memory that is cleared once it is
+  // forgotten, when these objects go or when ForgetPassword is called (a
+  // re-read under way keeps it until it ends). The caller clears its copy.
+  // True when the open failed for want of a password, or of the right one.
+  void UsePassword(std::string_view utf8);
+  void ForgetPassword();
+  bool NeedsPassword() const;
   // Waits until lookups on the directory read are ready: its search index
   // is built alongside the reading of the file and the window's own work.
   void AwaitLookups();

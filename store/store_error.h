@@ -23,6 +23,9 @@ enum class StoreErrorCause {
   NotOpen,            // a cursor open over a connection that is not open
   PasswordProtected,  // a Jet 3 / Jet 4 file with a database password
   Encrypted,          // an encrypted ACE file (it has a password too)
+  WrongPassword,      // the password given does not open the file
+  // Encrypted in a way that is not read (Access 2007's).
+  EncryptionUnsupported,
 };
 
 class StoreError : public std::runtime_error {

@@ -48,6 +48,11 @@ constexpr std::array kCauseTexts{
               u"افتحه في برنامج Access وأزل كلمة المرور، ثم احفظه دون كلمة مرور."},
     CauseText{StoreErrorCause::Encrypted, u"ملف الدليل مشفّر بكلمة مرور، فلا يستطيع البرنامج فتحه.",
               u"افتحه في برنامج Access وأزل كلمة المرور، ثم احفظه دون كلمة مرور."},
+    CauseText{StoreErrorCause::WrongPassword, u"كلمة المرور التي كُتبت لا تفتح ملف الدليل.",
+              u"أعد تشغيل البرنامج واكتب كلمة المرور الصحيحة، أو اطلبها ممن يحفظ الدليل."},
+    CauseText{StoreErrorCause::EncryptionUnsupported,
+              u"ملف الدليل مشفّر بطريقة قديمة لا يقرؤها البرنامج.",
+              u"افتحه في برنامج Access وأزل كلمة المرور، ثم احفظه دون كلمة مرور."},
 };
 constexpr CauseText kOther{StoreErrorCause::NotOpen, u"تعذّر فتح ملف الدليل.",
                            u"تأكّد أن ملف الدليل قاعدة بيانات Access سليمة في مجلد البرنامج."};

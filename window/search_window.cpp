@@ -15,6 +15,7 @@
 #include "window/layout/centre_on_screen.h"
 #include "window/layout/match_stepper.h"
 #include "window/layout/notice.h"
+#include "window/open_with_password.h"
 #include "window/read_progress_window.h"
 #include "window/run_step.h"
 #include "window/start_up_open.h"
@@ -63,6 +64,8 @@ void SearchWindow::SetDirectoryChoice(const DirectoryChoice& choice) {
 }
 
 SearchWindow::~SearchWindow() {
+  // The password is kept for the window's re-reads, and goes with it.
+  functions_.ForgetPassword();
   // The boxes go with their combo boxes, after this object: from now on
   // their events have no routine to run.
   for (toolkit::SearchBox* box : boxes_) {
@@ -116,7 +119,7 @@ bool SearchWindow::Load() {
   // Goes with this routine's end, before the Search window shows.
   ReadProgressWindow progress(functions_.FilePath());
   RunStep([] { keyboard::ActivateArabicInput(); });
-  if (OpenWhileEventsRun(functions_, progress) == StartUpOpen::Abandoned) {
+  if (OpenAskingForPassword(functions_, progress) == StartUpOpen::Abandoned) {
     startUpAbandoned_ = true;
     return false;
   }

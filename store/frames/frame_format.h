@@ -78,7 +78,10 @@ enum class ReaderFailure : std::uint8_t {
   RowsMissing = 6,        // fewer rows could be read than the table holds
   OutOfMemory = 7,
   PasswordProtected = 8,  // a Jet 3 / Jet 4 file with a database password
-  Encrypted = 9,          // an encrypted ACE (.accdb) file
+  Encrypted = 9,          // an encrypted ACE (.accdb) file, and no password given
+  WrongPassword = 10,     // the password given is not the file's
+  // Encrypted in a way the reader does not read (Access 2007's).
+  EncryptionUnsupported = 11,
 };
 
 // The Put functions append to a std::string, or to any buffer with its

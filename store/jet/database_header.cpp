@@ -91,16 +91,6 @@ DatabaseHeader ReadDatabaseHeader(Bytes page0) {
   const std::vector<std::uint8_t> page = UnmaskedRegion(page0, header.engine);
   header.codePage = int(U16(page, kCodePageAt));
   std::copy_n(page.begin() + kPageKeyAt, header.pageKey.size(), header.pageKey.begin());
-  // ACE keeps its password in the encryption it describes; a key means the
-  // pages are encrypted, which needs the password.
-  if (header.engine == Engine::Ace) {
-    if (header.PagesEncoded()) Fail(Fault::Encrypted, "it is an encrypted ACE database");
-    return header;
-  }
-  const auto password = UnmaskedPassword(page0, header.engine);
-  if (std::any_of(password.begin(), password.end(), [](std::uint8_t b) { return b != 0; })) {
-    Fail(Fault::PasswordProtected, "it is protected by a database password");
-  }
   return header;
 }
 

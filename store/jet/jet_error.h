@@ -14,7 +14,12 @@ enum class Fault {
   ColumnsUnreadable,  // the table's definition cannot be read
   RowsMissing,        // a data page or row of the table cannot be read
   PasswordProtected,  // a Jet 3 / Jet 4 file with a database password
-  Encrypted,          // an encrypted ACE file
+  Encrypted,          // an encrypted ACE file, and no password given
+  WrongPassword,      // a password was given, and it is not the file's
+  // An encrypted ACE file whose encryption header is damaged.
+  EncryptionDamaged,
+  // An ACE file encrypted in a way that is not read (Access 2007's).
+  EncryptionUnsupported,
 };
 
 class JetError : public std::runtime_error {

@@ -9,9 +9,12 @@
 // it runs too long, so even a fault of ours on a hostile file costs only
 // this process and can reach nothing else.
 //
-// Options, before FILE: --address-space BYTES, --cpu-seconds N, and
+// Options, before FILE: --address-space BYTES, --cpu-seconds N,
 // --part I/N to send only the I-th (1..N) of N shares of the table's data
-// pages (frame_format.h says what such a stream holds).
+// pages (frame_format.h says what such a stream holds), and --password-fd N
+// to read the file's password (UTF-8) from descriptor N up to its end: a
+// password never comes through the arguments or the environment, which
+// other users' programs can read.
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,7 @@
 #include "store/frames/utf8_check.h"
 #include "store/jet/catalog.h"
 #include "store/jet/cell_encoding.h"
+#include "store/jet/crypto_library.h"
 #include "store/jet/database_header.h"
 #include "store/jet/frame_buffer.h"
 #include "store/jet/jet_error.h"
@@ -78,7 +83,12 @@ struct Arguments {
   std::string table = "tel";
   std::uint32_t part = 1;   // 1-based
   std::uint32_t parts = 1;  // 1: the whole table
+  int passwordFd = -1;
+  std::optional<std::string> password;
 };
+
+// A password of 255 characters takes at most 1,020 bytes of UTF-8.
+constexpr std::size_t kMaxPasswordBytes = 1024;
 
 // The most shares a table is read in.
 constexpr std::uint64_t kMaxParts = 64;
@@ -98,6 +108,35 @@ bool ParsePart(std::string_view text, Arguments& args) {
   args.part = std::uint32_t(part);
   args.parts = std::uint32_t(parts);
   return true;
+}
+
+bool ParseDescriptor(const char* text, int& fd) {
+  const char* end = text + std::strlen(text);
+  const auto result = std::from_chars(text, end, fd);
+  return result.ec == std::errc() && result.ptr == end && fd >= 0 && fd != STDOUT_FILENO &&
+         fd != STDERR_FILENO;
+}
+
+// The whole of the password pipe, which is closed then: what the window
+// wrote and closed its end of.
+std::string ReadPassword(int fd) {
+  std::string password(kMaxPasswordBytes + 1, '\0');
+  std::size_t length = 0;
+  while (length < password.size()) {
+    const ssize_t n = read(fd, password.data() + length, password.size() - length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0)
+      Fail(ReaderFailure::BadArguments, std::string("--password-fd: ") + std::strerror(errno));
+    if (n == 0) break;
+    length += std::size_t(n);
+  }
+  close(fd);
+  if (length > kMaxPasswordBytes) {
+    Fail(ReaderFailure::BadArguments, "--password-fd: the password is longer than " +
+                                          std::to_string(kMaxPasswordBytes) + " bytes");
+  }
+  password.resize(length);
+  return password;
 }
 
 bool ParseCount(const char* text, std::uint64_t& value) {
@@ -123,6 +162,10 @@ Arguments ParseArguments(int argc, char** argv) {
         Fail(ReaderFailure::BadArguments,
              "--part needs I/N, with 1 <= I <= N <= " + std::to_string(kMaxParts));
       }
+    } else if (arg == "--password-fd") {
+      if (i + 1 == argc || !ParseDescriptor(argv[++i], args.passwordFd)) {
+        Fail(ReaderFailure::BadArguments, "--password-fd needs a descriptor other than 1 and 2");
+      }
     } else if (arg.starts_with("--")) {
       Fail(ReaderFailure::BadArguments, "unknown option " + std::string(arg));
     } else {
@@ -132,7 +175,7 @@ Arguments ParseArguments(int argc, char** argv) {
   if (positional.empty() || positional.size() > 2) {
     Fail(ReaderFailure::BadArguments,
          "usage: marvelan-reader [--address-space BYTES] [--cpu-seconds N] [--part I/N] "
-         "FILE [TABLE]");
+         "[--password-fd N] FILE [TABLE]");
   }
   args.file = positional[0];
   if (positional.size() == 2) args.table = positional[1];
@@ -152,6 +195,9 @@ ReaderFailure FailureOf(store::jet::Fault fault) {
       {Fault::RowsMissing, ReaderFailure::RowsMissing},
       {Fault::PasswordProtected, ReaderFailure::PasswordProtected},
       {Fault::Encrypted, ReaderFailure::Encrypted},
+      {Fault::WrongPassword, ReaderFailure::WrongPassword},
+      {Fault::EncryptionDamaged, ReaderFailure::CatalogUnreadable},
+      {Fault::EncryptionUnsupported, ReaderFailure::EncryptionUnsupported},
   };
   for (const auto& entry : kFailures) {
     if (entry.fault == fault) return entry.failure;
@@ -219,7 +265,7 @@ void CheckCell(std::string_view cell, const store::jet::Column& column, std::uin
 void SendTable(const Arguments& args, store::jet::OpenedFile opened) {
   using namespace store::jet;
   const std::string& tableName = args.table;
-  const PageFile file(opened);
+  const PageFile file(opened, args.password);
   const CatalogTable entry = FindTable(file, tableName);
   TableDefinition table = ReadTableDefinition(file, entry.page, Fault::ColumnsUnreadable);
   TakeResultTypes(table, entry.properties);
@@ -285,7 +331,15 @@ extern "C" const char* __asan_default_options() {
 int main(int argc, char** argv) {
   // The header first, so that a refusal of the arguments is a stream too.
   WriteAll(Header());
-  const Arguments args = ParseArguments(argc, argv);
+  Arguments args = ParseArguments(argc, argv);
+  if (args.passwordFd >= 0) args.password = ReadPassword(args.passwordFd);
+  // libcrypto is set up while files may still be opened: under the limits
+  // it could load nothing.
+  try {
+    store::jet::PrepareCryptoLibrary();
+  } catch (const store::jet::JetError& error) {
+    Fail(FailureOf(error.Kind()), error.what());
+  }
   if (const std::string problem = store::reader::ApplySelfLimits(args.limits); !problem.empty()) {
     Fail(ReaderFailure::BadArguments, problem);
   }

@@ -256,7 +256,7 @@ void FrameDecoder::DecodeError(std::string_view payload) {
   PayloadReader in(payload);
   const std::uint8_t cause = in.U8("error cause");
   if (cause < std::uint8_t(ReaderFailure::NotADatabase) ||
-      cause > std::uint8_t(ReaderFailure::Encrypted)) {
+      cause > std::uint8_t(ReaderFailure::EncryptionUnsupported)) {
     Reject("unknown error cause " + std::to_string(cause));
   }
   const std::uint16_t length = in.U16("reason length");

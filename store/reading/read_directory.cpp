@@ -98,6 +98,10 @@ std::string WhatHappened(const ChildRun& run, const ReadRequest& request) {
        "the directory file has a password"},
       {ReaderFailure::Encrypted, StoreErrorCause::Encrypted,
        "the directory file is encrypted with a password"},
+      {ReaderFailure::WrongPassword, StoreErrorCause::WrongPassword,
+       "the password does not open the directory file"},
+      {ReaderFailure::EncryptionUnsupported, StoreErrorCause::EncryptionUnsupported,
+       "the directory file's encryption cannot be read"},
       {ReaderFailure::BadArguments, StoreErrorCause::ReaderMissing,
        "marvelan-reader refused to run"},
   };
@@ -129,6 +133,8 @@ std::vector<std::string> ReaderArguments(const ReadRequest& request, const Share
     arguments.insert(arguments.end(), {"--part", std::to_string(share.index + 1) + "/" +
                                                      std::to_string(share.count)});
   }
+  // The password comes through the pipe at fd 4 (reader_process.h).
+  if (request.password) arguments.insert(arguments.end(), {"--password-fd", "4"});
   // The reader opens the very file checked here, through fd 3.
   arguments.insert(arguments.end(),
                    {byDescriptor ? "/dev/fd/3" : request.filePath, request.tableName});
@@ -144,6 +150,7 @@ ShareRead ReadShare(const ReadRequest& request, const CheckedFile& file, const S
   launch.program = request.readerProgram;
   launch.arguments = ReaderArguments(request, share, byDescriptor);
   launch.inheritedFd = file.Fd();
+  if (request.password) launch.pipedInput = request.password->Utf8();
   launch.removedVariables = {"MDBICONV", "MDB_JET3_CHARSET", "MDBOPTS", "MDBPATH"};
   const ChildLimits limits{request.limits.wallTime, request.limits.outputBytes,
                            request.limits.stderrBytes, share.stop};

@@ -11,6 +11,7 @@
 
 #include "store/directory_table.h"
 #include "store/read_progress.h"
+#include "store/reading/reader_password.h"
 #include "store/store_error.h"
 
 namespace store::reading {
@@ -48,6 +49,8 @@ struct ReadRequest {
   // How many reader processes share the table's pages; 0 lets the file's
   // size and the cores decide (read_in_shares.h).
   std::uint32_t shares = 0;
+  // The file's password, when the user gave one: piped to each reader.
+  SharedPassword password;
 };
 
 // Size and modification time of a file, to tell when it has changed.
@@ -63,7 +66,8 @@ FileStamp StampOf(const std::string& path);
 // Checks the file, runs the reader on it and decodes what it sends.
 // Blocking; safe to call from any thread. Throws StoreError: NotFound,
 // NotAFile, Unreadable, NotADatabase (wrong header or size), NoTable,
-// ReaderMissing, or Damaged ("the directory file is damaged", and why: the
+// ReaderMissing, PasswordProtected or Encrypted (no password given),
+// WrongPassword, EncryptionUnsupported, or Damaged ("the directory file is damaged", and why: the
 // reader crashed, timed out, sent malformed output, the reader's reason).
 DirectoryTable ReadDirectoryFile(const ReadRequest& request);
 

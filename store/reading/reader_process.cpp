@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -135,15 +136,24 @@ class SpawnSettings {
   posix_spawnattr_t attributes;
 };
 
-pid_t Spawn(const ChildSpec& launch, int out, int err, int inherited) {
+// The fds the child gets beyond 0, 1 and 2.
+struct Handed {
+  int inherited = -1;  // becomes 3
+  int input = -1;      // becomes 4
+};
+
+pid_t Spawn(const ChildSpec& launch, int out, int err, Handed handed) {
   SpawnSettings s;
   posix_spawn_file_actions_addopen(&s.actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&s.actions, out, 1);
   posix_spawn_file_actions_adddup2(&s.actions, err, 2);
-  if (inherited >= 0) posix_spawn_file_actions_adddup2(&s.actions, inherited, 3);
+  if (handed.inherited >= 0) posix_spawn_file_actions_adddup2(&s.actions, handed.inherited, 3);
+  if (handed.input >= 0) posix_spawn_file_actions_adddup2(&s.actions, handed.input, 4);
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
   // Descriptors other threads opened without close-on-exec stay out too.
-  posix_spawn_file_actions_addclosefrom_np(&s.actions, inherited >= 0 ? 4 : 3);
+  posix_spawn_file_actions_addclosefrom_np(&s.actions, handed.input >= 0       ? 5
+                                                       : handed.inherited >= 0 ? 4
+                                                                               : 3);
 #endif
   // Default dispositions and an empty mask, whatever the calling thread
   // has blocked or ignored (an ignored SIGPIPE would survive exec).
@@ -163,6 +173,20 @@ pid_t Spawn(const ChildSpec& launch, int out, int err, int inherited) {
                                 argp.data(), envp.data());
   if (error != 0) SpawnError("cannot start " + launch.program, error);
   return pid;
+}
+
+// The read end of a pipe that already holds all of `input`.
+Fd PipeHolding(std::string_view input) {
+  if (input.size() > PIPE_BUF) SpawnError("cannot pipe more than PIPE_BUF bytes", EMSGSIZE);
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) SpawnError("cannot make a pipe", errno);
+  Fd r(fds[0]), w(fds[1]);
+  ssize_t n = 0;
+  do {
+    n = write(w.Get(), input.data(), input.size());
+  } while (n < 0 && errno == EINTR);
+  if (n != ssize_t(input.size())) SpawnError("cannot fill a pipe", n < 0 ? errno : EIO);
+  return HighCopy(r.Get());
 }
 
 void KeepTail(std::string& tail, std::string_view more, std::size_t cap) {
@@ -191,13 +215,16 @@ ChildRun RunChild(const ChildSpec& launch, const ChildLimits& limits,
   Pipe err = MakePipe();
   Fd inherited;
   if (launch.inheritedFd >= 0) inherited = HighCopy(launch.inheritedFd);
+  Fd input;
+  if (launch.pipedInput) input = PipeHolding(*launch.pipedInput);
   const Clock::time_point deadline = Clock::now() + limits.wallTime;
-  Child child(Spawn(launch, out.write.Get(), err.write.Get(), inherited.Get()));
+  Child child(Spawn(launch, out.write.Get(), err.write.Get(), {inherited.Get(), input.Get()}));
   // Only the child holds the write ends now: end of file means it is done
   // with them.
   out.write.Reset();
   err.write.Reset();
   inherited.Reset();
+  input.Reset();
 
   ChildRun run;
   std::vector<char> buffer(std::size_t{64} * 1024);

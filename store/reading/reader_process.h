@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,10 @@ struct ChildSpec {
   std::string program;
   std::vector<std::string> arguments;  // without argv[0]
   int inheritedFd = -1;                // becomes fd 3 of the child if >= 0
+  // When set, written into a pipe whose read end becomes fd 4 of the child,
+  // its write end closed: the child reads it to its end. At most PIPE_BUF
+  // bytes, so that the write can never wait for the child.
+  std::optional<std::string_view> pipedInput;
   // Variables removed from the child's environment.
   std::vector<std::string> removedVariables;
 };

@@ -12,12 +12,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -90,13 +97,13 @@ void WriteCutAtPageBoundary(const std::string& path) {
 // Written next to the file, then renamed over it, as an editor saves: big
 // enough that its re-read takes a while (about a second), during which the
 // window must go on.
-void WriteLargerDirectory(const std::string& path) {
+void WriteLargerDirectory(const std::string& path, const tools::mkdb::WriteOptions& options = {}) {
   std::string csv = "Name,Work,Place,Email,Mobile\nHind,Surgeon,Hospital,h@hospital.example,0599\n";
   for (int i = 0; i < 200'000; ++i) {
     csv += "Person " + std::to_string(i) + ",Clerk,Acme,p" + std::to_string(i) +
            "@acme.example,05" + std::to_string(10000000 + i) + "\n";
   }
-  WriteDirectory(path + ".new", csv);
+  WriteDirectory(path + ".new", csv, "tel", options);
   fs::rename(path + ".new", path);
 }
 
@@ -116,12 +123,17 @@ struct Seen {
   Labels afterLookupOfHind;  // the labels once "Hind" is looked up
 };
 
+// What the user answers each time the window asks for the password: a
+// password, or std::nullopt for Cancel. Every answer must be asked for.
+using Answers = std::vector<std::optional<std::string>>;
+
 struct Fault {
   const char* name;
   Make make;
   Make whileOpen;  // done once the window shows (nullptr: nothing)
   Seen seen;
   bool needsNonRoot = false;  // root reads any file
+  Answers answers = {};
 };
 
 const NoticeWords kNotFound{u"لم يُعثر على ملف الدليل",
@@ -133,10 +145,35 @@ const NoticeWords kDamaged{u"ملف الدليل تالف",
                            u"استرجع نسخة سليمة منه، أو افتحه في برنامج Access واحفظه من جديد"};
 const NoticeWords kNoTable{u"لا يحوي جدول الدليل tel", u"يجب أن يحوي الملف جدول الدليل باسم tel"};
 const NoticeWords kPassword{u"محميّ بكلمة مرور", u"احفظه دون كلمة مرور"};
+const NoticeWords kEncrypted{u"مشفّر بكلمة مرور", u"احفظه دون كلمة مرور"};
+const NoticeWords kWrongPassword{u"كلمة المرور التي كُتبت لا تفتح ملف الدليل",
+                                 u"واكتب كلمة المرور الصحيحة"};
 // Which read failed: the one at start-up, or the re-read of a changed file.
 const char16_t* const kListsEmpty = u"القوائم فارغة إلى أن تُصلح ذلك، ثم تمتلئ وحدها";
 const char16_t* const kNotReadAgain = u"تعذّرت إعادة قراءة ملف الدليل بعد تغييره";
 const char16_t* const kLastCopy = u"يجري البحث في آخر نسخة قُرئت منه، ويُقرأ الملف من جديد حين يُصلح";
+
+Make WithPassword(tools::mkdb::JetVersion version, std::string password) {
+  return [version, password = std::move(password)](const std::string& p) {
+    tools::mkdb::WriteOptions options;
+    options.version = version;
+    options.password = password;
+    WriteDirectory(p, kPeopleCsv, "tel", options);
+  };
+}
+
+// Our writer's encrypted ACE file with its EncryptionInfo's length (page 0,
+// 0x299) running past the page.
+void WriteEncryptionHeaderPastItsPage(const std::string& path) {
+  WithPassword(tools::mkdb::JetVersion::Ace, "password")(path);
+  Patch(path, [](std::string& bytes) {
+    bytes[0x299] = char(0xFF);
+    bytes[0x29A] = char(0xFF);
+  });
+}
+
+const std::string kArabicPassword = "كلمة السر";
+const std::string kLongestPassword = std::string(200, 'x') + std::string(55, 'Z');
 
 Make People() {
   return [](const std::string& p) { WriteDirectory(p, kPeopleCsv); };
@@ -179,14 +216,78 @@ const std::vector<Fault>& Faults() {
        },
        nullptr,
        {&kNotADatabase, "not a whole number of 4096-byte pages", {}, kNoLookup}},
-      {"database_password",
+      // Cancel: the notice as for a file the program has no password for.
+      {"database_password_cancelled",
+       WithPassword(tools::mkdb::JetVersion::Jet4, "hidden"),
+       nullptr,
+       {&kPassword, "has a password", {}, kNoLookup},
+       false,
+       {std::nullopt}},
+      {"database_password_given",
+       WithPassword(tools::mkdb::JetVersion::Jet4, "hidden"),
+       nullptr,
+       {nullptr, "", kPeopleLists, kHind},
+       false,
+       {"hidden"}},
+      {"database_password_wrong_then_right",
+       WithPassword(tools::mkdb::JetVersion::Jet4, "hidden"),
+       nullptr,
+       {nullptr, "", kPeopleLists, kHind},
+       false,
+       {"Hidden", "hidden"}},
+      {"database_password_wrong_then_cancelled",
+       WithPassword(tools::mkdb::JetVersion::Jet4, "hidden"),
+       nullptr,
+       {&kWrongPassword, "the password does not open", {}, kNoLookup},
+       false,
+       {"nope", std::nullopt}},
+      {"database_password_of_arabic_letters",
+       WithPassword(tools::mkdb::JetVersion::Jet4, kArabicPassword),
+       nullptr,
+       {nullptr, "", kPeopleLists, kHind},
+       false,
+       {kArabicPassword}},
+      {"encrypted_ace_password_given",
+       WithPassword(tools::mkdb::JetVersion::Ace, "password"),
+       nullptr,
+       {nullptr, "", kPeopleLists, kHind},
+       false,
+       {"password"}},
+      {"encrypted_ace_password_of_arabic_letters",
+       WithPassword(tools::mkdb::JetVersion::Ace, kArabicPassword),
+       nullptr,
+       {nullptr, "", kPeopleLists, kHind},
+       false,
+       {"كلمه السر", kArabicPassword}},
+      {"encrypted_ace_password_of_255_characters",
+       WithPassword(tools::mkdb::JetVersion::Ace, kLongestPassword),
+       nullptr,
+       {nullptr, "", kPeopleLists, kHind},
+       false,
+       {kLongestPassword.substr(1), kLongestPassword}},
+      // The password given at start-up reads the changed file, in shares.
+      {"encrypted_ace_replaced_by_a_larger_one_while_open",
+       WithPassword(tools::mkdb::JetVersion::Ace, "password"),
        [](const std::string& p) {
          tools::mkdb::WriteOptions options;
-         options.password = "hidden";
-         WriteDirectory(p, kPeopleCsv, "tel", options);
+         options.version = tools::mkdb::JetVersion::Ace;
+         options.password = "password";
+         WriteLargerDirectory(p, options);
        },
+       {nullptr, "", kPeopleLists, {"Hind", "Surgeon", "Hospital", "h@hospital.example", "0599"}},
+       false,
+       {"password"}},
+      {"encrypted_ace_cancelled",
+       WithPassword(tools::mkdb::JetVersion::Ace, "password"),
        nullptr,
-       {&kPassword, "has a password", {}, kNoLookup}},
+       {&kEncrypted, "encrypted with a password", {}, kNoLookup},
+       false,
+       {std::nullopt}},
+      // Refused as damaged before anyone is asked for a password.
+      {"encryption_header_damaged",
+       WriteEncryptionHeaderPastItsPage,
+       nullptr,
+       {&kDamaged, "encryption header is damaged", {}, kNoLookup}},
       {"catalog_bytes_flipped",
        PeopleThen(FlipCatalogRows),
        nullptr,
@@ -340,6 +441,63 @@ void CheckNotice(const window::SearchWindow& window, const Fault& fault, const s
   EXPECT_TRUE(detail.contains(QString::fromUtf8(fault.seen.detail))) << detail.toStdString();
 }
 
+// Answers the password dialog whenever it shows, as the user would: checks
+// what it shows (the file's name, the field masked, "wrong" from the second
+// time on), types the next answer and presses Open, or Cancel.
+class PasswordAnswers {
+ public:
+  explicit PasswordAnswers(Answers answers) : answers_(std::move(answers)) {
+    QObject::connect(&look_, &QTimer::timeout, [this] { Answer(); });
+    look_.start(10);
+  }
+  std::size_t Asked() const { return asked_; }
+
+ private:
+  void Answer() {
+    QWidget* dialog = QApplication::activeModalWidget();
+    // A dialog may take the place in memory of the one before it.
+    if (!dialog || dialog->objectName() != "PasswordDialog" ||
+        dialog->property("answered").toBool())
+      return;
+    dialog->setProperty("answered", true);
+    const std::size_t turn = asked_++;
+    auto* field = dialog->findChild<QLineEdit*>("Password");
+    auto* show = dialog->findChild<QCheckBox*>("ShowPassword");
+    auto* wrong = dialog->findChild<QLabel*>("WrongPassword");
+    auto* name = dialog->findChild<QLabel*>("FileName");
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    if (!field || !show || !wrong || !name || !buttons) {
+      ADD_FAILURE() << "the password dialog lacks a control";
+      return;
+    }
+    EXPECT_EQ(dialog->layoutDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(name->text().contains("dalvorin.mdb")) << name->text().toStdString();
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password) << "the field starts masked";
+    EXPECT_EQ(wrong->isVisible(), turn > 0) << "asked again only after a wrong password";
+    if (turn >= answers_.size()) {
+      ADD_FAILURE() << "asked for the password " << turn + 1 << " times";
+      dialog->close();
+      return;
+    }
+    const std::optional<std::string>& answer = answers_[turn];
+    if (!answer) {
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+      return;
+    }
+    field->setFocus();
+    field->insert(QString::fromStdString(*answer));
+    show->click();
+    EXPECT_EQ(field->echoMode(), QLineEdit::Normal) << "\"show\" shows it";
+    show->click();
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  }
+
+  Answers answers_;
+  std::size_t asked_ = 0;
+  QTimer look_;
+};
+
 void RunFault(const Fault& fault) {
   SCOPED_TRACE(fault.name);
   const testsupport::TemporaryFolder temporary;
@@ -351,8 +509,10 @@ void RunFault(const Fault& fault) {
 
   QElapsedTimer startUp;
   startUp.start();
+  PasswordAnswers answers(fault.answers);
   WindowOnFolder shown(folder, QStringLiteral(MARVELAN_READER_PATH));
   EXPECT_LT(startUp.elapsed(), kStartUpBoundMs) << "start-up took too long";
+  EXPECT_EQ(answers.Asked(), fault.answers.size()) << "times the password was asked for";
   EXPECT_EQ(shown.ListsShown(), fault.seen.lists);
 
   if (fault.whileOpen) {

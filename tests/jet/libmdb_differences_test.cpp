@@ -184,7 +184,8 @@ Comparison Compare(const std::string& file, const std::string& table,
                    const std::vector<Defect>& defects, bool rowsInLibmdbsOrder = true,
                    const std::vector<std::string>& calculated = {}) {
   Comparison result;
-  jettest::ReaderOutput ours = jettest::RunReader(file, table);
+  jettest::ReaderOutput ours = jettest::RunReader(
+      file, table, {}, jettest::RealAccessPassword(std::filesystem::path(file).filename()));
   auto theirs = mkdb_test::readTable(file, table);
   if (!theirs) {
     result.unexplained.push_back("libmdb cannot read it");
@@ -282,10 +283,6 @@ std::vector<std::string> TablesOf(const std::string& file) {
 const char* const kFilesWithMovedRows[] = {
     "V2000_overflowTestV2000.mdb", "V1997_overflowTestV1997.mdb", "V2019_extDateTestV2019.accdb"};
 
-// libmdb reads a Jet 4 file with a database password as if it had none;
-// ours refuses it until it is given the password.
-const char* const kFilesWithPassword[] = {"V2003_with-password.mdb"};
-
 TEST(LibmdbDifferences, OnAccessWrittenFilesOnlyTheKnownDefects) {
   const std::string folder = jettest::RealAccessFolder();
   if (folder.empty()) {
@@ -300,11 +297,6 @@ TEST(LibmdbDifferences, OnAccessWrittenFilesOnlyTheKnownDefects) {
     const auto named = [&](const char* f) { return name == f; };
     const bool moved =
         std::any_of(std::begin(kFilesWithMovedRows), std::end(kFilesWithMovedRows), named);
-    if (std::any_of(std::begin(kFilesWithPassword), std::end(kFilesWithPassword), named)) {
-      const jettest::ReaderOutput ours = jettest::RunReader(entry.path().string(), "Table1");
-      EXPECT_NE(ours.reason.find("password"), std::string::npos) << name << ": " << ours.reason;
-      continue;
-    }
     for (const std::string& table : TablesOf(entry.path().string())) {
       const Comparison result =
           Compare(entry.path().string(), table, kLibmdbDefects, !moved, CalculatedColumnsOf(name));

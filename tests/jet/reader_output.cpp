@@ -89,12 +89,20 @@ void Decode(const std::string& payload, char type, ReaderOutput& out) {
 }  // namespace
 
 ReaderOutput RunReader(const std::string& file, const std::string& table,
-                       const std::vector<std::string>& options) {
+                       const std::vector<std::string>& options,
+                       const std::optional<std::string>& password) {
   QStringList arguments;
   for (const std::string& option : options) arguments << QString::fromStdString(option);
+  if (password)
+    arguments << "--password-fd"
+              << "0";
   arguments << QString::fromStdString(file) << QString::fromStdString(table);
   QProcess process;
   process.start(MARVELAN_READER, arguments);
+  if (password) {
+    process.write(password->data(), qint64(password->size()));
+    process.closeWriteChannel();
+  }
   process.waitForFinished(120'000);
   const QByteArray all = process.readAllStandardOutput();
   ReaderOutput out;
@@ -110,6 +118,19 @@ ReaderOutput RunReader(const std::string& file, const std::string& table,
     Decode(in.Text(in.Number(4)), type, out);
   }
   return out;
+}
+
+std::optional<std::string> RealAccessPassword(const std::string& fileName) {
+  static const struct {
+    const char* file;
+    const char* password;
+  } kPasswords[] = {{"V2003_with-password.mdb", "password"},
+                    {"office-agile-4.4.accdb", "password"},
+                    {"db2013-enc.accdb", "1234"}};
+  for (const auto& entry : kPasswords) {
+    if (fileName == entry.file) return entry.password;
+  }
+  return std::nullopt;
 }
 
 std::string RealAccessFolder() {

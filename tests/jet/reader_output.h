@@ -21,9 +21,15 @@ struct ReaderOutput {
   int exitCode = -1;
 };
 
-// `options` go before the file.
+// `options` go before the file; a `password` is given through the reader's
+// stdin (--password-fd 0).
 ReaderOutput RunReader(const std::string& file, const std::string& table = "tel",
-                       const std::vector<std::string>& options = {});
+                       const std::vector<std::string>& options = {},
+                       const std::optional<std::string>& password = std::nullopt);
+
+// The password ../shared/real-access-files' README gives a file (by its
+// name), if any.
+std::optional<std::string> RealAccessPassword(const std::string& fileName);
 
 // The folder of real Access files, or empty when this machine has none.
 std::string RealAccessFolder();

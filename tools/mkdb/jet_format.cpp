@@ -36,10 +36,18 @@ constexpr JetFormat kJet3{
     .type1MapEntries = 33,
 };
 
+// Access 2010's .accdb: Jet 4's layout under another version byte.
+constexpr JetFormat kAce = [] {
+  JetFormat format = kJet4;
+  format.version = JetVersion::Ace;
+  format.headerVersionByte = 0x03;
+  return format;
+}();
+
 }  // namespace
 
 const JetFormat& jetFormat(JetVersion version) {
-  return version == JetVersion::Jet3 ? kJet3 : kJet4;
+  return version == JetVersion::Jet3 ? kJet3 : version == JetVersion::Ace ? kAce : kJet4;
 }
 
 }  // namespace tools::mkdb

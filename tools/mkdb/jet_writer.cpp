@@ -60,6 +60,9 @@ TableWriter::Impl::Impl(const std::filesystem::path& path, const std::vector<Col
     : format_(jetFormat(options.version)),
       codePage_(options.codePage),
       password_(options.password),
+      encryption_(options.version == JetVersion::Ace && !options.password.empty()
+                      ? std::make_unique<AgileEncryption>(options.password)
+                      : nullptr),
       text_(options.version, options.codePage, options.compressText),
       layout_(makeUserLayout(tableName, columns, format_, headerLine)),
       catalog_(makeCatalogLayout(format_)),
@@ -75,7 +78,12 @@ TableWriter::Impl::Impl(const std::filesystem::path& path, const std::vector<Col
           }),
       encoder_(layout_, format_, text_, &longValues_),
       page_(format_, kTableDefinitionPage) {
-  checkPassword(password_);
+  checkPassword(password_, format_.version);
+  if (encryption_) {
+    file_.encodePagesWith([this](std::uint32_t page, std::span<std::uint8_t> bytes) {
+      encryption_->encryptPage(page, bytes);
+    });
+  }
 }
 
 // Room is kept for the largest usage map (one map page per entry).
@@ -149,7 +157,8 @@ void TableWriter::Impl::commit() {
   for (std::uint32_t i = 0; i < definition.size(); ++i)
     file_.write(kTableDefinitionPage + i, definition[i]);
 
-  file_.write(0, buildHeaderPage(format_, codePage_, password_));
+  file_.write(0, encryption_ ? buildHeaderPage(format_, codePage_, {}, encryption_.get())
+                             : buildHeaderPage(format_, codePage_, password_));
   file_.commit();
 }
 

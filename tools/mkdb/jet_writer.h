@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <vector>
 
+#include "tools/mkdb/agile_encryption.h"
 #include "tools/mkdb/data_page.h"
 #include "tools/mkdb/jet_format.h"
 #include "tools/mkdb/long_values.h"
@@ -41,6 +43,7 @@ class TableWriter::Impl {
   const JetFormat& format_;
   int codePage_;
   std::string password_;
+  std::unique_ptr<AgileEncryption> encryption_;  // an ACE file's with a password
   TextEncoder text_;
   TableLayout layout_;
   TableLayout catalog_;

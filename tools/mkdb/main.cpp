@@ -1,4 +1,4 @@
-// marvelan-mkdb [--jet3 [--codepage N]] [--compress-text] [--password TEXT]
+// marvelan-mkdb [--jet3 [--codepage N] | --ace] [--compress-text] [--password TEXT]
 //               INPUT.csv OUTPUT.mdb
 // Writes the CSV as the table "tel" of a new .mdb file.
 #include <fcntl.h>
@@ -21,13 +21,14 @@ constexpr int kBadInput = 1;
 constexpr int kBadUsage = 2;
 
 constexpr const char* kUsage =
-    "usage: marvelan-mkdb [--jet3 [--codepage N]] [--compress-text] [--password TEXT]\n"
+    "usage: marvelan-mkdb [--jet3 [--codepage N] | --ace] [--compress-text] [--password TEXT]\n"
     "                     INPUT.csv OUTPUT.mdb\n"
     "  Writes INPUT.csv (UTF-8, first line = column names, e.g. Name,Work,Age:long)\n"
     "  as the table tel of a new Jet 4 .mdb file; --jet3 writes an Access 97 file\n"
-    "  whose text is in code page N (default 1252). --compress-text stores Jet 4\n"
-    "  text compressed, as Access does; --password gives the file a database\n"
-    "  password (printable ASCII, at most 20 characters), for tests of readers.\n";
+    "  whose text is in code page N (default 1252), --ace an Access 2010 .accdb file.\n"
+    "  --compress-text stores text compressed, as Access does. --password gives\n"
+    "  the file a password: a database password of at most 20 characters (Jet 3:\n"
+    "  printable ASCII), or for --ace up to 255 with which the file is encrypted.\n";
 
 struct Arguments {
   std::string input;
@@ -61,6 +62,8 @@ Arguments parseArguments(int argc, char** argv) {
       std::exit(0);
     } else if (arg == "--jet3") {
       arguments.options.version = tools::mkdb::JetVersion::Jet3;
+    } else if (arg == "--ace") {
+      arguments.options.version = tools::mkdb::JetVersion::Ace;
     } else if (arg == "--codepage") {
       if (++i == argc) usageError("--codepage needs a number");
       arguments.options.codePage = parseCodePage(argv[i]);

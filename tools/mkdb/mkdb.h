@@ -35,7 +35,8 @@ struct TableData {
   std::vector<int> rowLines;
 };
 
-enum class JetVersion { Jet4, Jet3 };
+// Ace: the format of Access 2010's .accdb, which our readers read as Jet 4's.
+enum class JetVersion { Jet4, Jet3, Ace };
 
 struct WriteOptions {
   JetVersion version = JetVersion::Jet4;
@@ -43,9 +44,10 @@ struct WriteOptions {
   // Jet 4 text values in Jet's compressed form wherever it can hold them,
   // as Access writes them; otherwise plain UCS-2.
   bool compressText = false;
-  // A database password (printable ASCII, at most 20 characters), stored
-  // masked the way Access stores it. Empty: none. Readers of ours refuse
-  // such a file; it exists for their tests.
+  // A database password, stored the way Access stores it: Jet 3 printable
+  // ASCII and Jet 4 any UTF-8, at most 20 characters, masked in the header;
+  // ACE up to 255 characters, the file encrypted with it (agile encryption,
+  // AES-256 and SHA-512). Empty: none.
   std::string password = {};
 };
 

@@ -61,6 +61,7 @@ void PageFile::write(std::uint32_t pageNumber, std::span<const std::uint8_t> pag
     runStart_ = pageNumber;
   }
   buffer_.insert(buffer_.end(), page.begin(), page.end());
+  if (coding_ && pageNumber > 0) coding_(pageNumber, std::span(buffer_).last(page.size()));
   if (buffer_.size() >= kBufferBytes) {
     const auto next = static_cast<std::uint32_t>(runStart_ + buffer_.size() / pageSize_);
     flush();

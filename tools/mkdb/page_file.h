@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -20,6 +21,10 @@ class PageFile {
   // Stores a page at its place. Pages written in ascending order are
   // gathered and written in large runs; others go out directly.
   void write(std::uint32_t pageNumber, std::span<const std::uint8_t> page);
+  // Every page after page 0 goes through `coding` (an encryption) before it
+  // is written.
+  using PageCoding = std::function<void(std::uint32_t page, std::span<std::uint8_t> bytes)>;
+  void encodePagesWith(PageCoding coding) { coding_ = std::move(coding); }
   // Flushes, closes and renames the file over the target.
   void commit();
 
@@ -34,6 +39,7 @@ class PageFile {
   std::vector<std::uint8_t> buffer_;  // a run of pages from runStart_ on
   std::uint32_t runStart_ = 0;
   bool committed_ = false;
+  PageCoding coding_;
 };
 
 }  // namespace tools::mkdb

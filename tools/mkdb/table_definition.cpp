@@ -105,13 +105,13 @@ std::vector<std::uint8_t> definitionBytes(const TableLayout& layout, const JetFo
       format.tdefHeaderSize + format.columnDescriptorSize * layout.columns.size(), 0);
   putU8(out.data(), 0x02);
   putU8(out.data() + 1, 0x01);
-  if (format.version == JetVersion::Jet4)
+  if (format.version != JetVersion::Jet3)
     putJet4Header(out.data(), layout, counts);
   else
     putJet3Header(out.data(), layout, counts);
   std::uint8_t* descriptor = out.data() + format.tdefHeaderSize;
   for (const ColumnLayout& column : layout.columns) {
-    if (format.version == JetVersion::Jet4)
+    if (format.version != JetVersion::Jet3)
       putJet4Column(descriptor, column);
     else
       putJet3Column(descriptor, column, codePage);
@@ -158,7 +158,7 @@ std::vector<std::vector<std::uint8_t>> buildTableDefinition(const TableLayout& l
     if (i == 0) std::copy(definition.begin(), definition.begin() + kPageHeaderSize, page.begin());
     putU8(page.data(), 0x02);
     putU8(page.data() + 1, 0x01);
-    if (format.version == JetVersion::Jet4)
+    if (format.version != JetVersion::Jet3)
       putU16(page.data() + 2, static_cast<unsigned>(perPage - (to - from)));
     const bool last = i + 1 == pageCount;
     putU32(page.data() + 4, last ? 0 : firstPage + static_cast<std::uint32_t>(i) + 1);
