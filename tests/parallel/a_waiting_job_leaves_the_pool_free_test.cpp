@@ -64,6 +64,7 @@ int Cores() {
 TEST(Pool, JobsStalledOnTheFileSystemLeaveItToTheOthers) {
   Gate gate;
   std::vector<QFuture<void>> stalled;
+  stalled.reserve(static_cast<std::size_t>(Cores()) + 2);
   for (int i = 0; i < Cores() + 2; ++i) {
     stalled.push_back(background::Run([&gate] { background::WhileBlocked([&] { gate.Wait(); }); },
                                       background::Priority::BelowTheWindow));
@@ -78,6 +79,7 @@ TEST(Pool, JobsStalledOnTheFileSystemLeaveItToTheOthers) {
 
 TEST(Pool, JobsThatSplitLoopsOntoItAllFinish) {
   std::vector<QFuture<bool>> jobs;
+  jobs.reserve(3 * static_cast<std::size_t>(Cores()));
   for (int i = 0; i < 3 * Cores(); ++i) {
     jobs.push_back(background::Run([i] {
       std::vector<std::uint32_t> items(100'000);
