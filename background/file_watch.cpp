@@ -156,6 +156,14 @@ class FileWatch::Watcher : public QObject {
   }
 
   void Event() {
+    if (!events_->directories().contains(folderPath_) && !events_->addPath(folderPath_)) {
+      // The folder itself went (moved or removed): looked at again by stat.
+      // Not deleted here, inside its own signal.
+      events_.release()->deleteLater();
+      timer_.start(kLookEveryMs);
+      Tell();
+      return;
+    }
     AddFile();
     Tell();
   }

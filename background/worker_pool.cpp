@@ -6,9 +6,11 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
+#include "background/pieces.h"
 #include "background/thread_priority.h"
 
 namespace background {
@@ -128,7 +130,78 @@ Pool& PoolOf(Priority priority) {
   return priority == Priority::BelowTheWindow ? *below : *window;
 }
 
+// One loop's pieces, shared with the pool jobs that help with them: a job
+// that starts once every piece is taken touches nothing of the loop.
+struct Pieces {
+  Pieces(std::size_t count, const std::function<void(std::size_t)>& piece)
+      : count(count), piece(piece) {}
+
+  void RunSome() {
+    for (;;) {
+      const std::size_t taken = next.fetch_add(1);
+      if (taken >= count) return;
+      piece(taken);
+      Done();
+    }
+  }
+
+  void Done() {
+    const std::lock_guard lock(mutex);
+    if (++finished == count) allDone.notify_all();
+  }
+
+  void WaitForAll() {
+    std::unique_lock lock(mutex);
+    allDone.wait(lock, [this] { return finished == count; });
+  }
+
+  const std::size_t count;
+  const std::function<void(std::size_t)>& piece;
+  std::atomic<std::size_t> next{1};  // piece 0 is the asker's
+  std::mutex mutex;
+  std::condition_variable allDone;
+  std::size_t finished = 0;
+};
+
+class PiecesJob final : public Job {
+ public:
+  explicit PiecesJob(std::shared_ptr<Pieces> pieces) : pieces_(std::move(pieces)) {}
+  void Run() override { pieces_->RunSome(); }
+  void Skip() override {}
+
+ private:
+  std::shared_ptr<Pieces> pieces_;
+};
+
+// A helper for the loop's pieces on the pool; false when none can be had.
+bool QueueAHelper(const std::shared_ptr<Pieces>& pieces) {
+  try {
+    std::unique_ptr<Job> job = std::make_unique<PiecesJob>(pieces);
+    return Queue(job, tBelowTheWindow ? Priority::BelowTheWindow : Priority::AsTheWindow);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 }  // namespace
+
+void RunPieces(std::size_t count, const std::function<void(std::size_t)>& piece) {
+  if (count == 0) return;
+  std::shared_ptr<Pieces> pieces;
+  try {
+    pieces = std::make_shared<Pieces>(count, piece);
+  } catch (const std::bad_alloc&) {
+    for (std::size_t i = 0; i < count; ++i) piece(i);  // no room for helpers: all here
+    return;
+  }
+  for (std::size_t helper = 1; helper < count; ++helper) {
+    if (!QueueAHelper(pieces)) break;
+  }
+  piece(0);
+  pieces->Done();
+  pieces->RunSome();
+  WhileBlocked([&] { pieces->WaitForAll(); });
+}
 
 bool Queue(std::unique_ptr<Job>& job, Priority priority) {
   if (tBelowTheWindow) priority = Priority::BelowTheWindow;

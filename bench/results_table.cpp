@@ -104,6 +104,19 @@ std::optional<Cell> Keystroke(const Results& r, int rows, const char* box) {
               *median <= 1.0 && *worst <= 16.0};
 }
 
+// The threads the process made over each box's typing session, the three
+// added up: work off the window's thread runs on the pools' threads, kept
+// from job to job.
+std::optional<Cell> ThreadsMade(const Results& r, int rows) {
+  double total = 0;
+  for (const char* box : kBoxes) {
+    const auto made = Counter(r, QString("Keystroke/%1/%2").arg(box).arg(rows), "threads_made");
+    if (!made) return std::nullopt;
+    total += *made;
+  }
+  return Cell{QString("%1").arg(total), std::nullopt};
+}
+
 // One kind of key of the typing sessions (counters `kind`_median_ms and
 // `kind`_worst_ms), the box with the largest figure for each.
 std::optional<Cell> KeysOfKind(const Results& r, int rows, const QString& kind) {
@@ -247,6 +260,7 @@ std::vector<Figure> Figures() {
        [](const Results& r, int rows) { return KeysOfKind(r, rows, "step"); }},
       {"Spelling-search key right after start-up: waiting for the index vs a plain scan",
        "the faster of the two", FallbackAtStartUp},
+      {"Threads made over the three boxes' typing sessions", "—", ThreadsMade},
   };
   figures.insert(figures.end(), lookups.begin(), lookups.end());
   const std::vector<Figure> rest = {

@@ -7,12 +7,15 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <new>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "background/pieces.h"
 
 namespace parallel {
 
@@ -47,28 +50,16 @@ class FirstFailure {
   std::atomic<bool> failed_{false};
 };
 
-// Starts piece() on a thread of its own; false when no thread can be had,
-// or no room to list it.
-template <typename Piece>
-bool TryToStart(std::vector<std::jthread>& threads, Piece piece) {
-  try {
-    threads.emplace_back(std::move(piece));
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 // Runs work(chunk, first, last) for each of `chunks` consecutive ranges of
-// [0, n), each on a thread of its own (the first on the calling thread, and
-// any for which no thread can be had). Returns once every piece is done; if
+// [0, n): the first on the calling thread, the others on it and on the
+// pool's threads (background/pieces.h). Returns once every piece is done; if
 // any threw, the first exception is rethrown here once all have stopped
 // (the pieces not yet begun are left out).
 template <typename Work>
 void RunInChunks(std::size_t n, std::size_t chunks, Work&& work) {
   const auto bound = [&](std::size_t chunk) { return n * chunk / chunks; };
   FirstFailure failure;
-  const auto runChunk = [&](std::size_t chunk) noexcept {
+  const std::function<void(std::size_t)> runChunk = [&](std::size_t chunk) noexcept {
     if (failure.Happened()) return;
     try {
       work(chunk, bound(chunk), bound(chunk + 1));
@@ -76,20 +67,7 @@ void RunInChunks(std::size_t n, std::size_t chunks, Work&& work) {
       failure.Keep(std::current_exception());
     }
   };
-  {
-    std::vector<std::size_t> left;
-    std::vector<std::jthread> threads;
-    for (std::size_t chunk = 1; chunk < chunks; ++chunk) {
-      if (TryToStart(threads, [&runChunk, chunk] { runChunk(chunk); })) continue;
-      try {
-        left.push_back(chunk);
-      } catch (const std::bad_alloc&) {
-        runChunk(chunk);
-      }
-    }
-    runChunk(0);
-    for (std::size_t chunk : left) runChunk(chunk);
-  }  // the threads joined
+  background::RunPieces(chunks, runChunk);
   failure.RethrowIfAny();
 }
 

@@ -84,5 +84,24 @@ TEST_F(StalledFolderTest, AChangeIsReadOnceTheFolderAnswersAgain) {
   EXPECT_FALSE(store_->Problem().has_value());
 }
 
+// A network folder sends no events: a file put there while it could not be
+// opened is found by the look every few seconds, and read.
+TEST_F(StalledFolderTest, AFileThatAppearsOnItIsRead) {
+  std::filesystem::remove(backing_.FilePath());
+  Functions store(
+      window::DirectorySetup(QString::fromStdString(mountPoint_.Path()), RealReaderProgram()));
+  EXPECT_THROW(store.OpenDirectory(), StoreError);
+  Cursor& cursor = store.KeyCursor("Name");
+  EXPECT_THROW(store.OpenWholeTable(cursor), StoreError);  // and the watch begins
+  QSignalSpy finished(&store, &Functions::ReloadFinished);
+  QTest::qWait(500);  // the watch's first look is over: the next is a timed one
+  backing_.Write("Name\nBeta\n");
+  ASSERT_TRUE(finished.wait(kReloadWaitMs));
+  EXPECT_FALSE(store.Problem().has_value());
+  store.OpenMatches(cursor, "Name", "%");
+  EXPECT_EQ(ReadToEnd(store, cursor, "Name"),
+            (std::vector<std::optional<QString>>{QString("Beta")}));
+}
+
 }  // namespace
 }  // namespace store::testing
