@@ -4,6 +4,7 @@
 #include <phonenumbers/phonenumberutil.h>
 
 #include <QLocale>
+#include <QString>
 #include <algorithm>
 
 namespace text {
@@ -38,6 +39,54 @@ std::optional<TelephoneNumber> ParseTelephoneNumber(std::string_view utf8,
   number.countryCode = parsed.country_code();
   Util().GetNationalSignificantNumber(parsed, &number.nationalNumber);
   return number;
+}
+
+std::string DigitsOf(std::string_view utf8) {
+  std::string digits(utf8);
+  Util().NormalizeDigitsOnly(&digits);
+  return digits;
+}
+
+bool LooksLikeTelephoneNumber(std::string_view utf8) {
+  const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).trimmed();
+  bool digit = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isDigit()) {
+      digit = true;
+    } else if (c == u'+') {
+      if (i != 0) return false;
+    } else if (!c.isSpace() && c.category() != QChar::Punctuation_Dash && c != u'.' && c != u'(' &&
+               c != u')' && c != u'/') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+std::optional<TelephoneNumber> ParseTelephoneNumberStart(std::string_view utf8,
+                                                         std::string_view region) {
+  if (!LooksLikeTelephoneNumber(utf8)) return std::nullopt;
+  const std::string digits = DigitsOf(utf8);
+  const auto byCountryCode = [&](std::string international) -> std::optional<TelephoneNumber> {
+    auto number = ParseTelephoneNumber(international, kUnknownRegion);
+    if (number && number->nationalNumber.empty()) return std::nullopt;
+    return number;
+  };
+  if (TrimmedStart(utf8).starts_with('+')) return byCountryCode("+" + digits);
+  if (digits.starts_with(kCommonInternationalPrefix) && digits.size() > 2) {
+    return byCountryCode("+" + digits.substr(kCommonInternationalPrefix.size()));
+  }
+  const int countryCode = CountryCodeForRegion(region);
+  if (countryCode == 0) return std::nullopt;
+  std::string nationalPrefix;
+  Util().GetNddPrefixForRegion(std::string(region), true, &nationalPrefix);
+  std::string national = digits;
+  if (!nationalPrefix.empty() && national.starts_with(nationalPrefix)) {
+    national.erase(0, nationalPrefix.size());
+  }
+  if (national.empty()) return std::nullopt;
+  return TelephoneNumber{countryCode, national};
 }
 
 std::string E164(const TelephoneNumber& number) {

@@ -30,6 +30,23 @@ struct TelephoneNumber {
 // too few or too many digits).
 std::optional<TelephoneNumber> ParseTelephoneNumber(std::string_view utf8, std::string_view region);
 
+// What the start of a number typed so far ("05450", "+9665030",
+// "00966 50") stands for: its country code and the first digits of its
+// national significant number, the national or international prefix taken
+// off as libphonenumber's metadata for `region` says. Nothing when the text
+// holds anything but digits, separators and a leading "+", or no digit of
+// the national number yet.
+std::optional<TelephoneNumber> ParseTelephoneNumberStart(std::string_view utf8,
+                                                         std::string_view region);
+
+// Whether the text holds only digits (at least one), the separators numbers
+// are written with (spaces, dashes, dots, brackets, slashes) and one "+"
+// before them all.
+bool LooksLikeTelephoneNumber(std::string_view utf8);
+
+// The text's digits in ASCII (Arabic-Indic ones too), all else left out.
+std::string DigitsOf(std::string_view utf8);
+
 // "+966545084150".
 std::string E164(const TelephoneNumber& number);
 

@@ -64,5 +64,26 @@ TEST(TelephoneNumber, TheRegionIsTheMostCommonCountryCodeElseTheFallback) {
   EXPECT_EQ(CountryCodeForRegion(kUnknownRegion), 0);
 }
 
+TEST(TelephoneNumber, TheStartOfATypedNumberIsItsCountryCodeAndFirstNationalDigits) {
+  const Form starts[] = {
+      {"05450", "+9665450"},     // the national prefix taken off
+      {"+9665030", "+9665030"},  // the country code read off
+      {"00966 50", "+96650"},    // the international prefix too
+      {"٠٥٤", "+96654"},         // Arabic-Indic digits
+      {"0", nullptr},            // no national digit yet
+      {"+", nullptr},           {"05a", nullptr}, {"", nullptr},
+  };
+  for (const Form& start : starts) {
+    SCOPED_TRACE(start.written);
+    const auto number = ParseTelephoneNumberStart(start.written, "SA");
+    if (!start.e164) {
+      EXPECT_FALSE(number.has_value());
+      continue;
+    }
+    ASSERT_TRUE(number.has_value());
+    EXPECT_EQ(E164(*number), start.e164);
+  }
+}
+
 }  // namespace
 }  // namespace text
