@@ -50,8 +50,8 @@ std::string WordsKey(std::string_view utf8) {
   return WordsKey(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
-// Words are the runs of letters and digits between anything else (spaces,
-// punctuation, "%" or "_" of a pattern alike).
+// Words are the runs of letters, digits and joining underscores ("Sara_1"
+// is one word) between anything else: spaces, punctuation.
 std::string WordsKey(QStringView text) {
   const std::string spelled = SpellingFolded(text, SpellingFold::Words);
   const QString folded = QString::fromUtf8(spelled.data(), qsizetype(spelled.size()));
@@ -59,7 +59,8 @@ std::string WordsKey(QStringView text) {
   qsizetype wordStart = -1;
   for (qsizetype i = 0; i <= folded.size(); ++i) {
     const bool inWord = i < folded.size() && (folded[i].isLetterOrNumber() || folded[i].isMark() ||
-                                              folded[i].isSurrogate());
+                                              folded[i].isSurrogate() ||
+                                              folded[i].category() == QChar::Punctuation_Connector);
     if (inWord && wordStart < 0) wordStart = i;
     if (!inWord && wordStart >= 0) {
       AppendWord(QStringView(folded).mid(wordStart, i - wordStart), key);

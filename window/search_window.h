@@ -10,6 +10,7 @@
 #include "store/functions.h"
 #include "window/layout/search_layout.h"
 #include "window/search_boxes.h"
+#include "window/type_ahead.h"
 
 namespace store {
 class Functions;
@@ -63,8 +64,7 @@ class SearchWindow : public QWidget {
   void LookUp(std::size_t box);
   void MoveToPickedRow(std::size_t box, qsizetype entry);
   void ShowCurrentRow();
-  bool CompleteFromList(std::size_t box);
-  bool CompleteBySpelling(std::size_t box);
+  ListSearches SearchesOf(std::size_t box);
 
   void MoveFocusOnFrom(std::size_t box);
   void ShowDirectoryProblem();
@@ -75,6 +75,9 @@ class SearchWindow : public QWidget {
   std::array<toolkit::SearchBox*, kSearchBoxes.size()> boxes_{};
   // The box whose lookup the details show; its cursor holds the matches.
   std::optional<std::size_t> shownBox_;
+  // Per box, what its last completion left in it when that showed an
+  // entry's letters for the typed ones (window/type_ahead.h).
+  std::array<std::optional<TypeAheadState>, kSearchBoxes.size()> typeAhead_{};
   bool loaded_ = false;
   bool startUpAbandoned_ = false;
   bool directoryRead_ = false;  // the directory was read well at least once
