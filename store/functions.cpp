@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 
+#include "store/column_texts.h"
 #include "store/connection.h"
 #include "store/cursor.h"
 #include "store/find_matches.h"
@@ -207,6 +208,16 @@ std::string_view Functions::ReadFieldUtf8(const Cursor& cursor, std::string_view
 std::shared_ptr<const text::TextColumn> Functions::ColumnTexts(const Cursor& cursor,
                                                                std::string_view column) const {
   return cursor.ColumnTexts(column);
+}
+
+std::shared_ptr<const text::TextColumn> Functions::LatestColumnTexts(std::string_view column) {
+  std::shared_ptr<const DirectorySnapshot> snapshot = DirConnection().SnapshotForOpen();
+  const std::optional<std::size_t> index = snapshot->Table().FindColumn(column);
+  if (!index) {
+    throw StoreError(StoreErrorCause::NoSuchColumn, snapshot->FilePath(),
+                     "the table has no column " + std::string(column));
+  }
+  return std::make_shared<const store::ColumnTexts>(snapshot->SharedTable(), *index, std::nullopt);
 }
 
 std::optional<StoreError> Functions::Problem() const {

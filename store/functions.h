@@ -107,6 +107,10 @@ class Functions : public QObject {
   std::shared_ptr<const text::TextColumn> ColumnTexts(const Cursor& cursor,
                                                       std::string_view column) const;
 
+  // The values of `column` in every row of the copy of the directory now in
+  // use (after a re-read, the new one), for a list to be made anew from.
+  std::shared_ptr<const text::TextColumn> LatestColumnTexts(std::string_view column);
+
   // What is wrong with the directory file now, if anything: why
   // OpenDirectory failed, or why the latest re-read of a changed file failed
   // (lookups then go on with the last good copy).
