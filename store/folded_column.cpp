@@ -340,6 +340,20 @@ std::vector<std::uint32_t> FoldedColumn::RowsWithKeyHolding(std::string_view pie
   return RowsOfValues(keys_.ValuesHolding(piece));
 }
 
+// Values are numbered in the order of their first rows, so the first value
+// holding the piece has the first such row, which lies no earlier than its
+// number.
+std::optional<std::uint32_t> FoldedColumn::FirstRowWithKeyHolding(std::string_view piece) const {
+  if (!spelling_) return std::nullopt;
+  FinishMakingKeys();
+  const std::optional<std::uint32_t> value = keys_.FirstValueHolding(piece);
+  if (!value) return std::nullopt;
+  for (std::size_t row = *value; row < RowCount(); ++row) {
+    if (valueOfRow_[row] == *value) return static_cast<std::uint32_t>(row);
+  }
+  return std::nullopt;
+}
+
 std::string FoldedColumn::NumberRegion() const {
   if (!spelling_) return std::string(text::kUnknownRegion);
   FinishMakingKeys();

@@ -83,6 +83,8 @@ class FoldedColumn {
   // after the spelling order (text/text_comparison.h). The rows whose key
   // holds `piece`, in row order; waits for the keys while they are made.
   std::vector<std::uint32_t> RowsWithKeyHolding(std::string_view piece) const;
+  // The first of those rows, if any, found without finding them all.
+  std::optional<std::uint32_t> FirstRowWithKeyHolding(std::string_view piece) const;
   // The region the column's national numbers are read in; waits likewise.
   std::string NumberRegion() const;
 

@@ -33,18 +33,18 @@ std::string RegionOfNumbers(const FoldedColumn& column) {
 FoldedColumnKeys::FoldedColumnKeys(const FoldedColumn& column, text::SpellingFold kind) {
   const std::size_t count = column.ValueCount();
   if (kind == text::SpellingFold::Number) region_ = RegionOfNumbers(column);
-  const auto keyOf = [&](std::size_t value) {
-    const std::string_view text = column.ValueText(value);
-    // A words key ends in a line break, which no typed words key holds:
-    // the words of one value never run on into the next one's.
-    return kind == text::SpellingFold::Number ? text::NumberKey(text, region_)
-                                              : text::WordsKey(text) + '\n';
-  };
   // Each chunk makes its values' keys apart; they are then joined in order.
   const std::size_t chunks = parallel::ChunkCount(count);
   std::vector<std::string> pieces(chunks);
   std::vector<std::vector<std::uint32_t>> lengths(chunks);
   parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+    text::NumberKeys numbers(region_);
+    const auto keyOf = [&](std::size_t value) {
+      const std::string_view text = column.ValueText(value);
+      // A words key ends in a line break, which no typed words key holds:
+      // the words of one value never run on into the next one's.
+      return kind == text::SpellingFold::Number ? numbers.Key(text) : text::WordsKey(text) + '\n';
+    };
     lengths[chunk].reserve(last - first);
     for (std::size_t value = first; value < last; ++value) {
       const std::string key = keyOf(value);
@@ -67,7 +67,7 @@ FoldedColumnKeys::FoldedColumnKeys(const FoldedColumn& column, text::SpellingFol
 }
 
 void FoldedColumnKeys::ValuesHoldingIn(std::string_view piece, std::size_t first, std::size_t last,
-                                       std::vector<std::uint32_t>& values) const {
+                                       bool firstOnly, std::vector<std::uint32_t>& values) const {
   const std::string_view all = std::string_view(keys_).substr(0, starts_[last]);
   std::size_t from = starts_[first];
   auto value = starts_.begin() + std::ptrdiff_t(first);
@@ -79,21 +79,36 @@ void FoldedColumnKeys::ValuesHoldingIn(std::string_view piece, std::size_t first
                              static_cast<std::uint32_t>(at)) -
             1;
     values.push_back(static_cast<std::uint32_t>(value - starts_.begin()));
+    if (firstOnly) return;
     from = *(value + 1);
   }
 }
 
-std::vector<std::uint32_t> FoldedColumnKeys::ValuesHolding(std::string_view piece) const {
-  if (piece.empty()) return {};
+std::vector<std::vector<std::uint32_t>> FoldedColumnKeys::SearchInParts(std::string_view piece,
+                                                                        bool firstOnly) const {
   const std::size_t count = starts_.size() - 1;
   const std::size_t chunks = parallel::ChunkCount(count, kValuesPerThread);
   std::vector<std::vector<std::uint32_t>> slices(chunks);
+  if (piece.empty() || count == 0) return slices;
   parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
-    ValuesHoldingIn(piece, first, last, slices[chunk]);
+    ValuesHoldingIn(piece, first, last, firstOnly, slices[chunk]);
   });
+  return slices;
+}
+
+std::vector<std::uint32_t> FoldedColumnKeys::ValuesHolding(std::string_view piece) const {
   std::vector<std::uint32_t> values;
-  for (const auto& slice : slices) values.insert(values.end(), slice.begin(), slice.end());
+  for (const auto& slice : SearchInParts(piece, false)) {
+    values.insert(values.end(), slice.begin(), slice.end());
+  }
   return values;
+}
+
+std::optional<std::uint32_t> FoldedColumnKeys::FirstValueHolding(std::string_view piece) const {
+  for (const auto& slice : SearchInParts(piece, true)) {
+    if (!slice.empty()) return slice.front();
+  }
+  return std::nullopt;
 }
 
 }  // namespace store

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,13 @@ class FoldedColumnKeys {
   const std::string& Region() const { return region_; }
   // The values whose key holds `piece`, in value order.
   std::vector<std::uint32_t> ValuesHolding(std::string_view piece) const;
+  // The first of them, if any: each part of the search stops at its first.
+  std::optional<std::uint32_t> FirstValueHolding(std::string_view piece) const;
 
  private:
-  void ValuesHoldingIn(std::string_view piece, std::size_t first, std::size_t last,
+  std::vector<std::vector<std::uint32_t>> SearchInParts(std::string_view piece,
+                                                        bool firstOnly) const;
+  void ValuesHoldingIn(std::string_view piece, std::size_t first, std::size_t last, bool firstOnly,
                        std::vector<std::uint32_t>& values) const;
 
   std::string keys_;

@@ -107,7 +107,7 @@ std::vector<std::uint32_t> RowsMatching(const FoldedColumn& column, const QStrin
   if (auto same = column.RowsWithKeyHolding(text::TypedNumberKey(text, region)); !same.empty()) {
     return same;
   }
-  if (!column.RowsWithKeyHolding(text::TypedNumberStartKey(text, region)).empty()) return {};
+  if (column.FirstRowWithKeyHolding(text::TypedNumberStartKey(text, region))) return {};
   return column.RowsWithKeyHolding(text::TypedTailKey(text));
 }
 
@@ -154,10 +154,10 @@ std::optional<NumberCompletion> Functions::CompleteNumber(std::string_view colum
   const std::string region = folded.NumberRegion();
   const std::string start = text::TypedNumberStartKey(typed, region);
   if (start.empty()) return std::nullopt;
-  const std::vector<std::uint32_t> rows = folded.RowsWithKeyHolding(start);
-  if (rows.empty()) return std::nullopt;
+  const std::optional<std::uint32_t> row = folded.FirstRowWithKeyHolding(start);
+  if (!row) return std::nullopt;
   const std::size_t index = *snapshot->Table().FindColumn(column);
-  const std::string_view stored = snapshot->Table().Cell(rows.front(), index).value_or("");
+  const std::string_view stored = snapshot->Table().Cell(*row, index).value_or("");
   NumberCompletion completion;
   completion.stored = QString::fromUtf8(stored.data(), qsizetype(stored.size()));
   completion.typedPart = text::NumberStartLength(completion.stored, typed, region);

@@ -108,6 +108,28 @@ std::string SystemRegion() {
   return CountryCodeForRegion(region) != 0 ? region : std::string(kUnknownRegion);
 }
 
+std::optional<TelephoneNumber> TelephoneNumberReader::Read(std::string_view utf8) {
+  if (!LooksLikeTelephoneNumber(utf8)) return ParseTelephoneNumber(utf8, region_);
+  const std::string digits = DigitsOf(utf8);
+  std::string key = TrimmedStart(utf8).starts_with('+') ? "+" : "";
+  key += std::to_string(digits.size()) + ":" + digits.substr(0, kShapeDigits);
+  auto [place, added] = shapes_.try_emplace(std::move(key));
+  Shape& shape = place->second;
+  if (added) {
+    const auto number = ParseTelephoneNumber(utf8, region_);
+    shape.isNumber = number.has_value();
+    if (number) {
+      shape.countryCode = number->countryCode;
+      shape.readsAlike = digits.ends_with(number->nationalNumber);
+      shape.leftOff = digits.size() - number->nationalNumber.size();
+    }
+    return number;
+  }
+  if (!shape.isNumber) return std::nullopt;
+  if (!shape.readsAlike) return ParseTelephoneNumber(utf8, region_);
+  return TelephoneNumber{shape.countryCode, digits.substr(shape.leftOff)};
+}
+
 void RegionTally::Add(std::string_view storedUtf8) {
   std::string_view stored = TrimmedStart(storedUtf8);
   std::string international;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace text {
 
@@ -60,6 +61,32 @@ int CountryCodeForRegion(std::string_view region);
 // names none (the "C" locale) or libphonenumber does not know it.
 std::string SystemRegion();
 
+// Reads many stored numbers in one region, each as ParseTelephoneNumber
+// reads it, asking libphonenumber once per shape of number: numbers written
+// alike (the same first kShapeDigits digits, as many digits, with "+" or
+// without) read alike, as the country code and the digits the national
+// number leaves off its start. A text that is not plainly a number, or whose
+// national number is not the end of its digits, is parsed on its own. A
+// million numbers then take some thousand parses, not a million. One
+// reader per thread.
+class TelephoneNumberReader {
+ public:
+  static constexpr std::size_t kShapeDigits = 6;
+
+  explicit TelephoneNumberReader(std::string region) : region_(std::move(region)) {}
+  std::optional<TelephoneNumber> Read(std::string_view utf8);
+
+ private:
+  struct Shape {
+    bool isNumber = false;   // libphonenumber reads the shape's numbers
+    bool readsAlike = true;  // false: each is parsed on its own
+    int countryCode = 0;
+    std::size_t leftOff = 0;  // leading digits that are not the national number
+  };
+  std::string region_;
+  std::map<std::string, Shape> shapes_;
+};
+
 // Counts the country codes of a directory's numbers written internationally
 // ("+966…", "00966…") to choose the region its national numbers are read in.
 class RegionTally {
@@ -73,6 +100,7 @@ class RegionTally {
 
  private:
   std::map<int, std::size_t> counts_;
+  TelephoneNumberReader international_{std::string(kUnknownRegion)};
 };
 
 }  // namespace text

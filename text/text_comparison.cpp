@@ -76,6 +76,20 @@ std::string NumberKey(std::string_view utf8, std::string_view region) {
   return kNumberStart + E164(*number) + kNumberEnd;
 }
 
+struct NumberKeys::Reader {
+  TelephoneNumberReader numbers;
+};
+
+NumberKeys::NumberKeys(std::string_view region)
+    : reader_(std::make_unique<Reader>(Reader{TelephoneNumberReader(std::string(region))})) {}
+NumberKeys::~NumberKeys() = default;
+
+std::string NumberKeys::Key(std::string_view utf8) {
+  const auto number = reader_->numbers.Read(utf8);
+  if (!number) return {};
+  return kNumberStart + E164(*number) + kNumberEnd;
+}
+
 std::string TypedNumberKey(QStringView typed, std::string_view region) {
   return NumberKey(Utf8Of(typed), region);
 }

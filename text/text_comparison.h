@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,20 @@ std::string WordsKey(QStringView text);
 // A stored number's key, "<+966545084150>", read in `region`; empty when
 // it is no telephone number.
 std::string NumberKey(std::string_view utf8, std::string_view region);
+// The same keys for many numbers of one region, read faster
+// (text/telephone_number.h, TelephoneNumberReader). One per thread.
+class NumberKeys {
+ public:
+  explicit NumberKeys(std::string_view region);
+  ~NumberKeys();
+  NumberKeys(const NumberKeys&) = delete;
+  NumberKeys& operator=(const NumberKeys&) = delete;
+  std::string Key(std::string_view utf8);
+
+ private:
+  struct Reader;
+  std::unique_ptr<Reader> reader_;
+};
 // What a typed text finds among number keys: the number it is, the numbers
 // it begins (its national number's first digits), and, for a run of at
 // least kShortestTail digits, the numbers ending with them. Each empty when

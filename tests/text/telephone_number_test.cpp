@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace text {
 namespace {
 
@@ -82,6 +85,27 @@ TEST(TelephoneNumber, TheStartOfATypedNumberIsItsCountryCodeAndFirstNationalDigi
     }
     ASSERT_TRUE(number.has_value());
     EXPECT_EQ(E164(*number), start.e164);
+  }
+}
+
+// The reader asks libphonenumber once per shape of number: every number of a
+// shape it has seen must still read as libphonenumber reads it on its own.
+TEST(TelephoneNumber, TheReaderReadsManyNumbersAsEachIsParsed) {
+  std::vector<std::string> numbers;
+  for (int i = 0; i < 300; ++i) {
+    const std::string eight = std::to_string(10'000'000 + i * 7'919 % 90'000'000);
+    numbers.push_back("05" + eight);  // national mobile
+    numbers.push_back("+966 5" + eight.substr(0, 1) + " " + eight.substr(1));
+    numbers.push_back("00966 5" + eight);
+    numbers.push_back("01" + eight.substr(1));     // a landline
+    numbers.push_back("+44 20 " + eight);          // another country
+    numbers.push_back("05" + eight.substr(0, 3));  // too short
+    numbers.push_back("05" + eight + " ext. 12");  // not plainly a number
+  }
+  TelephoneNumberReader reader("SA");
+  for (const std::string& number : numbers) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(reader.Read(number), ParseTelephoneNumber(number, "SA"));
   }
 }
 
