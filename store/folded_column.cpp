@@ -363,9 +363,20 @@ std::string FoldedColumn::NumberRegion() const {
 std::vector<std::uint32_t> FoldedColumn::RowsOfValues(
     const std::vector<std::uint32_t>& values) const {
   if (values.empty()) return {};
+  std::vector<std::uint32_t> rows;
+  // A few values (a word of a few names, a number's tail): each value's rows
+  // by one search of the sorted index rather than a pass over every row.
+  constexpr std::size_t kRowsPerSearch = 64;
+  if (sorted_ && values.size() * kRowsPerSearch < RowCount()) {
+    for (const std::uint32_t value : values) {
+      const std::span<const std::uint32_t> ofValue = RowsEqualTo(ValueText(value));
+      rows.insert(rows.end(), ofValue.begin(), ofValue.end());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
   std::vector<bool> matched(ValueCount(), false);
   for (const std::uint32_t value : values) matched[value] = true;
-  std::vector<std::uint32_t> rows;
   for (std::size_t row = 0; row < RowCount(); ++row) {
     if (!IsNull(row) && matched[ValueOf(row)]) rows.push_back(static_cast<std::uint32_t>(row));
   }

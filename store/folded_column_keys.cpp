@@ -4,17 +4,14 @@
 #include <limits>
 #include <stdexcept>
 
+#include "parallel/order_by_key.h"
 #include "parallel/parallel_work.h"
 #include "store/folded_column.h"
-#include "store/text_search.h"
 #include "text/telephone_number.h"
 #include "text/text_comparison.h"
 
 namespace store {
 namespace {
-
-// Below this many values a thread costs more than it saves.
-constexpr std::size_t kValuesPerThread = std::size_t{64} * 1024;
 
 std::string RegionOfNumbers(const FoldedColumn& column) {
   const std::size_t count = column.ValueCount();
@@ -64,51 +61,88 @@ FoldedColumnKeys::FoldedColumnKeys(const FoldedColumn& column, text::SpellingFol
     pieces[chunk] = {};
     for (const std::uint32_t length : lengths[chunk]) starts_.push_back(starts_.back() + length);
   }
+  end_ = kind == text::SpellingFold::Number ? '>' : '\n';
+  SortPlaces();
 }
 
-void FoldedColumnKeys::ValuesHoldingIn(std::string_view piece, std::size_t first, std::size_t last,
-                                       bool firstOnly, std::vector<std::uint32_t>& values) const {
-  const std::string_view all = std::string_view(keys_).substr(0, starts_[last]);
-  std::size_t from = starts_[first];
-  auto value = starts_.begin() + std::ptrdiff_t(first);
-  while (true) {
-    const std::size_t at = FindText(all, piece, from);
-    if (at == std::string_view::npos) break;
-    // The keys are made so that a piece never runs on from one into the next.
-    value = std::upper_bound(value, starts_.begin() + std::ptrdiff_t(last) + 1,
-                             static_cast<std::uint32_t>(at)) -
-            1;
-    values.push_back(static_cast<std::uint32_t>(value - starts_.begin()));
-    if (firstOnly) return;
-    from = *(value + 1);
+std::uint32_t FoldedColumnKeys::ValueAt(std::uint32_t place) const {
+  return static_cast<std::uint32_t>(std::upper_bound(starts_.begin(), starts_.end(), place) -
+                                    starts_.begin() - 1);
+}
+
+std::string_view FoldedColumnKeys::TextFrom(std::uint32_t place) const {
+  const std::string_view rest = std::string_view(keys_).substr(place);
+  return rest.substr(0, rest.find(end_) + 1);
+}
+
+std::string FoldedColumnKeys::BackwardsKey(std::uint32_t value) const {
+  const std::string_view key =
+      std::string_view(keys_).substr(starts_[value], starts_[value + 1] - starts_[value]);
+  return {key.rbegin(), key.rend()};
+}
+
+void FoldedColumnKeys::SortPlaces() {
+  const char begin = end_ == '>' ? '<' : ' ';
+  std::vector<std::uint32_t> places;
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    if (keys_[i] == begin) places.push_back(static_cast<std::uint32_t>(i));
   }
+  const std::vector<std::uint32_t> order = parallel::OrderByKey(
+      places.size(), [&](std::uint32_t id, std::string& key) { key = TextFrom(places[id]); });
+  byText_.resize(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) byText_[i] = places[order[i]];
+  if (end_ != '>') return;
+  std::vector<std::uint32_t> numbers;
+  for (std::uint32_t value = 0; value + 1 < starts_.size(); ++value) {
+    if (starts_[value + 1] > starts_[value]) numbers.push_back(value);
+  }
+  const std::vector<std::uint32_t> backwards = parallel::OrderByKey(
+      numbers.size(), [&](std::uint32_t id, std::string& key) { key = BackwardsKey(numbers[id]); });
+  byTail_.resize(backwards.size());
+  for (std::size_t i = 0; i < backwards.size(); ++i) byTail_[i] = numbers[backwards[i]];
 }
 
-std::vector<std::vector<std::uint32_t>> FoldedColumnKeys::SearchInParts(std::string_view piece,
-                                                                        bool firstOnly) const {
-  const std::size_t count = starts_.size() - 1;
-  const std::size_t chunks = parallel::ChunkCount(count, kValuesPerThread);
-  std::vector<std::vector<std::uint32_t>> slices(chunks);
-  if (piece.empty() || count == 0) return slices;
-  parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
-    ValuesHoldingIn(piece, first, last, firstOnly, slices[chunk]);
-  });
-  return slices;
+std::pair<std::size_t, std::size_t> FoldedColumnKeys::Range(const std::vector<std::uint32_t>& order,
+                                                            std::string_view piece,
+                                                            bool backwards) const {
+  const auto text = [&](std::uint32_t item) -> std::string {
+    if (backwards) return BackwardsKey(item).substr(0, piece.size());
+    return std::string(TextFrom(item).substr(0, piece.size()));
+  };
+  const auto first = std::partition_point(order.begin(), order.end(),
+                                          [&](std::uint32_t item) { return text(item) < piece; });
+  const auto last = std::partition_point(first, order.end(),
+                                         [&](std::uint32_t item) { return text(item) == piece; });
+  return {static_cast<std::size_t>(first - order.begin()),
+          static_cast<std::size_t>(last - order.begin())};
 }
 
-std::vector<std::uint32_t> FoldedColumnKeys::ValuesHolding(std::string_view piece) const {
+std::vector<std::uint32_t> FoldedColumnKeys::ValuesInRange(std::string_view piece) const {
+  if (piece.empty()) return {};
+  const bool tail = end_ == '>' && piece.front() != '<';
   std::vector<std::uint32_t> values;
-  for (const auto& slice : SearchInParts(piece, false)) {
-    values.insert(values.end(), slice.begin(), slice.end());
+  if (tail) {
+    const std::string backwards(piece.rbegin(), piece.rend());
+    const auto [first, last] = Range(byTail_, backwards, true);
+    values.assign(byTail_.begin() + std::ptrdiff_t(first), byTail_.begin() + std::ptrdiff_t(last));
+  } else {
+    const auto [first, last] = Range(byText_, piece, false);
+    values.reserve(last - first);
+    for (std::size_t i = first; i < last; ++i) values.push_back(ValueAt(byText_[i]));
   }
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
   return values;
 }
 
+std::vector<std::uint32_t> FoldedColumnKeys::ValuesHolding(std::string_view piece) const {
+  return ValuesInRange(piece);
+}
+
 std::optional<std::uint32_t> FoldedColumnKeys::FirstValueHolding(std::string_view piece) const {
-  for (const auto& slice : SearchInParts(piece, true)) {
-    if (!slice.empty()) return slice.front();
-  }
-  return std::nullopt;
+  const std::vector<std::uint32_t> values = ValuesInRange(piece);
+  if (values.empty()) return std::nullopt;
+  return values.front();
 }
 
 }  // namespace store

@@ -41,9 +41,22 @@ std::optional<TelephoneNumber> ParseTelephoneNumber(std::string_view utf8,
   return number;
 }
 
+// Every decimal digit Unicode knows, as its ASCII digit (libphonenumber's
+// NormalizeDigitsOnly does the same through a regular expression, ten times
+// slower: a million numbers are read when a directory's keys are made).
 std::string DigitsOf(std::string_view utf8) {
-  std::string digits(utf8);
-  Util().NormalizeDigitsOnly(&digits);
+  const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+  std::string digits;
+  digits.reserve(std::size_t(text.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size()
+                           ? QChar::surrogateToUcs4(text[i], text[++i])
+                           : text[i].unicode();
+    const int value = QChar::digitValue(c);
+    if (value >= 0 && QChar::category(c) == QChar::Number_DecimalDigit) {
+      digits.push_back(static_cast<char>('0' + value));
+    }
+  }
   return digits;
 }
 
@@ -140,8 +153,7 @@ void RegionTally::Add(std::string_view storedUtf8) {
   } else {
     return;
   }
-  if (auto number = ParseTelephoneNumber(international, kUnknownRegion))
-    ++counts_[number->countryCode];
+  if (auto number = international_.Read(international)) ++counts_[number->countryCode];
 }
 
 void RegionTally::Merge(const RegionTally& other) {
