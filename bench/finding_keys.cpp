@@ -28,7 +28,7 @@ QString LastDigits(const QString& stored) {
 QString LastWord(const QComboBox& box, const QString& entry) {
   const QStringList words = entry.split(u' ', Qt::SkipEmptyParts);
   if (words.size() < 2) return {};
-  const QString word = words.last();
+  QString word = words.last();
   if (box.findText(word, Qt::MatchStartsWith) >= 0) return {};
   return word;
 }
@@ -39,7 +39,8 @@ std::vector<FindingKey> FindingKeys(const QComboBox& box, FindingKind kind, int 
   std::vector<FindingKey> keys;
   const int entries = box.count();
   for (int i = 0; i < 4 * count && static_cast<int>(keys.size()) < count && entries > 0; ++i) {
-    const QString entry = box.itemText(static_cast<int>(std::int64_t(entries) * i / (4 * count)));
+    const QString entry =
+        box.itemText(static_cast<int>(std::int64_t{entries} * i / (std::int64_t{4} * count)));
     QString typed;
     switch (kind) {
       case FindingKind::Number:

@@ -81,7 +81,8 @@ std::optional<TelephoneNumber> ParseTelephoneNumberStart(std::string_view utf8,
                                                          std::string_view region) {
   if (!LooksLikeTelephoneNumber(utf8)) return std::nullopt;
   const std::string digits = DigitsOf(utf8);
-  const auto byCountryCode = [&](std::string international) -> std::optional<TelephoneNumber> {
+  const auto byCountryCode =
+      [&](const std::string& international) -> std::optional<TelephoneNumber> {
     auto number = ParseTelephoneNumber(international, kUnknownRegion);
     if (number && number->nationalNumber.empty()) return std::nullopt;
     return number;
@@ -129,7 +130,7 @@ std::optional<TelephoneNumber> TelephoneNumberReader::Read(std::string_view utf8
   auto [place, added] = shapes_.try_emplace(std::move(key));
   Shape& shape = place->second;
   if (added) {
-    const auto number = ParseTelephoneNumber(utf8, region_);
+    auto number = ParseTelephoneNumber(utf8, region_);
     shape.isNumber = number.has_value();
     if (number) {
       shape.countryCode = number->countryCode;

@@ -57,9 +57,9 @@ struct Row {
   TypeAheadState before;
   QString key;
   TypeAheadState after;
-  bool lookUp;
   qsizetype follow = -1;
   text::SpellingFold kind = text::SpellingFold::Words;
+  bool lookUp = true;  // every row's key changes the text or completes it
 };
 
 const std::vector<QString> kAbc{"abc", "abd"};  // abc is entry 0
@@ -71,26 +71,25 @@ constexpr auto kNumber = text::SpellingFold::Number;
 TEST(TypeAhead, EachRowDecidesTheBoxsTextSelectionAndLookup) {
   const Row rows[] = {
       // As typed: the rest inserted at the caret and highlighted.
-      {"entry 0 is examined last", kAbc, {{"", 0, 0}}, "a", {{"abd", 1, 2}}, true, 1},
-      {"typed over the highlight", kAbc, {{"abd", 1, 2}}, "b", {{"abd", 2, 1}}, true, 1},
-      {"entry 0 when nothing else begins so", kAbc, {{"ab", 2, 0}}, "c", {{"abc", 3, 0}}, true, 0},
-      {"typed in the middle", kAbc, {{"ad", 1, 0}}, "b", {{"abd", 2, 0}}, true, 1},
-      {"begins no entry", kAbc, {{"ab", 2, 0}}, "z", {{"abz", 3, 0}}, true},
-      {"Escape is a character too", kAbc, {{"", 0, 0}}, QString(QChar(27)), {{"\x1b", 1, 0}}, true},
+      {"entry 0 is examined last", kAbc, {{"", 0, 0}}, "a", {{"abd", 1, 2}}, 1},
+      {"typed over the highlight", kAbc, {{"abd", 1, 2}}, "b", {{"abd", 2, 1}}, 1},
+      {"entry 0 when nothing else begins so", kAbc, {{"ab", 2, 0}}, "c", {{"abc", 3, 0}}, 0},
+      {"typed in the middle", kAbc, {{"ad", 1, 0}}, "b", {{"abd", 2, 0}}, 1},
+      {"begins no entry", kAbc, {{"ab", 2, 0}}, "z", {{"abz", 3, 0}}},
+      {"Escape is a character too", kAbc, {{"", 0, 0}}, QString(QChar(27)), {{"\x1b", 1, 0}}},
       // Backspace.
-      {"Backspace over a highlight", kAbc, {{"abd", 2, 1}}, kBs, {{"abd", 1, 2}}, true, 1},
-      {"Backspace takes what follows the caret", kAbc, {{"xyz", 2, 0}}, kBs, {{"x", 1, 0}}, true},
-      {"Backspace to an empty box", kAbc, {{"q", 1, 0}}, kBs, {{"", 0, 0}}, true},
-      {"Backspace over a pair beyond U+FFFF", kAbc, {{"q😀", 3, 0}}, kBs, {{"q", 1, 0}}, true},
+      {"Backspace over a highlight", kAbc, {{"abd", 2, 1}}, kBs, {{"abd", 1, 2}}, 1},
+      {"Backspace takes what follows the caret", kAbc, {{"xyz", 2, 0}}, kBs, {{"x", 1, 0}}},
+      {"Backspace to an empty box", kAbc, {{"q", 1, 0}}, kBs, {{"", 0, 0}}},
+      {"Backspace over a pair beyond U+FFFF", kAbc, {{"q😀", 3, 0}}, kBs, {{"q", 1, 0}}},
       // By spelling: the entry's own letters, what was typed remembered.
-      {"spelled as typists write", kNames, {{"", 0, 0}}, "ا", {{"أحمد سالم", 1, 8}, "ا"}, true, 0},
-      {"what was typed comes back", kNames, {{"أحمد سالم", 1, 8}, "ا"}, "ل", {{"ال", 2, 0}}, true},
+      {"spelled as typists write", kNames, {{"", 0, 0}}, "ا", {{"أحمد سالم", 1, 8}, "ا"}, 0},
+      {"what was typed comes back", kNames, {{"أحمد سالم", 1, 8}, "ا"}, "ل", {{"ال", 2, 0}}},
       {"Backspace in the entry's letters",
        kNames,
        {{"أحمد سالم", 2, 7}, "اح"},
        kBs,
        {{"أحمد سالم", 1, 8}, "ا"},
-       true,
        0},
       // By number: the number as stored, the typed digits standing for its start.
       {"a national start of an international number",
@@ -98,7 +97,6 @@ TEST(TypeAhead, EachRowDecidesTheBoxsTextSelectionAndLookup) {
        {{"05", 2, 0}},
        "4",
        {{"+966 54 508 4150", 7, 9}, "054"},
-       true,
        -1,
        kNumber},
       {"an international start of a national number",
@@ -106,7 +104,6 @@ TEST(TypeAhead, EachRowDecidesTheBoxsTextSelectionAndLookup) {
        {{"+96650", 6, 0}},
        "3",
        {{"0503028806", 4, 6}, "+966503"},
-       true,
        -1,
        kNumber},
       {"a number beginning an entry completes as typed",
@@ -114,17 +111,9 @@ TEST(TypeAhead, EachRowDecidesTheBoxsTextSelectionAndLookup) {
        {{"05", 2, 0}},
        "5",
        {{"0551234567", 3, 7}},
-       true,
        2,
        kNumber},
-      {"letters begin no number",
-       kNumbers,
-       {{"05", 2, 0}},
-       "x",
-       {{"05x", 3, 0}},
-       true,
-       -1,
-       kNumber},
+      {"letters begin no number", kNumbers, {{"05", 2, 0}}, "x", {{"05x", 3, 0}}, -1, kNumber},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
