@@ -4,7 +4,6 @@
 #include <limits>
 #include <stdexcept>
 
-#include "parallel/order_by_key.h"
 #include "parallel/parallel_work.h"
 #include "store/folded_column.h"
 #include "text/telephone_number.h"
@@ -54,10 +53,12 @@ FoldedColumnKeys::FoldedColumnKeys(const FoldedColumn& column, text::SpellingFol
   if (total >= std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("a column's words take more room than a lookup can index");
   }
+  // Joined as they are let go of: the first piece grows into the block.
+  keys_ = std::move(pieces[0]);
   keys_.reserve(total);
   starts_.reserve(count + 1);
   for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-    keys_ += pieces[chunk];
+    if (chunk > 0) keys_ += pieces[chunk];
     pieces[chunk] = {};
     for (const std::uint32_t length : lengths[chunk]) starts_.push_back(starts_.back() + length);
   }
@@ -81,25 +82,37 @@ std::string FoldedColumnKeys::BackwardsKey(std::uint32_t value) const {
   return {key.rbegin(), key.rend()};
 }
 
+// Sorted in place, four bytes a place: a million names hold some three
+// million words, and their sort must not add to the memory start-up peaks at.
 void FoldedColumnKeys::SortPlaces() {
   const char begin = end_ == '>' ? '<' : ' ';
-  std::vector<std::uint32_t> places;
   for (std::size_t i = 0; i < keys_.size(); ++i) {
-    if (keys_[i] == begin) places.push_back(static_cast<std::uint32_t>(i));
+    if (keys_[i] == begin) byText_.push_back(static_cast<std::uint32_t>(i));
   }
-  const std::vector<std::uint32_t> order = parallel::OrderByKey(
-      places.size(), [&](std::uint32_t id, std::string& key) { key = TextFrom(places[id]); });
-  byText_.resize(order.size());
-  for (std::size_t i = 0; i < order.size(); ++i) byText_[i] = places[order[i]];
+  byText_.shrink_to_fit();
+  parallel::ParallelSort(byText_, [this](std::uint32_t a, std::uint32_t b) {
+    const std::string_view textA = TextFrom(a);
+    const std::string_view textB = TextFrom(b);
+    return textA != textB ? textA < textB : a < b;
+  });
   if (end_ != '>') return;
-  std::vector<std::uint32_t> numbers;
   for (std::uint32_t value = 0; value + 1 < starts_.size(); ++value) {
-    if (starts_[value + 1] > starts_[value]) numbers.push_back(value);
+    if (starts_[value + 1] > starts_[value]) byTail_.push_back(value);
   }
-  const std::vector<std::uint32_t> backwards = parallel::OrderByKey(
-      numbers.size(), [&](std::uint32_t id, std::string& key) { key = BackwardsKey(numbers[id]); });
-  byTail_.resize(backwards.size());
-  for (std::size_t i = 0; i < backwards.size(); ++i) byTail_[i] = numbers[backwards[i]];
+  byTail_.shrink_to_fit();
+  const auto keyOf = [this](std::uint32_t value) {
+    return std::string_view(keys_).substr(starts_[value], starts_[value + 1] - starts_[value]);
+  };
+  parallel::ParallelSort(byTail_, [&keyOf](std::uint32_t a, std::uint32_t b) {
+    const std::string_view keyA = keyOf(a);
+    const std::string_view keyB = keyOf(b);
+    const auto less = [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    };
+    if (std::equal(keyA.rbegin(), keyA.rend(), keyB.rbegin(), keyB.rend())) return a < b;
+    return std::lexicographical_compare(keyA.rbegin(), keyA.rend(), keyB.rbegin(), keyB.rend(),
+                                        less);
+  });
 }
 
 std::pair<std::size_t, std::size_t> FoldedColumnKeys::Range(const std::vector<std::uint32_t>& order,
