@@ -375,11 +375,20 @@ std::vector<std::uint32_t> FoldedColumn::RowsOfValues(
     std::sort(rows.begin(), rows.end());
     return rows;
   }
-  std::vector<bool> matched(ValueCount(), false);
-  for (const std::uint32_t value : values) matched[value] = true;
-  for (std::size_t row = 0; row < RowCount(); ++row) {
-    if (!IsNull(row) && matched[ValueOf(row)]) rows.push_back(static_cast<std::uint32_t>(row));
-  }
+  // Else one pass over every row, on all cores.
+  std::vector<std::uint8_t> matched(ValueCount(), 0);
+  for (const std::uint32_t value : values) matched[value] = 1;
+  const std::size_t chunks = parallel::ChunkCount(RowCount(), std::size_t{128} * 1024);
+  std::vector<std::vector<std::uint32_t>> slices(chunks);
+  parallel::RunInChunks(RowCount(), chunks,
+                        [&](std::size_t chunk, std::size_t first, std::size_t last) {
+                          for (std::size_t row = first; row < last; ++row) {
+                            if (!IsNull(row) && matched[ValueOf(row)] != 0) {
+                              slices[chunk].push_back(static_cast<std::uint32_t>(row));
+                            }
+                          }
+                        });
+  for (const auto& slice : slices) rows.insert(rows.end(), slice.begin(), slice.end());
   return rows;
 }
 

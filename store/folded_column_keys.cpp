@@ -67,12 +67,24 @@ FoldedColumnKeys::FoldedColumnKeys(const FoldedColumn& column, text::SpellingFol
 }
 
 std::uint32_t FoldedColumnKeys::ValueAt(std::uint32_t place) const {
-  return static_cast<std::uint32_t>(std::upper_bound(starts_.begin(), starts_.end(), place) -
-                                    starts_.begin() - 1);
+  return place >> kWordBits;
+}
+
+// The word-th word's space of the value's key (a number key's "<" is its
+// only place): a few bytes read where the value's key lies.
+std::uint32_t FoldedColumnKeys::OffsetOf(std::uint32_t place) const {
+  const std::uint32_t value = place >> kWordBits;
+  std::uint32_t word = place & kWordMask;
+  std::uint32_t offset = starts_[value];
+  if (end_ == '>') return offset;
+  while (true) {
+    if (keys_[offset] == ' ' && word-- == 0) return offset;
+    ++offset;
+  }
 }
 
 std::string_view FoldedColumnKeys::TextFrom(std::uint32_t place) const {
-  const std::string_view rest = std::string_view(keys_).substr(place);
+  const std::string_view rest = std::string_view(keys_).substr(OffsetOf(place));
   return rest.substr(0, rest.find(end_) + 1);
 }
 
@@ -85,9 +97,15 @@ std::string FoldedColumnKeys::BackwardsKey(std::uint32_t value) const {
 // Sorted in place, four bytes a place: a million names hold some three
 // million words, and their sort must not add to the memory start-up peaks at.
 void FoldedColumnKeys::SortPlaces() {
-  const char begin = end_ == '>' ? '<' : ' ';
-  for (std::size_t i = 0; i < keys_.size(); ++i) {
-    if (keys_[i] == begin) byText_.push_back(static_cast<std::uint32_t>(i));
+  // A place is a value's number and which of its words begins there.
+  if (starts_.size() - 1 > (std::uint32_t{1} << (32 - kWordBits))) {
+    throw std::length_error("a column has more values than its words can be indexed for");
+  }
+  for (std::uint32_t value = 0; value + 1 < starts_.size(); ++value) {
+    std::uint32_t word = 0;
+    for (std::uint32_t i = starts_[value]; i < starts_[value + 1] && word <= kWordMask; ++i) {
+      if (keys_[i] == (end_ == '>' ? '<' : ' ')) byText_.push_back(value << kWordBits | word++);
+    }
   }
   byText_.shrink_to_fit();
   parallel::ParallelSort(byText_, [this](std::uint32_t a, std::uint32_t b) {

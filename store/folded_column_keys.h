@@ -45,10 +45,16 @@ class FoldedColumnKeys {
   std::string_view TextFrom(std::uint32_t place) const;
   std::string BackwardsKey(std::uint32_t value) const;
   std::uint32_t ValueAt(std::uint32_t place) const;
+  std::uint32_t OffsetOf(std::uint32_t place) const;
+
+  // Words of a value past the 256th are not places of their own (they are
+  // still found as the words after an earlier one).
+  static constexpr unsigned kWordBits = 8;
+  static constexpr std::uint32_t kWordMask = (std::uint32_t{1} << kWordBits) - 1;
   void SortPlaces();
 
   char end_ = '\n';                    // what ends a value's key: '\n' for words, '>' for numbers
-  std::vector<std::uint32_t> byText_;  // places in keys_, by their text
+  std::vector<std::uint32_t> byText_;  // places (value << 8 | word), by their text
   std::vector<std::uint32_t> byTail_;  // numbers: values by their key backwards
   std::string keys_;
   std::vector<std::uint32_t> starts_{0};  // one more than there are values
