@@ -17,6 +17,7 @@
 #include "parallel/parallel_work.h"
 #include "text/case_fold.h"
 #include "text/sort_heads.h"
+#include "text/telephone_number.h"
 
 namespace store {
 
@@ -155,19 +156,38 @@ void FoldedColumn::StartSortingRowsBySpelling(
   // task itself is kept as long as the column is. (No malloc_trim here: it
   // holds the heap's locks while it walks the heap, and every other thread,
   // the window's too, would wait for it.)
-  auto sort = [this, rowsOfValue]() mutable {
-    SortRowsBySpelling(*rowsOfValue);
+  // The keys come after, on the same thread: a lookup by spelling need not
+  // wait for them.
+  auto spelled =
+      std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
+  spelled->reportStarted();
+  spellingSorted_ = spelled->future();
+  auto sort = [this, rowsOfValue, spelled]() mutable {
+    try {
+      SortRowsBySpelling(*rowsOfValue);
+    } catch (...) {
+      spelled->reportException(std::current_exception());
+      spelled->reportFinished();
+      throw;
+    }
+    spelled->reportFinished();
     rowsOfValue.reset();
+    keys_ = FoldedColumnKeys(*this, *spelling_);
   };
-  spellingSorted_ = background::Run(std::move(sort), background::Priority::BelowTheWindow);
+  keysMade_ = background::Run(std::move(sort), background::Priority::BelowTheWindow);
 }
 
 void FoldedColumn::FinishSortingRowsBySpelling() const {
   QFuture<void>(spellingSorted_).waitForFinished();  // a failure to sort is thrown here
 }
 
+void FoldedColumn::FinishMakingKeys() const {
+  FinishSortingRowsBySpelling();
+  QFuture<void>(keysMade_).waitForFinished();  // as is a failure to make the keys
+}
+
 FoldedColumn::~FoldedColumn() {
-  background::WaitUntilOver(spellingSorted_);
+  background::WaitUntilOver(keysMade_);
 }
 
 namespace {
@@ -303,6 +323,74 @@ std::vector<std::uint32_t> FoldedColumn::RowsSpelledAs(std::string_view spelled)
   std::vector<std::uint32_t> rows;
   rows.reserve(static_cast<std::size_t>(last - first) + sameAsRead.size());
   std::merge(first, last, sameAsRead.begin(), sameAsRead.end(), std::back_inserter(rows));
+  return rows;
+}
+
+bool FoldedColumn::AnyValueSpelledStartingWith(std::string_view spelled) const {
+  if (!spelling_ || spelled.empty()) return false;
+  FinishSortingRowsBySpelling();
+  const auto first =
+      std::partition_point(bySpelling_.begin(), bySpelling_.end(),
+                           [&](std::uint32_t row) { return SpelledText(row) < spelled; });
+  if (first != bySpelling_.end() && SpelledText(*first).starts_with(spelled)) return true;
+  return !RowsStartingWith(spelled).empty();  // the values that spell as they read
+}
+
+std::vector<std::uint32_t> FoldedColumn::RowsWithKeyHolding(std::string_view piece) const {
+  if (!spelling_) return {};
+  FinishMakingKeys();
+  return RowsOfValues(keys_.ValuesHolding(piece));
+}
+
+// Values are numbered in the order of their first rows, so the first value
+// holding the piece has the first such row, which lies no earlier than its
+// number.
+std::optional<std::uint32_t> FoldedColumn::FirstRowWithKeyHolding(std::string_view piece) const {
+  if (!spelling_) return std::nullopt;
+  FinishMakingKeys();
+  const std::optional<std::uint32_t> value = keys_.FirstValueHolding(piece);
+  if (!value) return std::nullopt;
+  for (std::size_t row = *value; row < RowCount(); ++row) {
+    if (valueOfRow_[row] == *value) return static_cast<std::uint32_t>(row);
+  }
+  return std::nullopt;
+}
+
+std::string FoldedColumn::NumberRegion() const {
+  if (!spelling_) return std::string(text::kUnknownRegion);
+  FinishMakingKeys();
+  return keys_.Region();
+}
+
+std::vector<std::uint32_t> FoldedColumn::RowsOfValues(
+    const std::vector<std::uint32_t>& values) const {
+  if (values.empty()) return {};
+  std::vector<std::uint32_t> rows;
+  // A few values (a word of a few names, a number's tail): each value's rows
+  // by one search of the sorted index rather than a pass over every row.
+  constexpr std::size_t kRowsPerSearch = 64;
+  if (sorted_ && values.size() * kRowsPerSearch < RowCount()) {
+    for (const std::uint32_t value : values) {
+      const std::span<const std::uint32_t> ofValue = RowsEqualTo(ValueText(value));
+      rows.insert(rows.end(), ofValue.begin(), ofValue.end());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  }
+  // Else one pass over every row, on all cores.
+  std::vector<std::uint8_t> matched(ValueCount(), 0);
+  for (const std::uint32_t value : values) matched[value] = 1;
+  const std::size_t chunks = parallel::ChunkCount(RowCount(), std::size_t{128} * 1024);
+  std::vector<std::vector<std::uint32_t>> slices(chunks);
+  parallel::RunInChunks(RowCount(), chunks,
+                        [&](std::size_t chunk, std::size_t first, std::size_t last) {
+                          for (std::size_t row = first; row < last; ++row) {
+                            if (!IsNull(row) && matched[ValueOf(row)] != 0) {
+                              slices[chunk].push_back(static_cast<std::uint32_t>(row));
+                            }
+                          }
+                        });
+  for (const auto& slice : slices) rows.insert(rows.end(), slice.begin(), slice.end());
   return rows;
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "store/directory_table.h"
+#include "store/folded_column_keys.h"
 #include "text/spelling_fold.h"
 
 namespace store {
@@ -73,6 +74,22 @@ class FoldedColumn {
   // Waits for the spelling order while it is still being made.
   std::vector<std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
   const std::optional<text::SpellingFold>& Spelling() const { return spelling_; }
+  // With a spelling index: whether any value's spelled text begins with
+  // `spelled`. Waits as RowsSpelledAs does.
+  bool AnyValueSpelledStartingWith(std::string_view spelled) const;
+
+  // With a spelling index, also the words keys (names, organisations) or
+  // number keys (telephone numbers) of the values, made on the same thread
+  // after the spelling order (text/text_comparison.h). The rows whose key
+  // holds `piece`, in row order; waits for the keys while they are made.
+  std::vector<std::uint32_t> RowsWithKeyHolding(std::string_view piece) const;
+  // The first of those rows, if any, found without finding them all.
+  std::optional<std::uint32_t> FirstRowWithKeyHolding(std::string_view piece) const;
+  // The region the column's national numbers are read in; waits likewise.
+  std::string NumberRegion() const;
+
+  // The rows that hold one of `values` (ascending), in row order.
+  std::vector<std::uint32_t> RowsOfValues(const std::vector<std::uint32_t>& values) const;
 
  private:
   static constexpr std::uint32_t kNoValue = std::numeric_limits<std::uint32_t>::max();
@@ -83,6 +100,7 @@ class FoldedColumn {
   void SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfValue);
   void StartSortingRowsBySpelling(std::shared_ptr<const std::vector<std::uint32_t>> rowsOfValue);
   void FinishSortingRowsBySpelling() const;
+  void FinishMakingKeys() const;
   std::string SpelledText(std::uint32_t row) const;
   std::string SpelledValue(std::uint32_t value) const;
 
@@ -94,10 +112,12 @@ class FoldedColumn {
   std::vector<std::uint32_t> byText_;  // rows with a value, by (text, row)
   std::optional<text::SpellingFold> spelling_;
   std::vector<std::uint32_t> bySpelling_;  // rows with a value, by (spelled text, row)
-  // Set while bySpelling_ is being made; it may be waited on to the
-  // program's end, when a copy let go of is destroyed on a pool thread
-  // (background::PoolForWaits).
+  // Set while bySpelling_ is being made, and the keys after it; they may be
+  // waited on to the program's end, when a copy let go of is destroyed on a
+  // pool thread (background::PoolForWaits).
   QFuture<void> spellingSorted_;
+  FoldedColumnKeys keys_;  // made after bySpelling_, on the same thread
+  QFuture<void> keysMade_;
 };
 
 }  // namespace store

@@ -14,6 +14,7 @@
 #include "window/directory_notice.h"
 #include "window/layout/search_layout.h"
 #include "window/search_boxes.h"
+#include "window/type_ahead.h"
 
 namespace store {
 class Functions;
@@ -82,6 +83,8 @@ class SearchWindow : public QWidget {
   void FillLists(ReadProgressWindow* progress);
   // On any thread; `progress`, when given, only on the window's own.
   void FillList(std::size_t box, ReadProgressWindow* progress);
+  // After a re-read of the changed file: the lists made anew from it.
+  void RefillLists();
   void ShowRecord(std::size_t box);
   // The lookup of a pick: entry `entry` of the box's list, whose own person
   // is shown when several entries read alike.
@@ -94,8 +97,7 @@ class SearchWindow : public QWidget {
   void LookUp(std::size_t box);
   void MoveToPickedRow(std::size_t box, qsizetype entry);
   void ShowCurrentRow();
-  bool CompleteFromList(std::size_t box);
-  bool CompleteBySpelling(std::size_t box);
+  ListSearches SearchesOf(std::size_t box);
 
   void MoveFocusOnFrom(std::size_t box);
   void ShowDirectoryProblem();
@@ -117,6 +119,10 @@ class SearchWindow : public QWidget {
   std::array<toolkit::SearchBox*, kSearchBoxes.size()> boxes_{};
   // The box whose lookup the details show; its cursor holds the matches.
   std::optional<std::size_t> shownBox_;
+  // Per box, what its last completion left in it when that showed an
+  // entry's letters for the typed ones (window/type_ahead.h).
+  std::array<std::optional<TypeAheadState>, kSearchBoxes.size()> typeAhead_{};
+  unsigned refills_ = 0;  // the latest re-read's lists are the ones to take
   bool loaded_ = false;
   bool startUpAbandoned_ = false;
   bool directoryRead_ = false;        // the directory was read well at least once

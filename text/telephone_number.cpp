@@ -1,0 +1,174 @@
+#include "text/telephone_number.h"
+
+#include <phonenumbers/phonenumber.pb.h>
+#include <phonenumbers/phonenumberutil.h>
+
+#include <QLocale>
+#include <QString>
+#include <algorithm>
+
+namespace text {
+namespace {
+
+using i18n::phonenumbers::PhoneNumber;
+using i18n::phonenumbers::PhoneNumberUtil;
+
+const PhoneNumberUtil& Util() {
+  return *PhoneNumberUtil::GetInstance();
+}
+
+// The international prefix most of the world dials; a number stored with it
+// counts towards its country code whatever the region.
+constexpr std::string_view kCommonInternationalPrefix = "00";
+
+std::string_view TrimmedStart(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+}  // namespace
+
+std::optional<TelephoneNumber> ParseTelephoneNumber(std::string_view utf8,
+                                                    std::string_view region) {
+  PhoneNumber parsed;
+  if (Util().Parse(std::string(utf8), std::string(region), &parsed) !=
+      PhoneNumberUtil::NO_PARSING_ERROR) {
+    return std::nullopt;
+  }
+  TelephoneNumber number;
+  number.countryCode = parsed.country_code();
+  Util().GetNationalSignificantNumber(parsed, &number.nationalNumber);
+  return number;
+}
+
+// Every decimal digit Unicode knows, as its ASCII digit (libphonenumber's
+// NormalizeDigitsOnly does the same through a regular expression, ten times
+// slower: a million numbers are read when a directory's keys are made).
+std::string DigitsOf(std::string_view utf8) {
+  const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+  std::string digits;
+  digits.reserve(std::size_t(text.size()));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size()
+                           ? QChar::surrogateToUcs4(text[i], text[++i])
+                           : text[i].unicode();
+    const int value = QChar::digitValue(c);
+    if (value >= 0 && QChar::category(c) == QChar::Number_DecimalDigit) {
+      digits.push_back(static_cast<char>('0' + value));
+    }
+  }
+  return digits;
+}
+
+bool LooksLikeTelephoneNumber(std::string_view utf8) {
+  const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).trimmed();
+  bool digit = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isDigit()) {
+      digit = true;
+    } else if (c == u'+') {
+      if (i != 0) return false;
+    } else if (!c.isSpace() && c.category() != QChar::Punctuation_Dash && c != u'.' && c != u'(' &&
+               c != u')' && c != u'/') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+std::optional<TelephoneNumber> ParseTelephoneNumberStart(std::string_view utf8,
+                                                         std::string_view region) {
+  if (!LooksLikeTelephoneNumber(utf8)) return std::nullopt;
+  const std::string digits = DigitsOf(utf8);
+  const auto byCountryCode =
+      [&](const std::string& international) -> std::optional<TelephoneNumber> {
+    auto number = ParseTelephoneNumber(international, kUnknownRegion);
+    if (number && number->nationalNumber.empty()) return std::nullopt;
+    return number;
+  };
+  if (TrimmedStart(utf8).starts_with('+')) return byCountryCode("+" + digits);
+  if (digits.starts_with(kCommonInternationalPrefix) && digits.size() > 2) {
+    return byCountryCode("+" + digits.substr(kCommonInternationalPrefix.size()));
+  }
+  const int countryCode = CountryCodeForRegion(region);
+  if (countryCode == 0) return std::nullopt;
+  std::string nationalPrefix;
+  Util().GetNddPrefixForRegion(std::string(region), true, &nationalPrefix);
+  std::string national = digits;
+  if (!nationalPrefix.empty() && national.starts_with(nationalPrefix)) {
+    national.erase(0, nationalPrefix.size());
+  }
+  if (national.empty()) return std::nullopt;
+  return TelephoneNumber{countryCode, national};
+}
+
+std::string E164(const TelephoneNumber& number) {
+  return "+" + std::to_string(number.countryCode) + number.nationalNumber;
+}
+
+const std::string& NationalSignificantNumber(const TelephoneNumber& number) {
+  return number.nationalNumber;
+}
+
+int CountryCodeForRegion(std::string_view region) {
+  return Util().GetCountryCodeForRegion(std::string(region));
+}
+
+std::string SystemRegion() {
+  const QLocale::Territory territory = QLocale::system().territory();
+  if (territory == QLocale::AnyTerritory) return std::string(kUnknownRegion);
+  std::string region = QLocale::territoryToCode(territory).toStdString();
+  return CountryCodeForRegion(region) != 0 ? region : std::string(kUnknownRegion);
+}
+
+std::optional<TelephoneNumber> TelephoneNumberReader::Read(std::string_view utf8) {
+  if (!LooksLikeTelephoneNumber(utf8)) return ParseTelephoneNumber(utf8, region_);
+  const std::string digits = DigitsOf(utf8);
+  std::string key = TrimmedStart(utf8).starts_with('+') ? "+" : "";
+  key += std::to_string(digits.size()) + ":" + digits.substr(0, kShapeDigits);
+  auto [place, added] = shapes_.try_emplace(std::move(key));
+  Shape& shape = place->second;
+  if (added) {
+    auto number = ParseTelephoneNumber(utf8, region_);
+    shape.isNumber = number.has_value();
+    if (number) {
+      shape.countryCode = number->countryCode;
+      shape.readsAlike = digits.ends_with(number->nationalNumber);
+      shape.leftOff = digits.size() - number->nationalNumber.size();
+    }
+    return number;
+  }
+  if (!shape.isNumber) return std::nullopt;
+  if (!shape.readsAlike) return ParseTelephoneNumber(utf8, region_);
+  return TelephoneNumber{shape.countryCode, digits.substr(shape.leftOff)};
+}
+
+void RegionTally::Add(std::string_view storedUtf8) {
+  std::string_view stored = TrimmedStart(storedUtf8);
+  std::string international;
+  if (stored.starts_with('+')) {
+    international = stored;
+  } else if (stored.starts_with(kCommonInternationalPrefix)) {
+    international = "+" + std::string(stored.substr(kCommonInternationalPrefix.size()));
+  } else {
+    return;
+  }
+  if (auto number = international_.Read(international)) ++counts_[number->countryCode];
+}
+
+void RegionTally::Merge(const RegionTally& other) {
+  for (const auto& [code, count] : other.counts_) counts_[code] += count;
+}
+
+std::string RegionTally::MostCommonRegion(std::string_view fallback) const {
+  const auto most =
+      std::max_element(counts_.begin(), counts_.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (most == counts_.end()) return std::string(fallback);
+  std::string region;
+  Util().GetRegionCodeForCountryCode(most->first, &region);
+  return region;
+}
+
+}  // namespace text
