@@ -53,8 +53,14 @@ if [[ -n $programs ]]; then
       owner=$(dpkg -S "$(realpath "$path")" 2>/dev/null | head -1 | cut -d: -f1)
       [[ -n $owner ]] || owner=$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)
       [[ -n $owner ]] || { fault "no package owns $path ($library)"; continue; }
-      [[ " $depended_on " == *" $owner "* ]] \
-        || fault "$program needs $library from $owner, which Depends does not name"
+      # The owner itself, or a name it provides (libphonenumber8's shlibs
+      # name libphonenumber8-protobuf32, which it provides).
+      provided=$(dpkg-query -W -f='${Provides}' "$owner" 2>/dev/null | sed -e 's/([^)]*)//g' -e 's/,/ /g')
+      named=
+      for name in $owner $provided; do
+        [[ " $depended_on " == *" $name "* ]] && named=yes
+      done
+      [[ -n $named ]] || fault "$program needs $library from $owner, which Depends does not name"
     done
   done
 fi
