@@ -48,6 +48,8 @@ SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
   connect(&functions_, &store::Functions::ReloadFinished, this,
           &SearchWindow::ShowDirectoryProblem);
   connect(layout_.matchStepper, &layout::MatchStepper::Stepped, this, &SearchWindow::StepMatch);
+  SetUpDetails();
+  SetUpMatchList();
 }
 
 SearchWindow::~SearchWindow() {

@@ -18,6 +18,12 @@ namespace window {
 namespace toolkit {
 class SearchBox;
 }
+namespace details {
+class DetailsActions;  // window/details/details_actions.h
+}
+namespace matches {
+class MatchList;  // window/matches/match_list.h
+}
 
 class ReadProgressWindow;
 
@@ -43,6 +49,8 @@ class SearchWindow : public QWidget {
   }
   QLabel& Notice() const { return *layout_.notice; }
   layout::MatchStepper& Stepper() const { return *layout_.matchStepper; }
+  details::DetailsActions& Details() const { return *details_; }
+  matches::MatchList& MatchList() const { return *matchList_; }
 
  private:
   // The routines; `box` is a row of kSearchBoxes.
@@ -58,11 +66,19 @@ class SearchWindow : public QWidget {
   // The next (+1) or previous (-1) match of the lookup on show.
   void StepMatch(int direction);
   void CompleteEntry(std::size_t box, QString& key);
+  // The list of all the matches of the lookup on show (Ctrl+L, or a click
+  // on the count), and the person chosen in it.
+  void ShowMatchList();
+  void ShowChosenMatch(std::size_t row);
   void GotFocus();
 
   void LookUp(std::size_t box);
   void MoveToPickedRow(std::size_t box, qsizetype entry);
   void ShowCurrentRow();
+  // What the details and the list of matches offer for the row now shown.
+  void PersonShown(std::size_t position);
+  void SetUpDetails();
+  void SetUpMatchList();
   bool CompleteFromList(std::size_t box);
   bool CompleteBySpelling(std::size_t box);
 
@@ -75,6 +91,8 @@ class SearchWindow : public QWidget {
   std::array<toolkit::SearchBox*, kSearchBoxes.size()> boxes_{};
   // The box whose lookup the details show; its cursor holds the matches.
   std::optional<std::size_t> shownBox_;
+  details::DetailsActions* details_ = nullptr;
+  matches::MatchList* matchList_ = nullptr;
   bool loaded_ = false;
   bool startUpAbandoned_ = false;
   bool directoryRead_ = false;  // the directory was read well at least once
