@@ -103,11 +103,11 @@ void DetailsActions::AskForSchemes() {
       },
       *this,
       [this](const std::map<std::string_view, bool>& handled) {
-        schemes_ = handled;
         for (const Row& row : Rows()) {
-          if (!row.scheme.empty()) Action(row.id).setVisible(schemes_[row.scheme]);
+          if (const auto scheme = handled.find(row.scheme); scheme != handled.end())
+            Action(row.id).setVisible(scheme->second);
         }
-        emit SchemesKnown();
+        desktopAnswered_ = true;
       },
       background::Priority::BelowTheWindow, background::NoThread::Skip);
 }

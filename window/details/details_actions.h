@@ -49,10 +49,9 @@ class DetailsActions : public QObject {
 
   // Run after every lookup: which actions work for the person now shown.
   void PersonShown();
-
- signals:
-  // The desktop has said which link schemes it handles.
-  void SchemesKnown();
+  // Whether the desktop has said yet which links it opens; until then, and
+  // where it cannot say, no link is offered.
+  bool DesktopAnswered() const { return desktopAnswered_; }
 
  private:
   struct Row;
@@ -72,7 +71,7 @@ class DetailsActions : public QObject {
   QWidget& window_;
   ValueLabels labels_;
   std::array<QAction*, 5> actions_{};
-  std::map<std::string_view, bool> schemes_;  // scheme: the desktop opens it
+  bool desktopAnswered_ = false;
 };
 
 }  // namespace window::details
