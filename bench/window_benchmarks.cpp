@@ -8,6 +8,9 @@
 //   through the matches (the same targets);
 // - a key for the spelling search right after start-up, which waits for
 //   the spelling index if it is still being built, against a plain scan;
+// - a key that ends in a number in another form, a number's tail or a word
+//   of a name or an organisation, median and worst (1 ms and 16 ms), and
+//   the same keys right after start-up;
 // - the longest event-loop stall while a changed file is re-read (16 ms);
 // - peak resident memory against 2 × the table's UTF-8 text + 100 MB
 //   (measured in a process of its own: marvelan-bench-memory).
@@ -31,6 +34,7 @@
 #include "bench/bench_directory.h"
 #include "bench/child_program.h"
 #include "bench/directory_generator.h"
+#include "bench/finding_keys.h"
 #include "bench/lookup_sessions.h"
 #include "bench/reread_directory.h"
 #include "bench/spelling_scan.h"
@@ -236,6 +240,81 @@ void FallbackAtStartUp(benchmark::State& state, int boxIndex) {
   state.SetLabel(wait <= scan ? "waiting is faster" : "the scan is faster");
 }
 
+constexpr int kFindingKeys = 20;
+
+struct FindingCase {
+  const char* name;
+  int box;
+  bench::FindingKind kind;
+};
+constexpr std::array kFindingCases{
+    FindingCase{"Number", 2, bench::FindingKind::Number},
+    FindingCase{"Tail", 2, bench::FindingKind::Tail},
+    FindingCase{"WordOfName", 0, bench::FindingKind::Word},
+    FindingCase{"WordOfPlace", 1, bench::FindingKind::Word},
+};
+
+double TimedFindingKey(QComboBox& box, const bench::FindingKey& key) {
+  bench::StartWith(box, key.before);
+  const bench::Stopwatch clock;
+  bench::Press(box, bench::ScriptedKey(bench::KeyKind::Character, key.key));
+  return clock.Milliseconds();
+}
+
+// The keys of one way of finding on the shown window, every lookup ready.
+void FindingKeystroke(benchmark::State& state, FindingCase which) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  bench::WindowFixture& window = ShownWindow(rows);
+  QComboBox& box = window.Box(which.box);
+  const std::vector<bench::FindingKey> keys = bench::FindingKeys(box, which.kind, kFindingKeys);
+  if (keys.empty()) {
+    state.SkipWithError("no entry gives such a key");
+    return;
+  }
+  std::vector<double> times;
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
+    for (const bench::FindingKey& key : keys) times.push_back(TimedFindingKey(box, key));
+  }
+  if (window.Label(0).text() == "-") state.SkipWithError("the last key found nobody");
+  const bench::Summary summary = bench::Summarise(times);
+  state.counters["keys"] = static_cast<double>(times.size());
+  state.counters["median_ms"] = summary.median;
+  state.counters["worst_ms"] = summary.worst;
+  state.counters["target_median_ms"] = 1;
+  state.counters["target_worst_ms"] = 16;
+}
+
+// The first key of each way of finding, right after a fresh start-up: the
+// word and number keys are still being made then, and the key waits.
+void FindingAtStartUp(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  bench::DirectoryFile(rows);
+  std::map<std::string, std::vector<double>> times;
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
+    std::map<std::string, bench::FindingKey> firstKeys;
+    {
+      // The keys are chosen on a window of their own, outside the time.
+      bench::WindowFixture chooser(bench::DirectoryFolder(rows));
+      chooser.ShowUntilFilled(Entries(rows));
+      for (const FindingCase& which : kFindingCases) {
+        const auto keys = bench::FindingKeys(chooser.Box(which.box), which.kind, 1);
+        if (!keys.empty()) firstKeys.emplace(which.name, keys.front());
+      }
+    }
+    bench::WindowFixture window(bench::DirectoryFolder(rows));
+    window.ShowUntilFilled(Entries(rows));
+    const bench::Stopwatch sinceShown;
+    for (const FindingCase& which : kFindingCases) {
+      const auto key = firstKeys.find(which.name);
+      if (key == firstKeys.end()) continue;
+      times[which.name].push_back(TimedFindingKey(window.Box(which.box), key->second));
+    }
+    state.counters["all_keys_within_s"] = sinceShown.Seconds();
+  }
+  for (const auto& [name, ms] : times) state.counters[name + "_ms"] = bench::Summarise(ms).worst;
+  state.counters["target_worst_ms"] = 16;
+}
+
 // Gaps between the ticks of a 1 ms timer: how long the event loop was away.
 class StallMeter {
  public:
@@ -405,6 +484,17 @@ void RegisterAll() {
           ->Iterations(large ? 2 : 3)
           ->Unit(benchmark::kMillisecond);
     }
+    for (const FindingCase& which : kFindingCases) {
+      benchmark::RegisterBenchmark((std::string("FindingKeystroke/") + which.name).c_str(),
+                                   FindingKeystroke, which)
+          ->Arg(n)
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("FindingAtStartUp", FindingAtStartUp)
+        ->Arg(n)
+        ->Iterations(large ? 2 : 3)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ReReadStall", ReReadStall)
         ->Arg(n)
         ->Iterations(2)

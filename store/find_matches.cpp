@@ -64,21 +64,6 @@ std::vector<std::uint32_t> ScanValues(const FoldedColumn& column, const LikePatt
   return TestValuesHolding(column, pattern, first, last);
 }
 
-// The rows that hold one of `values` (sorted), in row order.
-std::vector<std::uint32_t> RowsHolding(const FoldedColumn& column,
-                                       const std::vector<std::uint32_t>& values) {
-  if (values.empty()) return {};
-  std::vector<bool> matched(column.ValueCount(), false);
-  for (const std::uint32_t value : values) matched[value] = true;
-  std::vector<std::uint32_t> rows;
-  for (std::size_t row = 0; row < column.RowCount(); ++row) {
-    if (!column.IsNull(row) && matched[column.ValueOf(row)]) {
-      rows.push_back(static_cast<std::uint32_t>(row));
-    }
-  }
-  return rows;
-}
-
 // The values that match, in value order.
 std::vector<std::uint32_t> ScanAllValues(const FoldedColumn& column, const LikePattern& pattern) {
   const std::size_t values = column.ValueCount();
@@ -117,7 +102,7 @@ std::vector<std::uint32_t> FindMatches(const FoldedColumn& column, const LikePat
       return matches;
     }
   }
-  return RowsHolding(column, ScanAllValues(column, pattern));
+  return column.RowsOfValues(ScanAllValues(column, pattern));
 }
 
 }  // namespace store

@@ -17,6 +17,7 @@
 #include "parallel/parallel_work.h"
 #include "text/case_fold.h"
 #include "text/sort_heads.h"
+#include "text/telephone_number.h"
 
 namespace store {
 
@@ -155,12 +156,22 @@ void FoldedColumn::StartSortingRowsBySpelling(
   // task itself is kept as long as the column is. (No malloc_trim here: it
   // holds the heap's locks while it walks the heap, and every other thread,
   // the window's too, would wait for it.)
-  auto sort = [this, rowsOfValue]() mutable {
-    SortRowsBySpelling(*rowsOfValue);
+  // The keys come after: a lookup by spelling need not wait for them.
+  auto spelled = std::make_shared<std::promise<void>>();
+  spellingSorted_ = spelled->get_future().share();
+  auto sort = [this, rowsOfValue, spelled]() mutable {
+    try {
+      SortRowsBySpelling(*rowsOfValue);
+      spelled->set_value();
+    } catch (...) {
+      spelled->set_exception(std::current_exception());
+      return;
+    }
     rowsOfValue.reset();
+    keys_ = FoldedColumnKeys(*this, *spelling_);
   };
   std::packaged_task<void()> task(std::move(sort));
-  spellingSorted_ = task.get_future().share();
+  keysMade_ = task.get_future().share();
   background::Run(std::move(task), background::Priority::BelowTheWindow);
 }
 
@@ -168,8 +179,13 @@ void FoldedColumn::FinishSortingRowsBySpelling() const {
   if (spellingSorted_.valid()) spellingSorted_.get();  // a failure to sort is thrown here
 }
 
+void FoldedColumn::FinishMakingKeys() const {
+  FinishSortingRowsBySpelling();
+  if (keysMade_.valid()) keysMade_.get();
+}
+
 FoldedColumn::~FoldedColumn() {
-  if (spellingSorted_.valid()) spellingSorted_.wait();
+  if (keysMade_.valid()) keysMade_.wait();
 }
 
 namespace {
@@ -305,6 +321,40 @@ std::vector<std::uint32_t> FoldedColumn::RowsSpelledAs(std::string_view spelled)
   std::vector<std::uint32_t> rows;
   rows.reserve(static_cast<std::size_t>(last - first) + sameAsRead.size());
   std::merge(first, last, sameAsRead.begin(), sameAsRead.end(), std::back_inserter(rows));
+  return rows;
+}
+
+bool FoldedColumn::AnyValueSpelledStartingWith(std::string_view spelled) const {
+  if (!spelling_ || spelled.empty()) return false;
+  FinishSortingRowsBySpelling();
+  const auto first =
+      std::partition_point(bySpelling_.begin(), bySpelling_.end(),
+                           [&](std::uint32_t row) { return SpelledText(row) < spelled; });
+  if (first != bySpelling_.end() && SpelledText(*first).starts_with(spelled)) return true;
+  return !RowsStartingWith(spelled).empty();  // the values that spell as they read
+}
+
+std::vector<std::uint32_t> FoldedColumn::RowsWithKeyHolding(std::string_view piece) const {
+  if (!spelling_) return {};
+  FinishMakingKeys();
+  return RowsOfValues(keys_.ValuesHolding(piece));
+}
+
+std::string FoldedColumn::NumberRegion() const {
+  if (!spelling_) return std::string(text::kUnknownRegion);
+  FinishMakingKeys();
+  return keys_.Region();
+}
+
+std::vector<std::uint32_t> FoldedColumn::RowsOfValues(
+    const std::vector<std::uint32_t>& values) const {
+  if (values.empty()) return {};
+  std::vector<bool> matched(ValueCount(), false);
+  for (const std::uint32_t value : values) matched[value] = true;
+  std::vector<std::uint32_t> rows;
+  for (std::size_t row = 0; row < RowCount(); ++row) {
+    if (!IsNull(row) && matched[ValueOf(row)]) rows.push_back(static_cast<std::uint32_t>(row));
+  }
   return rows;
 }
 

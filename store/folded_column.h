@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "store/directory_table.h"
+#include "store/folded_column_keys.h"
 #include "text/spelling_fold.h"
 
 namespace store {
@@ -73,6 +74,20 @@ class FoldedColumn {
   // Waits for the spelling order while it is still being made.
   std::vector<std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
   const std::optional<text::SpellingFold>& Spelling() const { return spelling_; }
+  // With a spelling index: whether any value's spelled text begins with
+  // `spelled`. Waits as RowsSpelledAs does.
+  bool AnyValueSpelledStartingWith(std::string_view spelled) const;
+
+  // With a spelling index, also the words keys (names, organisations) or
+  // number keys (telephone numbers) of the values, made on the same thread
+  // after the spelling order (text/text_comparison.h). The rows whose key
+  // holds `piece`, in row order; waits for the keys while they are made.
+  std::vector<std::uint32_t> RowsWithKeyHolding(std::string_view piece) const;
+  // The region the column's national numbers are read in; waits likewise.
+  std::string NumberRegion() const;
+
+  // The rows that hold one of `values` (ascending), in row order.
+  std::vector<std::uint32_t> RowsOfValues(const std::vector<std::uint32_t>& values) const;
 
  private:
   static constexpr std::uint32_t kNoValue = std::numeric_limits<std::uint32_t>::max();
@@ -83,6 +98,7 @@ class FoldedColumn {
   void SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfValue);
   void StartSortingRowsBySpelling(std::shared_ptr<const std::vector<std::uint32_t>> rowsOfValue);
   void FinishSortingRowsBySpelling() const;
+  void FinishMakingKeys() const;
   std::string SpelledText(std::uint32_t row) const;
   std::string SpelledValue(std::uint32_t value) const;
 
@@ -99,6 +115,8 @@ class FoldedColumn {
   // help, and that pool is gone when a copy let go of at the program's end
   // is destroyed on a thread of its own.
   std::shared_future<void> spellingSorted_;
+  FoldedColumnKeys keys_;  // made after bySpelling_, on the same thread
+  std::shared_future<void> keysMade_;
 };
 
 }  // namespace store

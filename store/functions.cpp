@@ -3,12 +3,13 @@
 #include <new>
 #include <optional>
 
+#include "store/column_texts.h"
 #include "store/connection.h"
 #include "store/cursor.h"
 #include "store/find_matches.h"
 #include "store/folded_column.h"
 #include "store/like_pattern.h"
-#include "text/case_fold.h"
+#include "text/text_comparison.h"
 
 namespace store {
 
@@ -79,19 +80,45 @@ void Functions::OpenWholeTable(Cursor& cursor) {
 
 namespace {
 
-// A text that is a stored value (letter case aside) finds that value, even
-// when it holds "%", "_" or "[": a value picked from a list must find its
-// own rows. Any other text is a LIKE pattern; and one without wildcards that
-// matches nothing finds the values it spells, as typists write Arabic.
+// The ways of matching of text/text_comparison.h, each tried while the ones
+// before it find nothing. A text that is a stored value (letter case aside)
+// finds that value, even when it holds "%", "_" or "[": a value picked from
+// a list must find its own rows. Any other text is a LIKE pattern; and one
+// without wildcards that matches nothing finds the values it spells, as
+// typists write Arabic, then by any word or as a telephone number.
 std::vector<std::uint32_t> RowsMatching(const FoldedColumn& column, const QString& text) {
-  const std::string folded = text::FoldedUtf8(text);
-  if (const auto equal = column.RowsEqualTo(folded); !equal.empty()) {
+  if (const auto equal = column.RowsEqualTo(text::CaseKey(text)); !equal.empty()) {
     return {equal.begin(), equal.end()};
   }
   const LikePattern pattern(text);
   if (pattern.HasWildcards()) return FindMatches(column, pattern);
   if (!column.Spelling()) return {};
-  return column.RowsSpelledAs(text::SpellingFolded(text, *column.Spelling()));
+  const text::SpellingFold kind = *column.Spelling();
+  const std::string spelledKey = text::SpellingKey(text, kind);
+  if (auto spelled = column.RowsSpelledAs(spelledKey); !spelled.empty()) return spelled;
+  // The start of a value as typed or spelled is what type-ahead completes:
+  // it finds nobody until it is a whole value.
+  if (!column.RowsStartingWith(text::CaseKey(text)).empty() ||
+      column.AnyValueSpelledStartingWith(spelledKey)) {
+    return {};
+  }
+  if (kind == text::SpellingFold::Words) return column.RowsWithKeyHolding(text::WordsKey(text));
+  const std::string region = column.NumberRegion();
+  if (auto same = column.RowsWithKeyHolding(text::TypedNumberKey(text, region)); !same.empty()) {
+    return same;
+  }
+  if (!column.RowsWithKeyHolding(text::TypedNumberStartKey(text, region)).empty()) return {};
+  return column.RowsWithKeyHolding(text::TypedTailKey(text));
+}
+
+const FoldedColumn& KeyColumnOf(const DirectorySnapshot& snapshot, std::string_view column) {
+  const std::optional<std::size_t> index = snapshot.Table().FindColumn(column);
+  const FoldedColumn* folded = index ? snapshot.Index().Column(*index) : nullptr;
+  if (!folded) {
+    throw StoreError(StoreErrorCause::NoSuchColumn, snapshot.FilePath(),
+                     "the table has no key column " + std::string(column) + " to look up");
+  }
+  return *folded;
 }
 
 }  // namespace
@@ -118,6 +145,23 @@ void Functions::OpenMatches(Cursor& cursor, std::string_view column, const QStri
                      "not enough memory to look up " + std::string(column));
   }
   cursor.OpenOnRows(std::move(snapshot), std::move(rows));
+}
+
+std::optional<NumberCompletion> Functions::CompleteNumber(std::string_view column,
+                                                          const QString& typed) {
+  std::shared_ptr<const DirectorySnapshot> snapshot = DirConnection().SnapshotForOpen();
+  const FoldedColumn& folded = KeyColumnOf(*snapshot, column);
+  const std::string region = folded.NumberRegion();
+  const std::string start = text::TypedNumberStartKey(typed, region);
+  if (start.empty()) return std::nullopt;
+  const std::vector<std::uint32_t> rows = folded.RowsWithKeyHolding(start);
+  if (rows.empty()) return std::nullopt;
+  const std::size_t index = *snapshot->Table().FindColumn(column);
+  const std::string_view stored = snapshot->Table().Cell(rows.front(), index).value_or("");
+  NumberCompletion completion;
+  completion.stored = QString::fromUtf8(stored.data(), qsizetype(stored.size()));
+  completion.typedPart = text::NumberStartLength(completion.stored, typed, region);
+  return completion;
 }
 
 int Functions::State(const Cursor& cursor) const {
@@ -164,6 +208,16 @@ std::string_view Functions::ReadFieldUtf8(const Cursor& cursor, std::string_view
 std::shared_ptr<const text::TextColumn> Functions::ColumnTexts(const Cursor& cursor,
                                                                std::string_view column) const {
   return cursor.ColumnTexts(column);
+}
+
+std::shared_ptr<const text::TextColumn> Functions::LatestColumnTexts(std::string_view column) {
+  std::shared_ptr<const DirectorySnapshot> snapshot = DirConnection().SnapshotForOpen();
+  const std::optional<std::size_t> index = snapshot->Table().FindColumn(column);
+  if (!index) {
+    throw StoreError(StoreErrorCause::NoSuchColumn, snapshot->FilePath(),
+                     "the table has no column " + std::string(column));
+  }
+  return std::make_shared<const store::ColumnTexts>(snapshot->SharedTable(), *index, std::nullopt);
 }
 
 std::optional<StoreError> Functions::Problem() const {

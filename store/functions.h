@@ -30,6 +30,14 @@ struct StoreSetup {
 // The directory file for a program folder: the folder, "/", "dalvorin.mdb".
 QString DirectoryFilePath(const QString& programFolder);
 
+// A number completed from the start of one typed in any form: the first
+// number, in the file's order, whose national number begins with the typed
+// one, as stored; and how much of it the typed start stands for.
+struct NumberCompletion {
+  QString stored;
+  qsizetype typedPart = 0;
+};
+
 // Every operation but State throws StoreError on failure; none of them
 // reports anything to the user by itself.
 class Functions : public QObject {
@@ -63,9 +71,16 @@ class Functions : public QObject {
   // Rows of `tel` whose `column` matches `text`, in the file's order: the
   // rows of the stored value `text` is (letter case aside), else those it
   // matches as a LIKE pattern, else (a text without wildcards) those whose
-  // value it spells as typists write Arabic (text/spelling_fold.h). The
-  // caller closes the cursor first if it is open.
+  // value it spells as typists write Arabic, else those with a word
+  // beginning with it (names, organisations) or holding the same telephone
+  // number, else those whose number ends with its four or more digits
+  // (text/text_comparison.h). The caller closes the cursor first if it is
+  // open.
   void OpenMatches(Cursor& cursor, std::string_view column, const QString& text);
+  // Type-ahead by telephone number, for when no entry of the list begins
+  // with the typed text as typed or spelled: nothing when the text is no
+  // number's start or begins none.
+  std::optional<NumberCompletion> CompleteNumber(std::string_view column, const QString& typed);
   int State(const Cursor& cursor) const;  // 0 closed, 1 open
   void Close(Cursor& cursor);
   bool AtStart(const Cursor& cursor) const;
@@ -91,6 +106,10 @@ class Functions : public QObject {
   // long as the result lives, whatever the cursor does meanwhile.
   std::shared_ptr<const text::TextColumn> ColumnTexts(const Cursor& cursor,
                                                       std::string_view column) const;
+
+  // The values of `column` in every row of the copy of the directory now in
+  // use (after a re-read, the new one), for a list to be made anew from.
+  std::shared_ptr<const text::TextColumn> LatestColumnTexts(std::string_view column);
 
   // What is wrong with the directory file now, if anything: why
   // OpenDirectory failed, or why the latest re-read of a changed file failed

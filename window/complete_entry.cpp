@@ -1,85 +1,92 @@
 // Type-ahead: each character typed into a search box completes its text from
 // the box's list, the completed part highlighted so that the next character
-// typed replaces it.
-#include <algorithm>
-
+// typed replaces it. What to do is decided apart from the box
+// (window/type_ahead.h); this applies it.
+#include "store/functions.h"
 #include "text/spelling_fold.h"
+#include "window/run_step.h"
 #include "window/search_window.h"
 #include "window/toolkit/search_box.h"
+#include "window/type_ahead.h"
 
 namespace window {
 
 namespace {
 
-// Backspace removes the character before the selection start and everything
-// after it, up to this many characters.
-constexpr int kBackspaceReach = 32000;
+static_assert(kBackspace == toolkit::kBackspaceKey && kEnter == toolkit::kEnterKey,
+              "the decision reads the keys as the box delivers them");
+
+BoxEdit EditOf(const toolkit::SearchBox& box) {
+  return {box.Text(), box.SelStart(), box.SelLength()};
+}
+
+void Apply(toolkit::SearchBox& box, const BoxEdit& edit) {
+  if (box.Text() != edit.text) {
+    // One replacement, as typing it would be: one step of the box's undo.
+    box.SetSelStart(0);
+    box.SetSelLength(static_cast<int>(box.Text().size()));
+    box.SetSelText(edit.text);
+  }
+  box.SetSelStart(edit.selStart);
+  box.SetSelLength(edit.selLength);
+}
 
 }  // namespace
 
+ListSearches SearchWindow::SearchesOf(std::size_t box) {
+  toolkit::SearchBox& list = Box(box);
+  const text::SpellingFold kind = kSearchBoxes[box].spelling;
+  ListSearches searches;
+  searches.asTyped = [&list](const QString& typed) -> std::optional<ListFind> {
+    const qsizetype found = list.FindEntry(typed);
+    if (found < 0) return std::nullopt;
+    return ListFind{found, list.Entry(found), typed.size()};
+  };
+  searches.bySpelling = [&list, kind](const QString& typed) -> std::optional<ListFind> {
+    const qsizetype found = list.FindEntryBySpelling(typed);
+    if (found < 0) return std::nullopt;
+    const QString entry = list.Entry(found);
+    const qsizetype typedPart = text::SpelledPrefixLength(entry, typed, kind);
+    if (typedPart < 0) return std::nullopt;
+    return ListFind{found, entry, typedPart};
+  };
+  if (kind == text::SpellingFold::Number) {
+    searches.byNumber = [this, box](const QString& typed) -> std::optional<ListFind> {
+      std::optional<store::NumberCompletion> completed;
+      RunStep([&] { completed = functions_.CompleteNumber(kSearchBoxes[box].keyColumn, typed); });
+      if (!completed) return std::nullopt;
+      return ListFind{-1, completed->stored, completed->typedPart};
+    };
+  }
+  return searches;
+}
+
 void SearchWindow::CompleteEntry(std::size_t box, QString& key) {
   toolkit::SearchBox& edit = Box(box);
-  if (key == QChar(toolkit::kEnterKey)) {
+  // What was typed holds only while the box shows what the last completion
+  // left in it: a click or a paste since makes the box's text the typed one.
+  std::optional<TypeAheadState>& last = typeAhead_.at(box);
+  TypeAheadState before{EditOf(edit), std::nullopt};
+  if (last && last->edit == before.edit) before.typed = last->typed;
+  const TypeAhead decided = DecideTypeAhead(before, key, SearchesOf(box));
+  last.reset();
+  if (!decided.consumed) return;  // the box's own
+  key.clear();
+  if (decided.moveFocus) {
     edit.SetText(edit.Text());
     MoveFocusOnFrom(box);
-    key.clear();
     return;
   }
-  if (key == QChar(toolkit::kBackspaceKey) && edit.SelStart() == 0) return;  // the box's own
-  bool completed = false;
-  bool changed = false;
   {
-    // Each edit below would look the text up, and the completion once more:
-    // the labels end the same after one lookup of the final text, and a
+    // Each edit would look the text up, and the completion once more: the
+    // labels end the same after one lookup of the final text, and a
     // million-row directory is spared the lookups of texts half typed.
     const toolkit::SearchBox::ChangesHeld held(edit);
-    if (key == QChar(toolkit::kBackspaceKey)) {
-      edit.SetSelStart(edit.SelStart() - 1);
-      edit.SetSelLength(kBackspaceReach);
-      edit.SetSelText({});
-    } else {
-      edit.SetSelText(key);
-    }
-    completed = CompleteFromList(box) || CompleteBySpelling(box);
-    changed = held.TextChanged();
+    Apply(edit, decided.after.edit);
+    if (decided.followEntry >= 0) edit.FollowEntry(decided.followEntry);
   }
-  key.clear();
-  if (completed || changed) ShowRecord(box);
-}
-
-bool SearchWindow::CompleteFromList(std::size_t box) {
-  toolkit::SearchBox& edit = Box(box);
-  const qsizetype found = edit.FindEntry(edit.Text());
-  if (found < 0) return false;
-  const QString entry = edit.Entry(found);
-  const int pos = edit.SelStart();
-  const int tail = std::max(0, static_cast<int>(entry.size() - edit.Text().size()));
-  edit.SetSelText(edit.SelText() + entry.right(tail));
-  edit.SetSelStart(pos);
-  edit.SetSelLength(tail);
-  edit.FollowEntry(found);
-  return true;
-}
-
-// When no entry begins with the text as typed, one that begins with it as
-// typists spell Arabic ("احمد" for "أحمد سالم"): the box then shows the
-// entry's own text, the typed part in the entry's spelling, and the rest
-// highlighted as any completion is.
-bool SearchWindow::CompleteBySpelling(std::size_t box) {
-  toolkit::SearchBox& edit = Box(box);
-  const QString typed = edit.Text();
-  const qsizetype found = edit.FindEntryBySpelling(typed);
-  if (found < 0) return false;
-  const QString entry = edit.Entry(found);
-  const qsizetype typedPart = text::SpelledPrefixLength(entry, typed, kSearchBoxes[box].spelling);
-  if (typedPart < 0) return false;
-  edit.SetSelStart(0);
-  edit.SetSelLength(static_cast<int>(typed.size()));
-  edit.SetSelText(entry);
-  edit.SetSelStart(static_cast<int>(typedPart));
-  edit.SetSelLength(static_cast<int>(entry.size() - typedPart));
-  edit.FollowEntry(found);
-  return true;
+  if (decided.after.typed) last = decided.after;
+  if (decided.lookUp) ShowRecord(box);
 }
 
 }  // namespace window

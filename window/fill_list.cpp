@@ -1,7 +1,10 @@
-// Start-up: each search box's list gets one entry per row of the table.
+// Each search box's list gets one entry per row of the table: at start-up,
+// and made anew after a re-read of the changed file.
 #include <functional>
 #include <memory>
+#include <new>
 
+#include "background/run_in_background.h"
 #include "parallel/parallel_work.h"
 #include "store/functions.h"
 #include "window/read_progress_window.h"
@@ -33,6 +36,62 @@ void SearchWindow::FillLists(ReadProgressWindow& progress) {
                         [&](std::size_t box, std::size_t, std::size_t) {
                           FillList(box, box == 0 ? &progress : nullptr);
                         });
+}
+
+}  // namespace window
+
+namespace window {
+
+namespace {
+
+using NewLists = std::array<std::shared_ptr<toolkit::EntryList>, kSearchBoxes.size()>;
+using NewTexts = std::array<std::shared_ptr<const text::TextColumn>, kSearchBoxes.size()>;
+
+// Off the window's thread, side by side as at start-up. A list that cannot
+// be made (no memory) stays missing, and its box keeps the list it has.
+NewLists MakeLists(const NewTexts& texts) {
+  NewLists lists;
+  parallel::RunInChunks(
+      kSearchBoxes.size(), kSearchBoxes.size(), [&](std::size_t box, std::size_t, std::size_t) {
+        if (!texts[box]) return;
+        try {
+          auto list = std::make_shared<toolkit::EntryList>(kSearchBoxes[box].spelling);
+          list->AddColumn(texts[box]);
+          list->Sort();
+          lists[box] = std::move(list);
+        } catch (const std::exception&) {
+          lists[box].reset();
+        }
+      });
+  return lists;
+}
+
+}  // namespace
+
+// The lists are made anew from the re-read copy on another thread and swap
+// in at once. The cursors of the boxes not on show let go of the copy they
+// were opened on (the shown one does at its next lookup), so that the first
+// read's table goes once the old lists have gone too.
+void SearchWindow::RefillLists() {
+  if (functions_.Problem()) return;  // the re-read failed: the lists stay
+  NewTexts texts;
+  for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) {
+    RunStep([&] { texts[box] = functions_.LatestColumnTexts(kSearchBoxes[box].keyColumn); });
+  }
+  const unsigned refill = ++refills_;
+  background::RunThen([texts] { return MakeLists(texts); }, *this,
+                      [this, refill](const NewLists& lists) {
+                        if (refill != refills_) return;  // a later re-read's lists are coming
+                        for (std::size_t box = 0; box < kSearchBoxes.size(); ++box) {
+                          if (lists[box]) Box(box).ReplaceList(lists[box]);
+                          if (box == shownBox_) continue;
+                          RunStep([&] {
+                            if (functions_.State(CursorOf(box)) == 1)
+                              functions_.Close(CursorOf(box));
+                          });
+                        }
+                      },
+                      background::Priority::BelowTheWindow);
 }
 
 }  // namespace window

@@ -47,6 +47,7 @@ SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
   }
   connect(&functions_, &store::Functions::ReloadFinished, this,
           &SearchWindow::ShowDirectoryProblem);
+  connect(&functions_, &store::Functions::ReloadFinished, this, &SearchWindow::RefillLists);
   connect(layout_.matchStepper, &layout::MatchStepper::Stepped, this, &SearchWindow::StepMatch);
   SetUpDetails();
   SetUpMatchList();

@@ -10,6 +10,7 @@
 #include "store/functions.h"
 #include "window/layout/search_layout.h"
 #include "window/search_boxes.h"
+#include "window/type_ahead.h"
 
 namespace store {
 class Functions;
@@ -59,6 +60,8 @@ class SearchWindow : public QWidget {
   void FillLists(ReadProgressWindow& progress);
   // On any thread; `progress`, when given, only on the window's own.
   void FillList(std::size_t box, ReadProgressWindow* progress);
+  // After a re-read of the changed file: the lists made anew from it.
+  void RefillLists();
   void ShowRecord(std::size_t box);
   // The lookup of a pick: entry `entry` of the box's list, whose own person
   // is shown when several entries read alike.
@@ -79,8 +82,7 @@ class SearchWindow : public QWidget {
   void PersonShown(std::size_t position);
   void SetUpDetails();
   void SetUpMatchList();
-  bool CompleteFromList(std::size_t box);
-  bool CompleteBySpelling(std::size_t box);
+  ListSearches SearchesOf(std::size_t box);
 
   void MoveFocusOnFrom(std::size_t box);
   void ShowDirectoryProblem();
@@ -93,6 +95,10 @@ class SearchWindow : public QWidget {
   std::optional<std::size_t> shownBox_;
   details::DetailsActions* details_ = nullptr;
   matches::MatchList* matchList_ = nullptr;
+  // Per box, what its last completion left in it when that showed an
+  // entry's letters for the typed ones (window/type_ahead.h).
+  std::array<std::optional<TypeAheadState>, kSearchBoxes.size()> typeAhead_{};
+  unsigned refills_ = 0;  // the latest re-read's lists are the ones to take
   bool loaded_ = false;
   bool startUpAbandoned_ = false;
   bool directoryRead_ = false;  // the directory was read well at least once

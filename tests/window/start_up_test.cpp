@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <array>
 #include <filesystem>
 
@@ -152,34 +153,36 @@ TEST(StartUp, NoticeWhileAChangedFileCannotBeReadAgain) {
   EXPECT_EQ(notice.text(), "");
 }
 
-// The lists refer to the texts of the copy of the directory they were filled
-// from, which must stay for as long as they show them: here after a re-read
-// has replaced it and every box's lookups have moved on to the new copy.
-TEST(StartUp, ListsKeepTheirEntriesAfterTheFileIsReadAgain) {
+// A re-read of the changed file fills the lists anew, off the window's
+// thread: a person added to the file is offered by type-ahead in every box,
+// the lists paint the new entries, and the lookups use the new copy.
+TEST(StartUp, ListsHoldTheNewEntriesAfterTheFileIsReadAgain) {
   WindowOnDirectory window(
       Csv(People("Omar,Clerk,Acme,o@a.example,0501\n"
                  "Zaid,Driver,Nile Co,z@n.example,0502\n")));
-  const std::array<QStringList, 3> before = {window.Entries(0), window.Entries(1),
-                                             window.Entries(2)};
-  ASSERT_EQ(before[0], QStringList({"Omar", "Zaid"}));
+  ASSERT_EQ(window.Entries(0), QStringList({"Omar", "Zaid"}));
 
-  tools::mkdb::writeMdbFromCsv(People("Huda,Chemist,Delta,h@d.example,0503\n"),
+  tools::mkdb::writeMdbFromCsv(People("Omar,Clerk,Acme,o@a.example,0501\n"
+                                      "Huda,Chemist,Delta,h@d.example,0503\n"),
                                window.DirectoryPath());
   QSignalSpy reread(&window.Functions(), &store::Functions::ReloadFinished);
   window.Type("O");  // a lookup notices the change and starts reading
   ASSERT_TRUE(!reread.isEmpty() || reread.wait(30000));
-  windowtest::Settle();
-  const std::array<QString, 3> typed = {"{CTRL+A}Huda", "{CTRL+A}Delta", "{CTRL+A}0503"};
+  const std::array<QStringList, 3> after = {
+      QStringList{"Huda", "Omar"}, QStringList{"Acme", "Delta"}, QStringList{"0501", "0503"}};
+  for (int wait = 0; wait < 3000 && window.Entries(2) != after[2]; ++wait) {
+    QTest::qWait(10);
+  }
+  const std::array<QString, 3> typed = {"{CTRL+A}{BS}H", "{CTRL+A}{BS}D", "{CTRL+A}{BS}05"};
+  const std::array<QString, 3> completed = {"Huda", "Delta", "0503"};
   for (std::size_t box = 0; box < typed.size(); ++box) {
+    EXPECT_EQ(window.Entries(box), after[box]) << box;
     window.Window().Box(box).Combo().setFocus(Qt::TabFocusReason);
     windowtest::Settle();
     window.Type(typed[box]);
     windowtest::Settle();
-    ASSERT_EQ(window.Labels()[0], "Huda") << box;  // the lookups use the new copy
-  }
-
-  for (std::size_t box = 0; box < before.size(); ++box) {
-    EXPECT_EQ(window.Entries(box), before[box]) << box;
+    EXPECT_EQ(window.Window().Box(box).Text(), completed[box]) << box;
+    EXPECT_EQ(window.Labels()[0], "Huda") << box;  // the lookups use the new copy
     QComboBox& combo = window.Window().Box(box).Combo();
     combo.showPopup();  // paints the entries
     windowtest::Settle();

@@ -5,17 +5,17 @@
 namespace window::toolkit {
 
 EntryListModel::EntryListModel(EntryList& list, QObject* parent)
-    : QAbstractListModel(parent), list_(list) {}
+    : QAbstractListModel(parent), list_(&list) {}
 
 int EntryListModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || busy_) return 0;
   // A view cannot show more rows than an int counts.
-  return static_cast<int>(std::min<qsizetype>(list_.Count(), std::numeric_limits<int>::max()));
+  return static_cast<int>(std::min<qsizetype>(list_->Count(), std::numeric_limits<int>::max()));
 }
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || busy_ || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  return list_.Entry(index.row());
+  return list_->Entry(index.row());
 }
 
 QModelIndexList EntryListModel::match(const QModelIndex& start, int role, const QVariant& value,
@@ -30,7 +30,7 @@ QModelIndexList EntryListModel::match(const QModelIndex& start, int role, const 
   if (!textLookup) return QAbstractListModel::match(start, role, value, hits, flags);
   const bool caseSensitive = kind == Qt::MatchExactly || (flags & Qt::MatchCaseSensitive);
   const qsizetype row =
-      list_.FindExact(value.toString(), caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+      list_->FindExact(value.toString(), caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
   if (row < 0 || row >= rowCount()) return {};
   return {index(static_cast<int>(row))};
 }

@@ -32,13 +32,15 @@ class EntryListModel : public QAbstractListModel {
     beginResetModel();
     busy_ = busy;
   }
+  // Between the two: the model now shows `list` (a list made anew).
+  void SetList(EntryList& list) { list_ = &list; }
   void EndListChange() {
     busy_ = false;
     endResetModel();
   }
 
  private:
-  EntryList& list_;
+  EntryList* list_;
   bool busy_ = false;
 };
 

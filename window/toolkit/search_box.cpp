@@ -117,8 +117,8 @@ SearchBox::SearchBox(QComboBox& combo, text::SpellingFold spelling)
     : QObject(&combo),
       combo_(combo),
       edit_(PrepareCombo(combo)),
-      list_(spelling),
-      model_(list_, this) {
+      list_(std::make_shared<EntryList>(spelling)),
+      model_(*list_, this) {
   combo_.setModel(&model_);
   combo_.setCurrentIndex(-1);
   combo_.installEventFilter(this);
@@ -156,9 +156,9 @@ void SearchBox::FollowText() {
     return;
   }
   SortList();
-  const qsizetype count = list_.Count();
-  if (followed_ >= 0 && followed_ < count && list_.Entry(followed_) == text) return;
-  followed_ = count == 0 ? -1 : std::min(list_.LowerBound(text), count - 1);
+  const qsizetype count = list_->Count();
+  if (followed_ >= 0 && followed_ < count && list_->Entry(followed_) == text) return;
+  followed_ = count == 0 ? -1 : std::min(list_->LowerBound(text), count - 1);
 }
 
 void SearchBox::HighlightFollowed() {
@@ -174,7 +174,7 @@ void SearchBox::HighlightFollowed() {
 
 void SearchBox::StepList(int direction) {
   SortList();
-  const qsizetype count = list_.Count();
+  const qsizetype count = list_->Count();
   const qsizetype next = followed_ < 0 ? (direction > 0 ? 0 : -1) : followed_ + direction;
   if (next < 0 || next >= count) return;  // nothing before the first or after the last
   followed_ = next;
@@ -235,13 +235,13 @@ void SearchBox::SetSelText(const QString& text) {
 
 void SearchBox::AddEntry(QStringView text) {
   if (sorting_) FinishSorting();
-  list_.Add(text);
+  list_->Add(text);
   ScheduleSort();
 }
 
 void SearchBox::AddColumnEntries(std::shared_ptr<const text::TextColumn> texts,
                                  const std::function<void()>& stillWorking) {
-  list_.AddColumn(std::move(texts), stillWorking);
+  list_->AddColumn(std::move(texts), stillWorking);
 }
 
 void SearchBox::ScheduleSort() {
@@ -251,27 +251,40 @@ void SearchBox::ScheduleSort() {
   QTimer::singleShot(0, this, [this] { SortList(); });
 }
 
+void SearchBox::ReplaceList(std::shared_ptr<EntryList> list) {
+  if (sorting_) FinishSorting();
+  const SavedEdit saved = BeginListChange(false);
+  std::swap(list_, list);
+  model_.SetList(*list_);
+  EndListChange(saved);
+  followed_ = -1;
+  FollowText();
+  // A million entries take milliseconds to free: not on this thread.
+  background::Run([old = std::move(list)]() mutable { old.reset(); },
+                  background::Priority::BelowTheWindow);
+}
+
 void SearchBox::SortList() {
   sortScheduled_ = false;
   if (sorting_) {
     FinishSorting();
     return;
   }
-  if (!list_.HasUnsorted()) return;
+  if (!list_->HasUnsorted()) return;
   const SavedEdit saved = BeginListChange(false);
-  list_.Sort();
+  list_->Sort();
   EndListChange(saved);
 }
 
 void SearchBox::StartSortingList() {
-  if (sorting_ || !list_.HasUnsorted()) return;
+  if (sorting_ || !list_->HasUnsorted()) return;
   savedWhileSorting_ = BeginListChange(true);
   // Finished here once done, unless something needs the list sooner (a
   // later sort is finished by its own continuation).
   const auto finishIfDone = [this] {
     if (sorting_ && sorting_->isFinished()) FinishSorting();
   };
-  sorting_ = background::RunThen([list = &list_] { list->Sort(); }, *this, finishIfDone);
+  sorting_ = background::RunThen([list = list_.get()] { list->Sort(); }, *this, finishIfDone);
 }
 
 void SearchBox::FinishSorting() {
@@ -313,32 +326,32 @@ void SearchBox::EndListChange(const SavedEdit& saved) {
 
 qsizetype SearchBox::EntryCount() {
   SortList();
-  return list_.Count();
+  return list_->Count();
 }
 
 QString SearchBox::Entry(qsizetype n) {
   SortList();
-  return list_.Entry(n);
+  return list_->Entry(n);
 }
 
 qsizetype SearchBox::FindEntry(QStringView text) {
   SortList();
-  return list_.FindPrefix(text);
+  return list_->FindPrefix(text);
 }
 
 qsizetype SearchBox::FindEntryBySpelling(QStringView text) {
   SortList();
-  return list_.FindPrefixBySpelling(text);
+  return list_->FindPrefixBySpelling(text);
 }
 
 qsizetype SearchBox::EqualEntriesBefore(qsizetype n) {
   SortList();
-  return list_.EqualEntriesBefore(n);
+  return list_->EqualEntriesBefore(n);
 }
 
 qsizetype SearchBox::EqualEntries(qsizetype n) {
   SortList();
-  return list_.EqualEntries(n);
+  return list_->EqualEntries(n);
 }
 
 bool SearchBox::TakeKey(QKeyEvent& event) {

@@ -118,6 +118,10 @@ class SearchBox : public QObject {
     unsigned long before_;
   };
 
+  // Puts `list`, made and sorted elsewhere (a re-read's entries), in place
+  // of the box's list at once; the old list is freed on another thread.
+  void ReplaceList(std::shared_ptr<EntryList> list);
+
   // Sorts entries added since the last time into the list now.
   void SortList();
   // Starts that sorting on a thread of its own, for when the program has
@@ -151,7 +155,7 @@ class SearchBox : public QObject {
 
   QComboBox& combo_;
   QLineEdit& edit_;
-  EntryList list_;
+  std::shared_ptr<EntryList> list_;
   EntryListModel model_;
   int silenced_ = 0;           // > 0 while the list is being rebuilt: no events then
   int held_ = 0;               // > 0 while ChangesHeld: no Change events then

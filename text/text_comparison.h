@@ -1,0 +1,67 @@
+// How a search box's texts compare: letter case, Arabic spelling, words and
+// telephone numbers. The one place that says it: the lists' type-ahead
+// (window/toolkit/entry_list.cpp) and the store's lookups
+// (store/folded_column.cpp, store/find_matches.cpp) both compare through
+// these keys, so that what the one completes the other finds.
+//
+// Each way compares two texts by a key made of each, tried in this order
+// while the earlier ones find nothing:
+// 1. letter case: the case-folded text (text/case_fold.h);
+// 2. spelling: the spelling-folded text (text/spelling_fold.h);
+// 3. in a box of names or organisations, any word: a word of the stored
+//    text begins with the typed words, spelled alike, the article "ال" at a
+//    word's start left out on both sides;
+// 4. in a box of numbers, the same telephone number whatever its form
+//    (text/telephone_number.h), a number's start digit by digit, and a tail
+//    of at least kShortestTail digits as phones match a caller.
+//
+// Words and number keys are made to be searched for as a piece of text
+// inside the keys of a whole column laid end to end: a words key puts a
+// space before every word, so " خليفي" occurs only at a word's start; a
+// number key is "<+966545084150>", so "<+9665450" occurs only at a
+// number's start and "4150>" only at its end.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "text/spelling_fold.h"
+
+namespace text {
+
+// The key of each way; the two forms of a text give the same key.
+std::string CaseKey(std::string_view utf8);
+std::string CaseKey(QStringView text);
+std::string SpellingKey(std::string_view utf8, SpellingFold kind);
+std::string SpellingKey(QStringView text, SpellingFold kind);
+
+// " احمد سالم خليفي" for "أحمد سالم الخليفي": each word of the text
+// spelling-folded, the article left out, a space before each. A typed
+// text's words key, searched for among the stored ones, finds the texts
+// with a word (and the words after it) beginning so. Empty for a text with
+// no word.
+std::string WordsKey(std::string_view utf8);
+std::string WordsKey(QStringView text);
+
+// A stored number's key, "<+966545084150>", read in `region`; empty when
+// it is no telephone number.
+std::string NumberKey(std::string_view utf8, std::string_view region);
+// What a typed text finds among number keys: the number it is, the numbers
+// it begins (its national number's first digits), and, for a run of at
+// least kShortestTail digits, the numbers ending with them. Each empty when
+// the text is no such number.
+std::string TypedNumberKey(QStringView typed, std::string_view region);
+std::string TypedNumberStartKey(QStringView typed, std::string_view region);
+inline constexpr std::size_t kShortestTail = 4;
+std::string TypedTailKey(QStringView typed);
+
+// How much of a stored number the typed start of a number stands for (for
+// the highlight after it): the length, in UTF-16 units, of the start of
+// `stored` that holds as many of its national number's digits as `typed`
+// has typed; the whole of `stored` when that cannot be told.
+qsizetype NumberStartLength(QStringView stored, QStringView typed, std::string_view region);
+
+}  // namespace text
