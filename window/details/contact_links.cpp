@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/telephone_number.h"
+
 namespace window::details {
 
 namespace {
@@ -26,6 +28,18 @@ std::optional<QUrl> MailtoUrl(const QString& email) {
   url.setScheme(QStringLiteral("mailto"));
   url.setPath(address);
   if (!url.isValid()) return std::nullopt;
+  return url;
+}
+
+std::optional<QUrl> TelUrl(const QString& number, std::string_view region) {
+  const QByteArray utf8 = number.trimmed().toUtf8();
+  const std::string_view stored(utf8.constData(), std::size_t(utf8.size()));
+  if (!text::LooksLikeTelephoneNumber(stored)) return std::nullopt;
+  const std::optional<text::TelephoneNumber> parsed = text::ParseTelephoneNumber(stored, region);
+  if (!parsed) return std::nullopt;
+  QUrl url;
+  url.setScheme(QStringLiteral("tel"));
+  url.setPath(QString::fromStdString(text::E164(*parsed)));
   return url;
 }
 

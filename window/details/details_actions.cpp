@@ -57,8 +57,9 @@ const std::array<DetailsActions::Row, 5>& DetailsActions::Rows() {
   return rows;
 }
 
-DetailsActions::DetailsActions(QWidget& window, const ValueLabels& labels)
-    : QObject(&window), window_(window), labels_(labels) {
+DetailsActions::DetailsActions(QWidget& window, const ValueLabels& labels,
+                               std::function<std::string()> numberRegion)
+    : QObject(&window), window_(window), labels_(labels), numberRegion_(std::move(numberRegion)) {
   QList<QAction*> menu;
   for (const Row& row : Rows()) {
     auto* action = new QAction(QString::fromUtf16(row.text), &window_);
@@ -147,7 +148,9 @@ bool DetailsActions::HasTel() const {
 }
 
 std::optional<QUrl> DetailsActions::TelUrl() const {
-  return std::nullopt;
+  const std::optional<QString> mobile = Person().Value("Mobile");
+  if (!mobile) return std::nullopt;
+  return details::TelUrl(*mobile, numberRegion_());
 }
 
 void DetailsActions::CopyPerson() const {

@@ -9,9 +9,11 @@
 #include <QString>
 #include <QUrl>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "window/details/shown_person.h"
@@ -35,9 +37,11 @@ class DetailsActions : public QObject {
   Q_OBJECT
 
  public:
-  // `labels` in the order of kValueLabels. Asks the desktop, off the
-  // window's thread, which links it can open.
-  DetailsActions(QWidget& window, const ValueLabels& labels);
+  // `labels` in the order of kValueLabels; `numberRegion` gives the region
+  // the mobile number shown is read in when written nationally. Asks the
+  // desktop, off the window's thread, which links it can open.
+  DetailsActions(QWidget& window, const ValueLabels& labels,
+                 std::function<std::string()> numberRegion);
 
   QAction& Action(DetailsAction which) const;
   ShownPerson Person() const;
@@ -70,6 +74,7 @@ class DetailsActions : public QObject {
 
   QWidget& window_;
   ValueLabels labels_;
+  std::function<std::string()> numberRegion_;
   std::array<QAction*, 5> actions_{};
   bool desktopAnswered_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include "tests/window/window_on_directory.h"
 #include "window/details/details_actions.h"
 #include "window/layout/caption_label.h"
+#include "window/toolkit/search_box.h"
 
 namespace {
 
@@ -31,13 +33,15 @@ using window::details::DetailsAction;
 using windowtest::Csv;
 using windowtest::WindowOnDirectory;
 
-constexpr int kEmail = 3;  // the value labels in the order of kValueLabels
+constexpr int kName = 0;  // the value labels in the order of kValueLabels
+constexpr int kEmail = 3;
 constexpr int kMobile = 4;
 
 const std::string kDirectory =
     "Name,Work,Place,Email,Mobile\n"
     "هند,ممرضة,مستوصف الحي,hind@clinic.example,+966 50 123 4567\n"
-    "سالم,سائق,شركة النقل,لا يوجد,0501234567\n";
+    "سالم,سائق,شركة النقل,لا يوجد,0551234567\n"
+    "نور,معلمة,مدرسة الفجر,nour@school.example,لا يوجد\n";
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
   std::filesystem::create_directories(path.parent_path());
@@ -113,6 +117,12 @@ class ContactLinks : public ::testing::Test {
     return directory_.Window().ValueLabel(std::size_t(label));
   }
 
+  // A click on a value gives it the focus: each look-up starts in Combo1.
+  void LookUp(const char* typed) {
+    directory_.Window().Box(0).Combo().setFocus(Qt::OtherFocusReason);
+    directory_.Type("{CTRL+A}{BS}" + QString::fromUtf8(typed));
+  }
+
   // The entries the value's right-click menu offers (shown, not greyed).
   QStringList MenuOf(window::layout::CaptionLabel& label) const {
     const QPoint at = label.rect().center();
@@ -170,6 +180,33 @@ TEST_F(RegisteredLinks, TheMenuSendsMailToo) {
       10'000));
 }
 
+// The number goes in E.164 form, one written nationally read in the region
+// of the directory's international numbers (+966 here).
+TEST_F(RegisteredLinks, AClickOnTheNumberHandsTelInE164ToWhateverCalls) {
+  struct Case {
+    const char* typed;
+    QString handed;
+  };
+  const Case cases[] = {
+      {"{PASTE هند}", QStringLiteral("tel:+966501234567\n")},
+      {"{PASTE سالم}", QStringLiteral("tel:+966501234567\ntel:+966551234567\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    LookUp(c.typed);
+    window::layout::CaptionLabel& mobile = Value(kMobile);
+    ASSERT_TRUE(mobile.ShowsLink());
+    QTest::mouseClick(&mobile, Qt::LeftButton, {}, mobile.rect().center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desktop_.Recorded() == c.handed; }, 10'000))
+        << desktop_.Recorded().toStdString();
+  }
+  EXPECT_TRUE(MenuOf(Value(kName)).contains(QStringLiteral("اتصل")));
+  Details().Action(DetailsAction::Call).trigger();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return desktop_.Recorded().endsWith("tel:+966551234567\ntel:+966551234567\n"); },
+      10'000));
+}
+
 // Selecting the address for copying opens nothing.
 TEST_F(RegisteredLinks, ADragOrADoubleClickStillSelects) {
   directory_.Type("{PASTE هند}");
@@ -187,12 +224,26 @@ TEST_F(RegisteredLinks, ADragOrADoubleClickStillSelects) {
   EXPECT_EQ(desktop_.Recorded(), QString());
 }
 
-// "لا يوجد" (none) in the e-mail column is no address.
-TEST_F(RegisteredLinks, AValueThatIsNoAddressIsNoLink) {
-  directory_.Type("{PASTE سالم}");
-  EXPECT_FALSE(Value(kEmail).ShowsLink());
-  EXPECT_FALSE(MenuOf(Value(kEmail)).contains(QStringLiteral("أرسل بريدًا")));
-  QTest::mouseClick(&Value(kEmail), Qt::LeftButton, {}, Value(kEmail).rect().center());
+// "لا يوجد" (none) in the e-mail or the mobile column is no link.
+TEST_F(RegisteredLinks, AValueThatIsNoAddressOrNumberIsNoLink) {
+  struct Case {
+    const char* typed;
+    int label;
+    const char* entry;
+  };
+  const Case cases[] = {
+      {"{PASTE سالم}", kEmail, "أرسل بريدًا"},
+      {"{PASTE نور}", kMobile, "اتصل"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    LookUp(c.typed);
+    window::layout::CaptionLabel& value = Value(c.label);
+    ASSERT_EQ(value.Caption(), QStringLiteral("لا يوجد"));
+    EXPECT_FALSE(value.ShowsLink());
+    EXPECT_FALSE(MenuOf(value).contains(QString::fromUtf8(c.entry)));
+    QTest::mouseClick(&value, Qt::LeftButton, {}, value.rect().center());
+  }
   WaitPastADoubleClick();
   EXPECT_EQ(desktop_.Recorded(), QString());
 }

@@ -114,14 +114,17 @@ TEST_F(PersonCopy, TheDashOfAMissingValueIsNeverCopied) {
 TEST_F(PersonCopy, CopyAsContactGivesACardAnotherParserReadsBack) {
   struct CardCase {
     const char* typed;
-    QString fn, title, org, email, tel;  // empty: the card has no such property
+    // Empty: the card has no such property. The mobile number goes as a
+    // tel: URI in E.164 form, one written nationally read in the region
+    // the directory's international numbers are of (here +966).
+    QString fn, title, org, email, tel;
   };
   const CardCase cases[] = {
-      {"{PASTE هند}", "هند", "ممرضة", "مستوصف الحي", "hind@clinic.example", "+966 50 123 4567"},
+      {"{PASTE هند}", "هند", "ممرضة", "مستوصف الحي", "hind@clinic.example", "tel:+966501234567"},
       {"{PASTE سالم}", "سالم", "سائق", "شركة النقل", "", ""},
       {"{TAB}{TAB}{PASTE 055 111 2222}", "زيد\nالثاني", "مدير; عام", "مصنع الشرق, فرع جدة\\الرياض",
-       "z@east.example", "055 111 2222"},
-      {"{PASTE كريم}", "كريم", kLongWork, "مكتب", "k@office.example", "056 000 0000"},
+       "z@east.example", "tel:+966551112222"},
+      {"{PASTE كريم}", "كريم", kLongWork, "مكتب", "k@office.example", "tel:+966560000000"},
   };
   for (const CardCase& c : cases) {
     SCOPED_TRACE(c.fn.left(20).toStdString());
@@ -150,6 +153,10 @@ TEST_F(PersonCopy, CopyAsContactGivesACardAnotherParserReadsBack) {
     EXPECT_EQ(only("org"), c.org);
     EXPECT_EQ(only("email"), c.email);
     EXPECT_EQ(only("tel"), c.tel);
+    if (!c.tel.isEmpty()) {
+      EXPECT_EQ(parsed["tel_params"].toObject()["VALUE"].toArray().first().toString(),
+                QStringLiteral("uri"));
+    }
   }
 }
 
