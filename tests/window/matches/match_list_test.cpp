@@ -91,6 +91,7 @@ class MatchList : public ::testing::Test {
 
   static std::vector<std::vector<QString>> Expected(const std::vector<Person>& people) {
     std::vector<std::vector<QString>> rows;
+    rows.reserve(people.size());
     for (const Person& p : people)
       rows.push_back({Q(p.name), Q(p.work), Q(p.place), Q(p.mobile), Q(p.email)});
     return rows;
