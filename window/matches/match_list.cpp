@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "background/run_in_background.h"
 #include "window/layout/appearance.h"
 
 namespace window::matches {
@@ -19,8 +20,11 @@ namespace {
 
 const QString kListName = QStringLiteral("قائمة المطابقات");
 
-constexpr int kShownRows = 12;        // the list's height, in rows, at most
-constexpr int kMeasuredTexts = 24;    // a column's longest values measured for its width
+constexpr int kShownRows = 12;      // the list's height, in rows, at most
+constexpr int kMeasuredTexts = 24;  // a column's longest values measured for its width
+// Rows looked at for the widths while the list opens; all of them are
+// looked at afterwards, off the window's thread.
+constexpr std::size_t kSampledRows = 2'000;
 constexpr int kWidestColumn = 320;    // pixels: a longer value shows elided, whole in its tip
 constexpr int kNarrowestColumn = 40;  // pixels
 constexpr int kCellPadding = 14;      // pixels around a cell's text
@@ -85,12 +89,16 @@ MatchList::MatchList(QWidget& window)
 }
 
 void MatchList::Open(MatchListModel::Columns columns, std::size_t current) {
+  ++opened_;
   MatchListModel* old = model_;
   model_ = new MatchListModel(std::move(columns), current, this);
   table_->setModel(model_);
   delete old;
   table_->setAccessibleDescription(CountText(model_->rowCount()));
-  FitColumns();
+  const auto rows = std::size_t(model_->rowCount());
+  const std::size_t step = rows / kSampledRows + 1;
+  FitColumns(FindLongestValues(model_->TextColumns(), kMeasuredTexts, step));
+  if (step > 1) FitColumnsToAllRows();
   PlaceUnderWindow();
   show();
   table_->setFocus(Qt::PopupFocusReason);
@@ -107,9 +115,21 @@ void MatchList::MarkCurrent(std::size_t row) {
   table_->scrollTo(at, QAbstractItemView::EnsureVisible);
 }
 
+// A hundred thousand rows take longer to go through than the list may take
+// to open: the widths of a sample first, then of every row once known.
+void MatchList::FitColumnsToAllRows() {
+  background::RunThen(
+      [columns = model_->TextColumns()] { return FindLongestValues(columns, kMeasuredTexts, 1); },
+      *this,
+      [this, opened = opened_](const LongestValues& longest) {
+        if (opened == opened_ && model_) FitColumns(longest);
+      },
+      background::Priority::AsTheWindow, background::NoThread::Skip);
+}
+
 // Each column as wide as its longest values in the bold of the marked row,
 // measured on the few longest (by length) rather than on every row.
-void MatchList::FitColumns() {
+void MatchList::FitColumns(const LongestValues& longest) {
   QFont bold = font();
   bold.setBold(true);
   const QFontMetricsF metrics(bold);
@@ -117,7 +137,7 @@ void MatchList::FitColumns() {
   for (int column = 0; column < model_->columnCount(); ++column) {
     qreal widest = header.horizontalAdvance(
         model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-    for (const QString& text : model_->LongestTexts(std::size_t(column), kMeasuredTexts))
+    for (const QString& text : longest.at(std::size_t(column)))
       widest = std::max(widest, metrics.horizontalAdvance(text));
     const int width = int(std::ceil(widest)) + kCellPadding;
     table_->horizontalHeader()->resizeSection(column,

@@ -38,13 +38,15 @@ class MatchList : public QFrame {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  void FitColumns();
+  void FitColumns(const LongestValues& longest);
+  void FitColumnsToAllRows();
   void PlaceUnderWindow();
   void Choose(const QModelIndex& index);
 
   QWidget& window_;
   QTableView* table_;
   MatchListModel* model_ = nullptr;
+  unsigned opened_ = 0;  // how many times the list has opened
 };
 
 }  // namespace window::matches

@@ -128,26 +128,35 @@ QModelIndexList MatchListModel::match(const QModelIndex& start, int role, const 
   return found;
 }
 
-std::vector<QString> MatchListModel::LongestTexts(std::size_t column, std::size_t count) const {
-  // The `count` longest so far, the shortest of them on top.
-  using Entry = std::pair<std::size_t, std::size_t>;  // bytes, row
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> longest;
-  for (std::size_t row = 0; row < rows_; ++row) {
-    const std::size_t bytes = Utf8(row, column).size();
-    if (longest.size() < count) {
-      longest.emplace(bytes, row);
-    } else if (count > 0 && bytes > longest.top().first) {
-      longest.pop();
-      longest.emplace(bytes, row);
+LongestValues FindLongestValues(const MatchListModel::Columns& columns, std::size_t count,
+                                std::size_t step) {
+  LongestValues longestValues;
+  for (std::size_t column = 0; column < columns.size(); ++column) {
+    const auto& texts = columns[column];
+    if (!texts || count == 0) continue;
+    // The `count` longest so far, the shortest of them on top.
+    using Entry = std::pair<std::size_t, std::string_view>;  // bytes, text
+    const auto shorter = [](const Entry& a, const Entry& b) { return a.first > b.first; };
+    std::priority_queue<Entry, std::vector<Entry>, decltype(shorter)> longest(shorter);
+    for (std::size_t row = 0; row < texts->Count(); row += std::max<std::size_t>(step, 1)) {
+      const std::string_view text = texts->Text(row).value_or(std::string_view());
+      if (longest.size() < count) {
+        longest.emplace(text.size(), text);
+      } else if (text.size() > longest.top().first) {
+        longest.pop();
+        longest.emplace(text.size(), text);
+      }
     }
+    std::vector<QString>& values = longestValues[column];
+    while (!longest.empty()) {
+      const std::string_view text = longest.top().second;
+      values.push_back(
+          Cut(QString::fromUtf8(text.data(), qsizetype(text.size())), kShownCharacters));
+      longest.pop();
+    }
+    std::ranges::reverse(values);
   }
-  std::vector<QString> texts;
-  while (!longest.empty()) {
-    texts.push_back(Cut(Text(longest.top().second, column), kShownCharacters));
-    longest.pop();
-  }
-  std::ranges::reverse(texts);
-  return texts;
+  return longestValues;
 }
 
 }  // namespace window::matches

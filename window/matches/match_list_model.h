@@ -46,9 +46,7 @@ class MatchListModel : public QAbstractTableModel {
   void MarkCurrent(std::size_t row);
   // The whole value of a cell; empty for a missing one.
   QString Text(std::size_t row, std::size_t column) const;
-  // Up to `count` of the column's longest values (in bytes), longest first:
-  // what its width is measured on.
-  std::vector<QString> LongestTexts(std::size_t column, std::size_t count) const;
+  const Columns& TextColumns() const { return columns_; }
   // Whether the column reads left to right (e-mail, telephone number).
   static bool LeftToRight(std::size_t column);
 
@@ -59,5 +57,12 @@ class MatchListModel : public QAbstractTableModel {
   std::size_t rows_ = 0;
   std::size_t current_;
 };
+
+// Each column's longest values (in bytes), longest first, up to `count` of
+// them, among every `step`-th row: what a column's width is measured on.
+// Reads only the columns' texts, so it may run on any thread.
+using LongestValues = std::array<std::vector<QString>, kMatchColumns.size()>;
+LongestValues FindLongestValues(const MatchListModel::Columns& columns, std::size_t count,
+                                std::size_t step);
 
 }  // namespace window::matches

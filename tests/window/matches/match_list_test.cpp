@@ -212,3 +212,31 @@ TEST_F(MatchList, ColumnsFitTheirTextAndCarryNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Too many rows to measure all of them while the list opens: the widths of
+// a sample come first and those of every row follow, off the window's
+// thread, so a long value no sample holds still fits.
+TEST(LongMatchList, EveryRowsWidthIsFittedOnceKnown) {
+  constexpr int kPeople = 5'000;
+  constexpr int kLongAt = 4'001;  // off every third row, where the sample looks
+  const QString longName = QStringLiteral("عبد الرحمن بن عبد العزيز بن محمد الخليفي");
+  std::string csv = "Name,Work,Place,Email,Mobile\n";
+  for (int i = 0; i < kPeople; ++i) {
+    csv += (i == kLongAt ? longName.toStdString() : "ع" + std::to_string(i)) +
+           ",w,وزارة التعليم,e@x.example,0500000000\n";
+  }
+  WindowOnDirectory directory(Csv(csv));
+  directory.Type("{TAB}{PASTE وزارة التعليم}{CTRL+L}");
+  auto& table = directory.Window().MatchList().Table();
+  ASSERT_TRUE(table.isVisible());
+  ASSERT_EQ(table.model()->rowCount(), kPeople);
+  QFont bold = table.font();
+  bold.setBold(true);
+  const qreal width = QFontMetricsF(bold).horizontalAdvance(longName);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return table.horizontalHeader()->sectionSize(0) >= width; }))
+      << table.horizontalHeader()->sectionSize(0) << " for " << width;
+}
+
+}  // namespace
