@@ -100,7 +100,8 @@ class DetailsDrag : public ::testing::Test {
       QTimer::singleShot(100 * step, [this, at] { pointer_.MoveTo(at); });
     }
     QTimer::singleShot(100 * (kSteps + 2), [this] { pointer_.Button(false); });
-    QTest::qWait(100 * (kSteps + 6));
+    // Until the drop, or long after it should have come.
+    QTest::qWaitFor([this] { return target_.card.has_value(); }, 100 * kSteps + 10'000);
   }
 
   static QPoint MiddleOf(const QWidget& widget) {
