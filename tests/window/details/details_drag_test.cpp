@@ -101,7 +101,7 @@ class DetailsDrag : public ::testing::Test {
     }
     QTimer::singleShot(100 * (kSteps + 2), [this] { pointer_.Button(false); });
     // Until the drop, or long after it should have come.
-    QTest::qWaitFor([this] { return target_.card.has_value(); }, 100 * kSteps + 10'000);
+    (void)QTest::qWaitFor([this] { return target_.card.has_value(); }, 100 * kSteps + 10'000);
   }
 
   static QPoint MiddleOf(const QWidget& widget) {
