@@ -184,6 +184,19 @@ std::optional<Cell> OpenList(const Results& r, int rows) {
               std::max(*first, *again) <= 100.0};
 }
 
+// The list of a lookup's matches, a tenth of the rows.
+std::optional<Cell> OpenMatchList(const Results& r, int rows) {
+  const QString name = "OpenMatchList/" + QString::number(rows);
+  const auto matches = Counter(r, name, "matches");
+  const auto first = Counter(r, name, "first_ms");
+  const auto median = Counter(r, name, "median_ms");
+  const auto worst = Counter(r, name, "worst_ms");
+  if (!matches || !first || !median || !worst) return std::nullopt;
+  return Cell{QString("%1 matches: first %2 ms, again %3 / %4 ms (median / worst)")
+                  .arg(Number(*matches), Number(*first), Number(*median), Number(*worst)),
+              std::max(*first, *worst) <= 100.0};
+}
+
 // Both the peak and the resident memory once idle against the limit.
 std::optional<Cell> Memory(const Results& r, int rows, const QString& shape) {
   const QString name = "PeakMemory" + shape + "/" + QString::number(rows);
@@ -268,6 +281,7 @@ std::vector<Figure> Figures() {
        Wildcard},
       {"Exact lookup, worst column: median / worst", "—", Exact},
       {"Opening a list, worst box: first / again", "≤ 100 ms", OpenList},
+      {"Opening the list of matches (Ctrl+L) of a tenth of the rows", "≤ 100 ms", OpenMatchList},
       {"Peak memory of the window's process", "≤ 2 × text + 100 MB",
        [](const Results& r, int rows) { return Memory(r, rows, ""); }},
       {"The same on short rows", "≤ 2 × text + 100 MB",

@@ -2,6 +2,8 @@
 // - start-up to the window shown with its lists filled, against mdb-export
 //   on the same file plus the same window's start-up on an empty directory;
 // - opening each box's list, the first time and again (target 100 ms);
+// - opening the list of a lookup's matches, a tenth of the rows (100,000 at
+//   1,000,000 rows: target 100 ms);
 // - the full cost of each key of a scripted typing session in each box,
 //   median and worst (targets 1 ms and 16 ms), and apart from it the keys
 //   the list's spelling search completes, picks of equal entries and steps
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -127,6 +130,61 @@ void OpenList(benchmark::State& state, int boxIndex) {
   }
   const bench::Summary summary = bench::Summarise(again);
   state.counters["first_ms"] = firstOpens.at({boxIndex, rows});
+  state.counters["median_ms"] = summary.median;
+  state.counters["worst_ms"] = summary.worst;
+  state.counters["target_ms"] = 100;
+}
+
+// The mobile numbers' last digits are spread evenly over the rows
+// (bench/directory_generator.cpp): "%7" matches every tenth row.
+const QString kTenthOfTheRows = QStringLiteral("%7");
+
+bool MatchListShown(const QWidget& list) {
+  const QWindow* handle = list.windowHandle();
+  return list.isVisible() && handle && handle->isExposed();
+}
+
+// From Ctrl+L (its action) to the list of matches shown and painted.
+double OpenMatchListMs(QAction& open, QWidget& list) {
+  const bench::Stopwatch clock;
+  open.trigger();
+  while (!MatchListShown(list)) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  bench::Settle();  // its first paint
+  const double ms = clock.Milliseconds();
+  list.hide();
+  bench::Settle();
+  return ms;
+}
+
+void OpenMatchList(benchmark::State& state) {
+  const auto rows = static_cast<std::size_t>(state.range(0));
+  bench::WindowFixture& shown = ShownWindow(rows);
+  QWidget& window = shown.Window();
+  auto* open = window.findChild<QAction*>(QStringLiteral("ShowMatches"));
+  auto* list = window.findChild<QWidget*>(QStringLiteral("MatchList"));
+  auto* table = window.findChild<QAbstractItemView*>(QStringLiteral("MatchTable"));
+  if (!open || !list || !table) {
+    state.SkipWithError("the window has no list of matches");
+    return;
+  }
+  shown.Box(2).setFocus();
+  shown.Box(2).setEditText(kTenthOfTheRows);
+  bench::Settle();
+  std::vector<double> times;
+  std::optional<double> first;
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
+    const double ms = OpenMatchListMs(*open, *list);
+    if (!first) {
+      first = ms;
+    } else {
+      times.push_back(ms);
+    }
+  }
+  const int matches = table->model() ? table->model()->rowCount() : 0;
+  if (matches * 10 != static_cast<int>(rows)) state.SkipWithError("not a tenth of the rows listed");
+  const bench::Summary summary = bench::Summarise(times);
+  state.counters["matches"] = matches;
+  state.counters["first_ms"] = first.value_or(0);
   state.counters["median_ms"] = summary.median;
   state.counters["worst_ms"] = summary.worst;
   state.counters["target_ms"] = 100;
@@ -473,6 +531,10 @@ void RegisterAll() {
           ->Iterations(10)
           ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("OpenMatchList", OpenMatchList)
+        ->Arg(n)
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
     for (int box = 0; box < 3; ++box) {
       benchmark::RegisterBenchmark((std::string("Keystroke/") + kBoxNames[box]).c_str(), Keystroke,
                                    box)

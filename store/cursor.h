@@ -58,6 +58,8 @@ class Cursor {
   // The same, as the table's own UTF-8 text (valid while the cursor stays
   // open on its snapshot).
   std::string_view ReadFieldUtf8(std::string_view column) const;
+  // The copy of the directory the cursor is open on; nullptr when closed.
+  const std::shared_ptr<const DirectorySnapshot>& Snapshot() const { return snapshot_; }
 
  private:
   void RequireOpen(const char* operation) const;

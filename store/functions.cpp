@@ -199,6 +199,14 @@ std::optional<NumberCompletion> Functions::CompleteNumber(std::string_view colum
   return completion;
 }
 
+std::string Functions::NumberRegion(const Cursor& cursor, std::string_view column) const {
+  if (!cursor.IsOpen()) {
+    throw StoreError(StoreErrorCause::ClosedCursor, FilePath().toStdString(),
+                     "the cursor is closed");
+  }
+  return KeyColumnOf(*cursor.Snapshot(), column).NumberRegion();
+}
+
 int Functions::State(const Cursor& cursor) const {
   return cursor.IsOpen() ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "store/key_column.h"
@@ -125,6 +126,9 @@ class Functions : public QObject {
   // long as the result lives, whatever the cursor does meanwhile.
   std::shared_ptr<const text::TextColumn> ColumnTexts(const Cursor& cursor,
                                                       std::string_view column) const;
+  // The region the numbers of key column `column` written nationally are
+  // read in (text/telephone_number.h), on the copy the cursor is open on.
+  std::string NumberRegion(const Cursor& cursor, std::string_view column) const;
 
   // The values of `column` in every row of the copy of the directory now in
   // use (after a re-read, the new one), for a list to be made anew from.

@@ -44,6 +44,8 @@ SearchWindow::SearchWindow(store::Functions& functions, QWidget* parent)
     if (state != Qt::ApplicationActive) keyboard::GiveBackUserInput();
   });
   connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [] { keyboard::GiveBackUserInput(); });
+  SetUpDetails();
+  SetUpMatchList();
 }
 
 toolkit::SearchBox* SearchWindow::MakeBox(std::size_t i) {

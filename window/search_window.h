@@ -23,6 +23,12 @@ namespace window {
 namespace toolkit {
 class SearchBox;
 }
+namespace details {
+class DetailsActions;  // window/details/details_actions.h
+}
+namespace matches {
+class MatchList;  // window/matches/match_list.h
+}
 
 class ReadProgressWindow;
 
@@ -48,6 +54,8 @@ class SearchWindow : public QWidget {
   }
   QLabel& Notice() const;
   layout::MatchStepper& Stepper() const { return *layout_.matchStepper; }
+  details::DetailsActions& Details() const { return *details_; }
+  matches::MatchList& MatchList() const { return *matchList_; }
 
   // Where the directory file came from, for what the notice says of a file
   // that is not there; before the window is first shown.
@@ -92,11 +100,19 @@ class SearchWindow : public QWidget {
   // The next (+1) or previous (-1) match of the lookup on show.
   void StepMatch(int direction);
   void CompleteEntry(std::size_t box, QString& key);
+  // The list of all the matches of the lookup on show (Ctrl+L, or a click
+  // on the count), and the person chosen in it.
+  void ShowMatchList();
+  void ShowChosenMatch(std::size_t row);
   void GotFocus();
 
   void LookUp(std::size_t box);
   void MoveToPickedRow(std::size_t box, qsizetype entry);
   void ShowCurrentRow();
+  // What the details and the list of matches offer for the row now shown.
+  void PersonShown(std::size_t position);
+  void SetUpDetails();
+  void SetUpMatchList();
   ListSearches SearchesOf(std::size_t box);
 
   void MoveFocusOnFrom(std::size_t box);
@@ -119,6 +135,8 @@ class SearchWindow : public QWidget {
   std::array<toolkit::SearchBox*, kSearchBoxes.size()> boxes_{};
   // The box whose lookup the details show; its cursor holds the matches.
   std::optional<std::size_t> shownBox_;
+  details::DetailsActions* details_ = nullptr;
+  matches::MatchList* matchList_ = nullptr;
   // Per box, what its last completion left in it when that showed an
   // entry's letters for the typed ones (window/type_ahead.h).
   std::array<std::optional<TypeAheadState>, kSearchBoxes.size()> typeAhead_{};

@@ -22,7 +22,7 @@ void ShowColumn(const store::Functions& functions, const store::Cursor& cursor,
   if (RunStep([&] { value = functions.ReadField(cursor, column); })) {
     label.SetCaption(value);
   } else {
-    label.SetCaption(QString::fromUtf16(kNoValue.data(), qsizetype(kNoValue.size())));
+    label.ShowNoValue(QString::fromUtf16(kNoValue.data(), qsizetype(kNoValue.size())));
   }
 }
 
@@ -88,6 +88,7 @@ void SearchWindow::ShowCurrentRow() {
     position = functions_.Position(cursor);
   });
   Stepper().ShowPosition(position, count);
+  PersonShown(position);
 }
 
 // Past the last match comes the first again, and before the first the last.

@@ -30,15 +30,27 @@ struct NamedKey {
 
 const std::map<QString, NamedKey>& NamedKeys() {
   static const std::map<QString, NamedKey> keys{
-      {"BS", {Qt::Key_Backspace, Qt::NoModifier}},  {"ENTER", {Qt::Key_Return, Qt::NoModifier}},
-      {"TAB", {Qt::Key_Tab, Qt::NoModifier}},       {"ESC", {Qt::Key_Escape, Qt::NoModifier}},
-      {"LEFT", {Qt::Key_Left, Qt::NoModifier}},     {"RIGHT", {Qt::Key_Right, Qt::NoModifier}},
-      {"HOME", {Qt::Key_Home, Qt::NoModifier}},     {"END", {Qt::Key_End, Qt::NoModifier}},
-      {"DOWN", {Qt::Key_Down, Qt::NoModifier}},     {"OPEN", {Qt::Key_F4, Qt::NoModifier}},
-      {"CTRL+A", {Qt::Key_A, Qt::ControlModifier}}, {"CTRL+C", {Qt::Key_C, Qt::ControlModifier}},
-      {"CTRL+V", {Qt::Key_V, Qt::ControlModifier}}, {"CTRL+X", {Qt::Key_X, Qt::ControlModifier}},
-      {"CTRL+Z", {Qt::Key_Z, Qt::ControlModifier}}, {"UP", {Qt::Key_Up, Qt::NoModifier}},
-      {"F3", {Qt::Key_F3, Qt::NoModifier}},         {"SHIFT+F3", {Qt::Key_F3, Qt::ShiftModifier}},
+      {"BS", {Qt::Key_Backspace, Qt::NoModifier}},
+      {"ENTER", {Qt::Key_Return, Qt::NoModifier}},
+      {"TAB", {Qt::Key_Tab, Qt::NoModifier}},
+      {"ESC", {Qt::Key_Escape, Qt::NoModifier}},
+      {"LEFT", {Qt::Key_Left, Qt::NoModifier}},
+      {"RIGHT", {Qt::Key_Right, Qt::NoModifier}},
+      {"HOME", {Qt::Key_Home, Qt::NoModifier}},
+      {"END", {Qt::Key_End, Qt::NoModifier}},
+      {"DOWN", {Qt::Key_Down, Qt::NoModifier}},
+      {"OPEN", {Qt::Key_F4, Qt::NoModifier}},
+      {"CTRL+A", {Qt::Key_A, Qt::ControlModifier}},
+      {"CTRL+C", {Qt::Key_C, Qt::ControlModifier}},
+      {"CTRL+V", {Qt::Key_V, Qt::ControlModifier}},
+      {"CTRL+X", {Qt::Key_X, Qt::ControlModifier}},
+      {"CTRL+Z", {Qt::Key_Z, Qt::ControlModifier}},
+      {"UP", {Qt::Key_Up, Qt::NoModifier}},
+      {"F3", {Qt::Key_F3, Qt::NoModifier}},
+      {"SHIFT+F3", {Qt::Key_F3, Qt::ShiftModifier}},
+      {"CTRL+L", {Qt::Key_L, Qt::ControlModifier}},
+      {"CTRL+SHIFT+C", {Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier}},
+      {"CTRL+SHIFT+M", {Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier}},
   };
   return keys;
 }
@@ -129,6 +141,10 @@ void WindowOnDirectory::Type(const QString& keys) {
 void WindowOnDirectory::Key(const QString& name) {
   if (name.startsWith(u"PICK ")) {
     PickWithMouse(name.mid(5).toInt());
+    return;
+  }
+  if (name == u"COUNT") {
+    ClickStepper(QStringLiteral("MatchPosition"));
     return;
   }
   if (name == u"NEXT" || name == u"PREVIOUS") {

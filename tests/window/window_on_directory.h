@@ -40,7 +40,10 @@ class WindowOnDirectory {
   // keys: {BS} {ENTER} {TAB} {ESC} {LEFT} {RIGHT} {HOME} {END} {DOWN}
   // {OPEN} (opens the focused box's list), {CTRL+A} {CTRL+C} {CTRL+V}
   // {CTRL+X} {CTRL+Z}, {UP}, {F3} {SHIFT+F3} (the next and previous
-  // match), {NEXT} {PREVIOUS}: a mouse click on the match stepper's buttons,
+  // match), {CTRL+L} (the list of matches), {CTRL+SHIFT+C} {CTRL+SHIFT+M}
+  // (copy the person, the mobile number),
+  // {NEXT} {PREVIOUS}: a mouse click on the match stepper's buttons,
+  // {COUNT}: a mouse click on its count,
   // {KEY text}: one key that types all of that text,
   // {IME text}: text an input method commits in one
   // piece, {PASTE text}: Ctrl+V with that text on the

@@ -1,5 +1,7 @@
 #include "window/layout/caption_label.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -47,14 +49,52 @@ CaptionLabel::CaptionLabel(const QString& caption, const QRect& place, QWidget* 
   setFocusPolicy(Qt::NoFocus);
   setGeometry(place);
   SetCaption(caption);
+  linkClick_.setSingleShot(true);
+  linkClick_.setInterval(QApplication::doubleClickInterval());
+  connect(&linkClick_, &QTimer::timeout, this, [this] {
+    if (ShowsLink()) linkAction_->trigger();
+  });
 }
 
 void CaptionLabel::SetCaption(const QString& caption) {
+  holdsValue_ = true;
   QLabel::setText(caption);
   setAccessibleName(caption);
   selection_.Clear();
   FitToCaption();
   selection_.SetTexts(text(), ShownText());
+  LinkChanged();
+}
+
+void CaptionLabel::ShowNoValue(const QString& mark) {
+  SetCaption(mark);
+  holdsValue_ = false;
+  LinkChanged();
+}
+
+void CaptionLabel::SetMenuActions(QList<QAction*> actions) {
+  menuActions_ = std::move(actions);
+}
+
+void CaptionLabel::SetLinkAction(QAction* action) {
+  if (linkAction_) disconnect(linkAction_, nullptr, this, nullptr);
+  linkAction_ = action;
+  if (linkAction_) connect(linkAction_, &QAction::changed, this, &CaptionLabel::LinkChanged);
+  LinkChanged();
+}
+
+bool CaptionLabel::ShowsLink() const {
+  return linkAction_ && linkAction_->isEnabled() && linkAction_->isVisible() && holdsValue_;
+}
+
+// A link is drawn underlined in the link colour, with the hand pointer.
+void CaptionLabel::LinkChanged() {
+  if (font().underline() != ShowsLink()) {
+    QFont underlined = font();
+    underlined.setUnderline(ShowsLink());
+    setFont(underlined);
+  }
+  if (selectable_) setCursor(ShowsLink() ? Qt::PointingHandCursor : Qt::IBeamCursor);
   update();
 }
 
@@ -124,8 +164,8 @@ int CaptionLabel::PositionAt(qreal x) const {
 // text in text() and the direction is the label's own.
 void CaptionLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setPen(
-      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+  const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+  painter.setPen(palette().color(group, ShowsLink() ? QPalette::Link : foregroundRole()));
   QTextLayout layout;
   LayOut(layout);
   QList<QTextLayout::FormatRange> selected;
@@ -158,7 +198,7 @@ void CaptionLabel::SetSelectable(bool selectable) {
   // A click gives the focus, so that Ctrl+C reaches the label; Tab passes it by.
   setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
   if (selectable) {
-    setCursor(Qt::IBeamCursor);
+    setCursor(ShowsLink() ? Qt::PointingHandCursor : Qt::IBeamCursor);
   } else {
     unsetCursor();
     selection_.Clear();
@@ -172,7 +212,8 @@ void CaptionLabel::SelectAll() {
 }
 
 void CaptionLabel::Copy() const {
-  if (!selection_.IsEmpty()) QGuiApplication::clipboard()->setText(selection_.SelectedText());
+  if (holdsValue_ && !selection_.IsEmpty())
+    QGuiApplication::clipboard()->setText(selection_.SelectedText());
 }
 
 void CaptionLabel::mousePressEvent(QMouseEvent* event) {
@@ -181,6 +222,7 @@ void CaptionLabel::mousePressEvent(QMouseEvent* event) {
     return;
   }
   selection_.StartAt(PositionAt(event->position().x()));
+  pressedAt_ = event->position().toPoint();
   update();
 }
 
@@ -201,8 +243,13 @@ void CaptionLabel::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!selection_.IsEmpty() && clipboard->supportsSelection())
+  if (holdsValue_ && !selection_.IsEmpty() && clipboard->supportsSelection())
     clipboard->setText(selection_.SelectedText(), QClipboard::Selection);
+  const bool clicked = selection_.IsEmpty() && pressedAt_.x() != kNoPress &&
+                       (event->position().toPoint() - pressedAt_).manhattanLength() <
+                           QApplication::startDragDistance();
+  pressedAt_ = {kNoPress, kNoPress};
+  if (clicked && ShowsLink()) linkClick_.start();
 }
 
 // A value is one thing to copy: a telephone number holds blanks, an
@@ -212,6 +259,8 @@ void CaptionLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     QLabel::mouseDoubleClickEvent(event);
     return;
   }
+  linkClick_.stop();
+  pressedAt_ = {kNoPress, kNoPress};
   SelectAll();
 }
 
@@ -251,11 +300,16 @@ void CaptionLabel::contextMenuEvent(QContextMenuEvent* event) {
   // In the window's reading order, also over a value that reads left to right.
   menu->setLayoutDirection(window()->layoutDirection());
   QAction* copyAction = AddMenuAction(*menu, "&Copy", QKeySequence::Copy);
-  copyAction->setEnabled(!selection_.IsEmpty());
+  copyAction->setEnabled(holdsValue_ && !selection_.IsEmpty());
   connect(copyAction, &QAction::triggered, this, [this] { Copy(); });
   menu->addSeparator();
   connect(AddMenuAction(*menu, "Select All", QKeySequence::SelectAll), &QAction::triggered, this,
           [this] { SelectAll(); });
+  if (!menuActions_.isEmpty()) {
+    menu->addSeparator();
+    // (QMenu leaves out those made invisible: a call where nothing calls.)
+    menu->addActions(menuActions_);
+  }
   menu->popup(event->globalPos());
 }
 

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <QLabel>
+#include <QList>
+#include <QPoint>
+#include <QTimer>
 
 #include "window/layout/elided_selection.h"
 
+class QAction;
 class QTextLayout;
 
 namespace window::layout {
@@ -26,6 +30,11 @@ class CaptionLabel : public QLabel {
   // Same as setCaption: every caption change through a CaptionLabel resizes it.
   void setText(const QString& caption) { SetCaption(caption); }
   QString Caption() const { return text(); }
+
+  // A value label showing `mark` where its column holds no value: the mark
+  // is shown but is not a value, so nothing copies it.
+  void ShowNoValue(const QString& mark);
+  bool HoldsValue() const { return holdsValue_; }
 
   // Values that read left to right (e-mail addresses, telephone numbers) are
   // laid out as one left-to-right run, still aligned right, so that
@@ -51,6 +60,14 @@ class CaptionLabel : public QLabel {
   // covers the "…" of an elided caption, it runs on to the caption's end.
   QString selectedText() const { return selection_.SelectedText(); }
 
+  // More entries for the right-click menu, below its own Copy and Select
+  // All; the actions belong to the caller.
+  void SetMenuActions(QList<QAction*> actions);
+  // While `action` is enabled and visible the caption shows as a link, and a click on it
+  // (not a drag, nor a double click, which still select) triggers it.
+  void SetLinkAction(QAction* action);
+  bool ShowsLink() const;
+
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -74,12 +91,22 @@ class CaptionLabel : public QLabel {
   void SelectAll();
   void Copy() const;
   void SelectionChanged();
+  void LinkChanged();
+
+  static constexpr int kNoPress = -1;
 
   int rightEdge_;
   int top_;
   int leftLimit_ = 0;
   bool selectable_ = false;
+  bool holdsValue_ = true;
   ElidedSelection selection_;
+  QList<QAction*> menuActions_;
+  QAction* linkAction_ = nullptr;
+  QPoint pressedAt_{kNoPress, kNoPress};
+  // A click on a link waits out the double-click time: a double click
+  // selects the value instead.
+  QTimer linkClick_;
 };
 
 }  // namespace window::layout

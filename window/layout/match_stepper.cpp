@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLocale>
 #include <QToolButton>
 
@@ -10,6 +9,12 @@
 #include "window/layout/caption_label.h"
 
 namespace window::layout {
+
+namespace {
+
+const QString kListTip = QStringLiteral("قائمة المطابقات (Ctrl+L)");
+
+}  // namespace
 
 QString MatchPositionText(std::size_t shown, std::size_t count) {
   const QLocale arabic(QLocale::Arabic, QLocale::SaudiArabia);
@@ -22,7 +27,7 @@ MatchStepper::MatchStepper(CaptionLabel& beside, int gap)
       beside_(beside),
       gap_(gap),
       besideLeftLimit_(beside.LeftLimit()),
-      position_(new QLabel(this)) {
+      position_(new QToolButton(this)) {
   setObjectName(QStringLiteral("MatchStepper"));
   setFocusPolicy(Qt::NoFocus);
   setLayoutDirection(Qt::RightToLeft);
@@ -31,13 +36,19 @@ MatchStepper::MatchStepper(CaptionLabel& beside, int gap)
   palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
   palette.setColor(QPalette::ButtonText, QApplication::palette().color(QPalette::ButtonText));
   setPalette(palette);
+  // The count is a flat button: it reads as text and, under the mouse,
+  // shows that a click opens the list of the matches.
   position_->setObjectName(QStringLiteral("MatchPosition"));
-  position_->setTextFormat(Qt::PlainText);
-  position_->setAlignment(Qt::AlignCenter);
+  position_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  position_->setAutoRaise(true);
+  position_->setFocusPolicy(Qt::NoFocus);
   position_->setFont(SearchFont());
+  position_->setToolTip(kListTip);
+  connect(position_, &QToolButton::clicked, this, &MatchStepper::ListAsked);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(2);
+  row->setSizeConstraint(QLayout::SetNoConstraint);
   // Right to left: the previous match on the right, the next on the left.
   row->addWidget(MakeButton(Qt::RightArrow, QStringLiteral("السابق (Shift+F3)"), -1));
   row->addWidget(position_, 1);
@@ -60,15 +71,25 @@ QToolButton* MatchStepper::MakeButton(Qt::ArrowType arrow, const QString& tip, i
 
 void MatchStepper::ShowPosition(std::size_t shown, std::size_t count) {
   if (count < 2) {
-    position_->clear();
+    position_->setText({});
     hide();
     beside_.SetLeftLimit(besideLeftLimit_);
     return;
   }
   position_->setText(MatchPositionText(shown, count));
+  position_->setAccessibleName(position_->text() + QStringLiteral("، ") + kListTip);
   setAccessibleName(position_->text());
+  FitToCount();
   show();
   beside_.SetLeftLimit(geometry().right() + 1 + gap_);
+}
+
+// As wide as the count and its buttons need, whatever the count: a hundred
+// million is "١٠٠٬٠٠٠٬٠٠٠ من ١٠٠٬٠٠٠٬٠٠٠".
+void MatchStepper::FitToCount() {
+  layout()->invalidate();
+  resize(layout()->sizeHint().width(), height());
+  layout()->activate();
 }
 
 QString MatchStepper::PositionText() const {

@@ -145,7 +145,8 @@ void SetUpValueLabels(const Controls& controls) {
     value->SetLeftToRight(ShowsLeftToRight(row.label));
     value->SetLeftLimit(kFrameInside);
     value->SetRightEdge(rightEdge);
-    value->SetSelectable(true);  // so that a value can be copied
+    value->SetSelectable(true);            // so that a value can be copied
+    value->ShowNoValue(value->Caption());  // "-" until a lookup finds a value
   }
 }
 
