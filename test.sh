@@ -21,7 +21,8 @@ timed() {
     set +e
     "$@"
     rc=$?
-    times | tail -n 1 >"$timing/$name.cpu"
+    times >"$timing/$name.times" # the shell's own line, then its children's
+    tail -n 1 "$timing/$name.times" >"$timing/$name.cpu"
     exit "$rc"
   ) || rc=$?
   echo $((($(date +%s%N) - start) / 1000000)) >"$timing/$name.wall"

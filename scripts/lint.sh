@@ -46,13 +46,11 @@ fi
 
 # The tree's compile database, cut to our own sources, each once (a source
 # two programs compile is checked once; its headers are checked in every
-# source that includes them, and their findings reported once below), and
-# without the precompiled header: clang cannot read GCC's, and so each source
-# is checked as it reads on its own.
+# source that includes them, and their findings reported once below), with
+# the precompiled headers made again for clang.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 "$top/scripts/lint_compile_database.py" "$dir/compile_commands.json" \
-  "$work/compile_commands.json" "^$top/($folders)/"
+python3 "$top/scripts/lint_compile_database.py" "$dir/compile_commands.json" "$work" "^$top/($folders)/"
 echo "lint: clang-tidy over the $(grep -c '"file"' "$work/compile_commands.json") sources of $dir"
 run-clang-tidy -p "$work" -j "$(nproc)" -quiet "^$top/($folders)/" >"$work/report" 2>/dev/null || status=1
 # clang-tidy exits 0 on warnings (WarningsAsErrors is empty): look for them.
