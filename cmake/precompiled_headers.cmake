@@ -12,7 +12,7 @@
 #
 # QtTest is left out: it defines QT_TESTCASE_BUILDDIR, which differs from
 # folder to folder. Sources must still include what they use: the fuzz
-# build and clang-tidy see no precompiled header.
+# build (scripts/fuzz.sh) has no precompiled header.
 option(MARVELAN_PRECOMPILED_HEADERS "Precompile the standard, Qt and GoogleTest headers" ON)
 
 # ccache (the developer's own, optional) caches a source that includes a
