@@ -23,9 +23,11 @@ build="$top/build-fuzz"
 "$top/scripts/install-deps.sh"
 export CC=clang CXX=clang++
 # -fsanitize=fuzzer-no-link gives the fuzzer coverage of the code under test
-# too, not only of the harnesses.
+# too, not only of the harnesses. Built without precompiled headers: a tree
+# that shows a source missing an include of its own.
 cmake -S "$top" -B "$build" -G Ninja -DMARVELAN_FUZZ=ON -DMARVELAN_SANITIZE=ON \
-  -DMARVELAN_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+  -DMARVELAN_BUILD_BENCH=OFF -DMARVELAN_PRECOMPILED_HEADERS=OFF \
+  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 targets=(marvelan-reader)
 for name in "${harnesses[@]}"; do targets+=("fuzz_$name"); done
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
