@@ -158,8 +158,7 @@ void FoldedColumn::StartSortingRowsBySpelling(
   // the window's too, would wait for it.)
   // The keys come after, on the same thread: a lookup by spelling need not
   // wait for them.
-  auto spelled =
-      std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
+  auto spelled = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
   spelled->reportStarted();
   spellingSorted_ = spelled->future();
   auto sort = [this, rowsOfValue, spelled]() mutable {
