@@ -8,7 +8,10 @@ target_compile_options(marvelan_defaults INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor>)
 
 if(MARVELAN_SANITIZE)
+  # -O1 and line tables only: what the sanitizers' reports need (every frame
+  # with its file and line), at a little more than half the compile time of
+  # -O2 -g. The ordinary build keeps its own flags.
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
+                      -fno-sanitize-recover=undefined -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
