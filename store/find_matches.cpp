@@ -87,10 +87,6 @@ std::vector<std::uint32_t> ScanAllValues(const FoldedColumn& column, const LikeP
 }  // namespace
 
 std::vector<std::uint32_t> FindMatches(const FoldedColumn& column, const LikePattern& pattern) {
-  if (column.HasSortedIndex() && !pattern.HasWildcards()) {
-    const auto rows = column.RowsEqualTo(pattern.FoldedLiteral());
-    return {rows.begin(), rows.end()};
-  }
   if (column.HasSortedIndex() && !pattern.FoldedPrefix().empty()) {
     const auto candidates = column.RowsStartingWith(pattern.FoldedPrefix());
     if (candidates.size() <= column.RowCount() / kPrefixRangeShare) {
