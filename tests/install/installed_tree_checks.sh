@@ -116,8 +116,15 @@ check_opens_access_files() {
   local -a private=(env HOME="$world" XDG_CONFIG_HOME="$world/config" XDG_DATA_HOME="$world/data"
     XDG_CACHE_HOME="$world/cache" XDG_DATA_DIRS="$share:/usr/share" PATH="$bin:$PATH")
   local type answer
+  # GIO reads shared-mime-info's database, as desktops do; xdg-mime outside a
+  # desktop asks File::MimeInfo when it is installed, else file(1), which
+  # names the older alias: either is a type the entry takes.
+  answer=$("${private[@]}" gio info -a standard::content-type "$sample" 2>&1)
+  [[ $answer == *"standard::content-type: application/vnd.ms-access"* ]] \
+    || fault "gio info $sample: $answer"
   answer=$("${private[@]}" xdg-mime query filetype "$sample" 2>&1)
-  [[ $answer == application/vnd.ms-access ]] || fault "xdg-mime query filetype $sample: $answer"
+  [[ $answer == application/vnd.ms-access || $answer == application/x-msaccess ]] \
+    || fault "xdg-mime query filetype $sample: $answer"
   for type in application/vnd.ms-access application/x-msaccess; do
     answer=$("${private[@]}" xdg-mime query default "$type" 2>&1)
     [[ $answer == "$app_id.desktop" ]] || fault "xdg-mime query default $type: '$answer'"
