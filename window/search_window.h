@@ -109,6 +109,13 @@ class SearchWindow : public QWidget {
   void LookUp(std::size_t box);
   void MoveToPickedRow(std::size_t box, qsizetype entry);
   void ShowCurrentRow();
+  // Where the lookup on show stands: which match of how many, when it has
+  // more than one (nothing to step through or list otherwise).
+  struct MatchPlace {
+    std::size_t position = 0;
+    std::size_t count = 0;
+  };
+  std::optional<MatchPlace> PlaceAmongSeveralMatches();
   // What the details and the list of matches offer for the row now shown.
   void PersonShown(std::size_t position);
   void SetUpDetails();

@@ -34,17 +34,9 @@ void SearchWindow::SetUpMatchList() {
 }
 
 void SearchWindow::ShowMatchList() {
-  if (!shownBox_) return;
+  const auto place = PlaceAmongSeveralMatches();
+  if (!place) return;
   const store::Cursor& cursor = CursorOf(*shownBox_);
-  std::size_t count = 0;
-  std::size_t position = 0;
-  if (!RunStep([&] {
-        count = functions_.RecordCount(cursor);
-        position = functions_.Position(cursor);
-      }) ||
-      count < 2) {
-    return;
-  }
   matches::MatchListModel::Columns columns;
   for (std::size_t i = 0; i < matches::kMatchColumns.size(); ++i) {
     const auto* label =
@@ -52,7 +44,7 @@ void SearchWindow::ShowMatchList() {
     // A column the table lacks stays empty.
     RunStep([&] { columns[i] = functions_.ColumnTexts(cursor, label->column); });
   }
-  matchList_->Open(std::move(columns), position);
+  matchList_->Open(std::move(columns), place->position);
 }
 
 // The list holds the rows the cursor held when it opened; a lookup since

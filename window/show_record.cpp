@@ -93,20 +93,26 @@ void SearchWindow::ShowCurrentRow() {
 
 // Past the last match comes the first again, and before the first the last.
 void SearchWindow::StepMatch(int direction) {
-  if (!shownBox_) return;
-  store::Cursor& cursor = CursorOf(*shownBox_);
-  std::size_t count = 0;
-  std::size_t position = 0;
-  if (!RunStep([&] {
-        count = functions_.RecordCount(cursor);
-        position = functions_.Position(cursor);
-      }) ||
-      count < 2) {
-    return;
-  }
+  const auto place = PlaceAmongSeveralMatches();
+  if (!place) return;
+  const auto [position, count] = *place;
   const std::size_t next = direction > 0 ? (position + 1) % count : (position + count - 1) % count;
-  RunStep([&] { functions_.MoveTo(cursor, next); });
+  RunStep([&] { functions_.MoveTo(CursorOf(*shownBox_), next); });
   ShowCurrentRow();
+}
+
+std::optional<SearchWindow::MatchPlace> SearchWindow::PlaceAmongSeveralMatches() {
+  if (!shownBox_) return std::nullopt;
+  const store::Cursor& cursor = CursorOf(*shownBox_);
+  MatchPlace place;
+  if (!RunStep([&] {
+        place.count = functions_.RecordCount(cursor);
+        place.position = functions_.Position(cursor);
+      }) ||
+      place.count < 2) {
+    return std::nullopt;
+  }
+  return place;
 }
 
 }  // namespace window
