@@ -97,6 +97,9 @@ void WriteCutAtPageBoundary(const std::string& path) {
 // Written next to the file, then renamed over it, as an editor saves: big
 // enough that its re-read takes a while (about a second), during which the
 // window must go on.
+// Hind and 200,000 others: large enough to be read in shares.
+constexpr qsizetype kLargerDirectoryRows = 200'001;
+
 void WriteLargerDirectory(const std::string& path, const tools::mkdb::WriteOptions& options = {}) {
   std::string csv = "Name,Work,Place,Email,Mobile\nHind,Surgeon,Hospital,h@hospital.example,0599\n";
   for (int i = 0; i < 200'000; ++i) {
@@ -534,7 +537,16 @@ void RunFault(const Fault& fault) {
   }
   shown.LookUp("H");
   EXPECT_EQ(shown.LabelsShown(), fault.seen.afterLookupOfHind);
-  EXPECT_EQ(shown.ListsShown(), fault.seen.lists) << "the lists are kept as they were";
+  if (fault.whileOpen && !fault.seen.cause) {
+    // The file read well again: its lists are made anew off the window's
+    // thread and take the place of the old ones once made.
+    const bool refilled = QTest::qWaitFor(
+        [&] { return shown.ListsShown()[0].size() == kLargerDirectoryRows; }, kStartUpBoundMs);
+    EXPECT_TRUE(refilled) << "the lists are the re-read file's";
+    EXPECT_EQ(shown.ListsShown()[0].front(), "Hind");
+  } else {
+    EXPECT_EQ(shown.ListsShown(), fault.seen.lists) << "the lists are kept as they were";
+  }
   CheckNotice(shown.Window(), fault, path);
 
   EXPECT_EQ(filetest::FingerprintOf(path), before) << "the file was changed";
