@@ -46,6 +46,9 @@ std::string SpellingKey(QStringView text, SpellingFold kind);
 // no word.
 std::string WordsKey(std::string_view utf8);
 std::string WordsKey(QStringView text);
+// The same key appended to `key` (text/words_key.cpp): a column's values
+// are cut into words with one buffer.
+void AppendWordsKey(std::string_view utf8, std::string& key);
 
 // A stored number's key, "<+966545084150>", read in `region`; empty when
 // it is no telephone number.
