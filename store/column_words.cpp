@@ -193,9 +193,22 @@ std::vector<std::uint32_t> ColumnWords::ValuesHolding(const FoldedColumn& column
 std::vector<std::uint32_t> ScanValuesHoldingWords(const FoldedColumn& column,
                                                   std::string_view typed) {
   if (typed.size() < 2) return {};
-  return ValuesWhoseKeyHolds(
-      column, column.ValueCount(), [](std::size_t i) { return static_cast<std::uint32_t>(i); },
-      typed);
+  const text::WordsKeyFilter filter(typed);
+  const std::size_t chunks = parallel::ChunkCount(column.ValueCount(), 8192);
+  std::vector<std::vector<std::uint32_t>> slices(chunks);
+  parallel::RunInChunks(column.ValueCount(), chunks,
+                        [&](std::size_t chunk, std::size_t first, std::size_t last) {
+                          std::string key;
+                          for (std::size_t value = first; value < last; ++value) {
+                            const std::string_view text = column.ValueText(value);
+                            if (filter.MayHold(text) && KeyHolds(text, typed, key)) {
+                              slices[chunk].push_back(static_cast<std::uint32_t>(value));
+                            }
+                          }
+                        });
+  std::vector<std::uint32_t> values;
+  for (const auto& slice : slices) values.insert(values.end(), slice.begin(), slice.end());
+  return values;
 }
 
 }  // namespace store

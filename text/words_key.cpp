@@ -4,6 +4,7 @@
 // of going through QString.
 #include <QChar>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -129,6 +130,40 @@ void AppendWordsKey(std::string_view utf8, std::string& key) {
     }
   }
   writer.Between();
+}
+
+// Which of the table's code points may give the letter: those that spell
+// as something holding it, and those whose spelling holds both word and
+// non-word characters (a word may begin inside it). Code points beyond the
+// table always may.
+struct WordsKeyFilter::Letters {
+  std::array<bool, kTableEnd> may{};
+};
+
+WordsKeyFilter::WordsKeyFilter(std::string_view typedKey) : letters_(std::make_unique<Letters>()) {
+  std::size_t pos = typedKey.starts_with(' ') ? 1 : 0;
+  if (pos >= typedKey.size()) {
+    letters_->may.fill(true);
+    return;
+  }
+  const std::size_t start = pos;
+  DecodeUtf8At(typedKey, pos);
+  const std::string_view letter = typedKey.substr(start, pos - start);
+  const std::array<Spelled, kTableEnd>& table = SpellingTable();
+  for (char32_t c = 0; c < kTableEnd; ++c) {
+    letters_->may[c] =
+        table[c].kind == Kind::Mixed || table[c].utf8.find(letter) != std::string::npos;
+  }
+}
+
+WordsKeyFilter::~WordsKeyFilter() = default;
+
+bool WordsKeyFilter::MayHold(std::string_view utf8) const {
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const char32_t c = DecodeUtf8At(utf8, pos);
+    if (c >= kTableEnd || letters_->may[c]) return true;
+  }
+  return false;
 }
 
 }  // namespace text
