@@ -48,10 +48,10 @@ int MakeCached(int count, char** sizes, bench::RowShape shape) {
 int main(int argc, char** argv) {
   const char* program = argv[0];
   bench::RowShape shape = bench::RowShape::Benchmark;
-  if (argc >= 2 && (std::string_view(argv[1]) == "--short" ||
-                    std::string_view(argv[1]) == "--distinct")) {
-    shape = std::string_view(argv[1]) == "--short" ? bench::RowShape::Short
-                                                   : bench::RowShape::Distinct;
+  if (argc >= 2 &&
+      (std::string_view(argv[1]) == "--short" || std::string_view(argv[1]) == "--distinct")) {
+    shape =
+        std::string_view(argv[1]) == "--short" ? bench::RowShape::Short : bench::RowShape::Distinct;
     --argc;
     ++argv;
   }

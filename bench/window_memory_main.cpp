@@ -61,8 +61,7 @@ std::uint64_t TextBytes(std::size_t rows, bench::RowShape shape) {
 
 int main(int argc, char** argv) {
   const std::string_view shapeName = argc == 3 ? argv[2] : "";
-  if ((argc != 2 && argc != 3) ||
-      (argc == 3 && shapeName != "short" && shapeName != "distinct")) {
+  if ((argc != 2 && argc != 3) || (argc == 3 && shapeName != "short" && shapeName != "distinct")) {
     std::fprintf(stderr, "usage: %s ROWS [short|distinct]\n", argv[0]);
     return 2;
   }
