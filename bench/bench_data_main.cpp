@@ -1,7 +1,8 @@
-// marvelan-bench-data [--short] ROWS OUT.mdb: writes the benchmarks'
-// generated directory of ROWS rows (short rows with --short) to OUT.mdb.
-// marvelan-bench-data [--short] --cached ROWS...: makes sure the benchmarks'
-// cached directories of those sizes exist, and prints their paths.
+// marvelan-bench-data [--short|--distinct] ROWS OUT.mdb: writes the
+// benchmarks' generated directory of ROWS rows (short rows with --short,
+// distinct short rows with --distinct) to OUT.mdb.
+// marvelan-bench-data [--short|--distinct] --cached ROWS...: makes sure the
+// benchmarks' cached directories of those sizes exist, and prints their paths.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -23,7 +24,9 @@ std::optional<std::size_t> RowCount(const char* text) {
 }
 
 int Usage(const char* program) {
-  std::fprintf(stderr, "usage: %s [--short] ROWS OUT.mdb\n       %s [--short] --cached ROWS...\n",
+  std::fprintf(stderr,
+               "usage: %s [--short|--distinct] ROWS OUT.mdb\n"
+               "       %s [--short|--distinct] --cached ROWS...\n",
                program, program);
   return 2;
 }
@@ -45,8 +48,10 @@ int MakeCached(int count, char** sizes, bench::RowShape shape) {
 int main(int argc, char** argv) {
   const char* program = argv[0];
   bench::RowShape shape = bench::RowShape::Benchmark;
-  if (argc >= 2 && std::string_view(argv[1]) == "--short") {
-    shape = bench::RowShape::Short;
+  if (argc >= 2 &&
+      (std::string_view(argv[1]) == "--short" || std::string_view(argv[1]) == "--distinct")) {
+    shape =
+        std::string_view(argv[1]) == "--short" ? bench::RowShape::Short : bench::RowShape::Distinct;
     --argc;
     ++argv;
   }

@@ -21,7 +21,9 @@ std::filesystem::path BuiltProgram(const char* name) {
 std::filesystem::path DirectoryFolder(std::size_t rows, RowShape shape) {
   // The generator's version and the shape are part of the name, so a
   // changed generator never reuses an old file.
-  const std::string prefix = shape == RowShape::Short ? "short-directory-v" : "directory-v";
+  const std::string prefix = shape == RowShape::Short      ? "short-directory-v"
+                             : shape == RowShape::Distinct ? "distinct-directory-v"
+                                                           : "directory-v";
   const std::string folderName =
       prefix + std::to_string(kGeneratorVersion) + "-" + std::to_string(rows);
   return DataRoot() / folderName;

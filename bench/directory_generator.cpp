@@ -304,10 +304,46 @@ std::vector<tools::mkdb::Cell> ShortRowOf(std::size_t row, Random& random,
   return cells;
 }
 
+// A family name no other row has: the row's number, through a bijection of
+// 0 .. 26^5 - 1 (the multiplier is prime to 26), spelled in five letters of
+// Arabic or of Latin.
+std::string DistinctFamilyName(std::size_t row, bool arabic) {
+  static constexpr std::array<std::string_view, 26> kArabicLetters = {
+      "ب", "ت", "ث", "ج", "ح", "خ", "د", "ذ", "ر", "ز", "س", "ش", "ص",
+      "ض", "ط", "ظ", "ع", "غ", "ف", "ق", "ك", "ل", "م", "ن", "و", "ي"};
+  constexpr std::uint64_t kWords = 26ull * 26 * 26 * 26 * 26;
+  std::uint64_t number = (static_cast<std::uint64_t>(row) * 7'919 + 12'345) % kWords;
+  std::string name;
+  for (int letter = 0; letter < 5; ++letter, number /= 26) {
+    if (arabic) {
+      name += kArabicLetters[number % 26];
+    } else {
+      name += static_cast<char>((letter == 0 ? 'A' : 'a') + number % 26);
+    }
+  }
+  return name;
+}
+
+std::vector<tools::mkdb::Cell> DistinctRowOf(std::size_t row, Random& random,
+                                             const std::vector<std::string>& organisations) {
+  std::vector<tools::mkdb::Cell> cells = ShortRowOf(row, random, organisations);
+  const bool arabic = random.Chance(60);
+  cells[0] = std::string(GivenName(random, arabic)) + " " + DistinctFamilyName(row, arabic);
+  return cells;
+}
+
 }  // namespace
 
 const char* ShapeName(RowShape shape) {
-  return shape == RowShape::Short ? "Short" : "";
+  switch (shape) {
+    case RowShape::Short:
+      return "Short";
+    case RowShape::Distinct:
+      return "Distinct";
+    case RowShape::Benchmark:
+      break;
+  }
+  return "";
 }
 
 std::size_t CodePointCount(const std::string& utf8) {
@@ -335,7 +371,7 @@ std::string ShortMobileNumberOf(std::size_t row) {
 
 tools::mkdb::TableData GenerateDirectory(std::size_t rows, std::uint64_t seed, RowShape shape) {
   Random random(seed);
-  const bool isShort = shape == RowShape::Short;
+  const bool isShort = shape != RowShape::Benchmark;
   const std::vector<std::string> organisations =
       isShort ? ShortOrganisations(random) : Organisations(random);
   tools::mkdb::TableData table;
@@ -343,8 +379,17 @@ tools::mkdb::TableData GenerateDirectory(std::size_t rows, std::uint64_t seed, R
   table.columns = {{"Name"}, {"Work"}, {"Place"}, {"Email"}, {"Mobile"}};
   table.rows.reserve(rows);
   for (std::size_t row = 0; row < rows; ++row) {
-    table.rows.push_back(isShort ? ShortRowOf(row, random, organisations)
-                                 : RowOf(row, random, organisations));
+    switch (shape) {
+      case RowShape::Benchmark:
+        table.rows.push_back(RowOf(row, random, organisations));
+        break;
+      case RowShape::Short:
+        table.rows.push_back(ShortRowOf(row, random, organisations));
+        break;
+      case RowShape::Distinct:
+        table.rows.push_back(DistinctRowOf(row, random, organisations));
+        break;
+    }
   }
   return table;
 }

@@ -9,6 +9,11 @@
 // text a row, a name of a given and a family name (so many repeat), a short
 // job, one of a hundred short organisations, a short e-mail address and a
 // unique ten-digit mobile number ("05dddddddd").
+//
+// Distinct short rows are short rows in which nothing recurs but the jobs
+// and the hundred organisations: each name is a given name and a family
+// name made for its row alone, each e-mail address and number its row's.
+// The lookup index then holds a million names and a million words.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +30,10 @@ inline constexpr std::size_t kOrganisationCount = 100;
 // Bump when the rows made for a given seed change, so cached files are remade.
 inline constexpr int kGeneratorVersion = 1;
 
-enum class RowShape { Benchmark, Short };
+enum class RowShape { Benchmark, Short, Distinct };
 
-// The name a shape goes by in file names and benchmark names ("", "Short").
+// The name a shape goes by in file names and benchmark names ("", "Short",
+// "Distinct").
 const char* ShapeName(RowShape shape);
 
 // The table `tel` with the columns Name, Work, Place, Email, Mobile.

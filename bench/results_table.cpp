@@ -286,6 +286,8 @@ std::vector<Figure> Figures() {
        [](const Results& r, int rows) { return Memory(r, rows, ""); }},
       {"The same on short rows", "≤ 2 × text + 100 MB",
        [](const Results& r, int rows) { return Memory(r, rows, "Short"); }},
+      {"The same on distinct short rows (only jobs and organisations recur)", "≤ 2 × text + 100 MB",
+       [](const Results& r, int rows) { return Memory(r, rows, "Distinct"); }},
       {"Peak memory of the reader process", "—", ReaderMemory},
       {"Longest event-loop stall while a changed file is re-read", "≤ 16 ms", Stall},
       {"Store open (check, readers in shares, decoding) vs mdb-export", "≤ 0.25×",

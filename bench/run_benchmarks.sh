@@ -28,6 +28,7 @@ cmake --build "$build" --parallel "$(nproc)" --target marvelan marvelan-reader \
 echo "== generating the directories (cached in $build/bench-data) =="
 "$build/marvelan-bench-data" --cached 0 "${sizes[@]}"
 "$build/marvelan-bench-data" --short --cached "${sizes[@]}"
+"$build/marvelan-bench-data" --distinct --cached "${sizes[@]}"
 
 rm -rf "$results"
 mkdir -p "$results"

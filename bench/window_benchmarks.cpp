@@ -315,8 +315,12 @@ constexpr std::array kFindingCases{
     FindingCase{"WordOfPlace", 1, bench::FindingKind::Word},
 };
 
-double TimedFindingKey(QComboBox& box, const bench::FindingKey& key) {
+// The key alone; the box is given the text before it first, which looks
+// that text up (`textMs`, when asked for, is how long that took).
+double TimedFindingKey(QComboBox& box, const bench::FindingKey& key, double* textMs = nullptr) {
+  const bench::Stopwatch textClock;
   bench::StartWith(box, key.before);
+  if (textMs) *textMs = textClock.Milliseconds();
   const bench::Stopwatch clock;
   bench::Press(box, bench::ScriptedKey(bench::KeyKind::Character, key.key));
   return clock.Milliseconds();
@@ -346,7 +350,8 @@ void FindingKeystroke(benchmark::State& state, FindingCase which) {
 }
 
 // The first key of each way of finding, right after a fresh start-up: the
-// word and number keys are still being made then, and the key waits.
+// word and number keys are still being made then. The text before the key
+// is looked up then too, and timed apart (`_text_ms`).
 void FindingAtStartUp(benchmark::State& state) {
   const auto rows = static_cast<std::size_t>(state.range(0));
   bench::DirectoryFile(rows);
@@ -368,7 +373,9 @@ void FindingAtStartUp(benchmark::State& state) {
     for (const FindingCase& which : kFindingCases) {
       const auto key = firstKeys.find(which.name);
       if (key == firstKeys.end()) continue;
-      times[which.name].push_back(TimedFindingKey(window.Box(which.box), key->second));
+      double textMs = 0;
+      times[which.name].push_back(TimedFindingKey(window.Box(which.box), key->second, &textMs));
+      times[std::string(which.name) + "_text"].push_back(textMs);
     }
     state.counters["all_keys_within_s"] = sinceShown.Seconds();
   }
@@ -498,6 +505,7 @@ void PeakMemory(benchmark::State& state, bench::RowShape shape) {
   std::vector<std::string> command = {bench::BuiltProgram("marvelan-bench-memory").string(),
                                       std::to_string(rows)};
   if (shape == bench::RowShape::Short) command.emplace_back("short");
+  if (shape == bench::RowShape::Distinct) command.emplace_back("distinct");
   std::map<std::string, double> figures;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     const bench::ChildResult child = bench::RunProgram(command, true);
@@ -564,7 +572,8 @@ void RegisterAll() {
         ->Arg(n)
         ->Iterations(2)
         ->Unit(benchmark::kMillisecond);
-    for (const bench::RowShape shape : {bench::RowShape::Benchmark, bench::RowShape::Short}) {
+    for (const bench::RowShape shape :
+         {bench::RowShape::Benchmark, bench::RowShape::Short, bench::RowShape::Distinct}) {
       benchmark::RegisterBenchmark((std::string("PeakMemory") + bench::ShapeName(shape)).c_str(),
                                    PeakMemory, shape)
           ->Arg(n)

@@ -1,5 +1,6 @@
-// marvelan-bench-memory ROWS [short]: opens the Search window over the
-// generated directory of ROWS rows (of the short shape with "short"), uses it (a short typing
+// marvelan-bench-memory ROWS [short|distinct]: opens the Search window over the
+// generated directory of ROWS rows (of the short shape with "short", of
+// distinct short rows with "distinct"), uses it (a short typing
 // session and every list opened in each box), then prints, one "name value" a line:
 //   peak_bytes         this process's peak resident memory (VmHWM)
 //   resident_bytes     its resident memory at the end, 3 s after start-up
@@ -59,11 +60,14 @@ std::uint64_t TextBytes(std::size_t rows, bench::RowShape shape) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && !(argc == 3 && std::string_view(argv[2]) == "short")) {
-    std::fprintf(stderr, "usage: %s ROWS [short]\n", argv[0]);
+  const std::string_view shapeName = argc == 3 ? argv[2] : "";
+  if ((argc != 2 && argc != 3) || (argc == 3 && shapeName != "short" && shapeName != "distinct")) {
+    std::fprintf(stderr, "usage: %s ROWS [short|distinct]\n", argv[0]);
     return 2;
   }
-  const bench::RowShape shape = argc == 3 ? bench::RowShape::Short : bench::RowShape::Benchmark;
+  const bench::RowShape shape = shapeName == "short"      ? bench::RowShape::Short
+                                : shapeName == "distinct" ? bench::RowShape::Distinct
+                                                          : bench::RowShape::Benchmark;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   const auto rows = static_cast<std::size_t>(std::strtoull(argv[1], nullptr, 10));
   try {

@@ -185,6 +185,31 @@ void FoldedColumn::FinishMakingKeys() const {
   QFuture<void>(keysMade_).waitForFinished();  // as is a failure to make the keys
 }
 
+bool FoldedColumn::SpellingOrderReady() const {
+  return QFuture<void>(spellingSorted_).isFinished();
+}
+
+bool FoldedColumn::KeysReady() const {
+  return QFuture<void>(keysMade_).isFinished();
+}
+
+template <typename Test>
+std::vector<std::uint32_t> FoldedColumn::ValuesWhere(const Test& test) const {
+  const std::size_t chunks = parallel::ChunkCount(ValueCount(), 8192);
+  std::vector<std::vector<std::uint32_t>> slices(chunks);
+  parallel::RunInChunks(ValueCount(), chunks,
+                        [&](std::size_t chunk, std::size_t first, std::size_t last) {
+                          for (std::size_t value = first; value < last; ++value) {
+                            if (test(ValueText(value))) {
+                              slices[chunk].push_back(static_cast<std::uint32_t>(value));
+                            }
+                          }
+                        });
+  std::vector<std::uint32_t> values;
+  for (const auto& slice : slices) values.insert(values.end(), slice.begin(), slice.end());
+  return values;
+}
+
 FoldedColumn::~FoldedColumn() {
   background::WaitUntilOver(keysMade_);
 }
@@ -312,6 +337,14 @@ void FoldedColumn::SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfVa
 
 std::vector<std::uint32_t> FoldedColumn::RowsSpelledAs(std::string_view spelled) const {
   if (!spelling_) return {};
+  if (!SpellingOrderReady()) {
+    // Most values differ from it in their first letter: each is spelled
+    // only as far as that.
+    return RowsOfValues(ValuesWhere([&](std::string_view text) {
+      return text::SpellingFoldedStartsWith(text, spelled, *spelling_) &&
+             text::SpellingFoldedUtf8(text, *spelling_) == spelled;
+    }));
+  }
   FinishSortingRowsBySpelling();
   const auto first =
       std::partition_point(bySpelling_.begin(), bySpelling_.end(),
@@ -327,6 +360,11 @@ std::vector<std::uint32_t> FoldedColumn::RowsSpelledAs(std::string_view spelled)
 
 bool FoldedColumn::AnyValueSpelledStartingWith(std::string_view spelled) const {
   if (!spelling_ || spelled.empty()) return false;
+  if (!SpellingOrderReady()) {
+    return !ValuesWhere([&](std::string_view text) {
+              return text::SpellingFoldedStartsWith(text, spelled, *spelling_);
+            }).empty();
+  }
   FinishSortingRowsBySpelling();
   const auto first =
       std::partition_point(bySpelling_.begin(), bySpelling_.end(),
@@ -337,8 +375,11 @@ bool FoldedColumn::AnyValueSpelledStartingWith(std::string_view spelled) const {
 
 std::vector<std::uint32_t> FoldedColumn::RowsWithKeyHolding(std::string_view piece) const {
   if (!spelling_) return {};
+  if (*spelling_ == text::SpellingFold::Words && !KeysReady()) {
+    return RowsOfValues(ScanValuesHoldingWords(*this, piece));
+  }
   FinishMakingKeys();
-  return RowsOfValues(keys_.ValuesHolding(piece));
+  return RowsOfValues(keys_.ValuesHolding(*this, piece));
 }
 
 // Values are numbered in the order of their first rows, so the first value
@@ -346,8 +387,14 @@ std::vector<std::uint32_t> FoldedColumn::RowsWithKeyHolding(std::string_view pie
 // number.
 std::optional<std::uint32_t> FoldedColumn::FirstRowWithKeyHolding(std::string_view piece) const {
   if (!spelling_) return std::nullopt;
-  FinishMakingKeys();
-  const std::optional<std::uint32_t> value = keys_.FirstValueHolding(piece);
+  std::optional<std::uint32_t> value;
+  if (*spelling_ == text::SpellingFold::Words && !KeysReady()) {
+    const std::vector<std::uint32_t> values = ScanValuesHoldingWords(*this, piece);
+    if (!values.empty()) value = values.front();
+  } else {
+    FinishMakingKeys();
+    value = keys_.FirstValueHolding(*this, piece);
+  }
   if (!value) return std::nullopt;
   for (std::size_t row = *value; row < RowCount(); ++row) {
     if (valueOfRow_[row] == *value) return static_cast<std::uint32_t>(row);

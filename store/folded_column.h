@@ -71,17 +71,19 @@ class FoldedColumn {
 
   // With a spelling index: the rows whose text folds to `spelled` under
   // the column's spelling folding, in row order; empty without the index.
-  // Waits for the spelling order while it is still being made.
+  // While the spelling order is still being made, found by a scan of the
+  // values on all cores instead (as are the lookups below).
   std::vector<std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
   const std::optional<text::SpellingFold>& Spelling() const { return spelling_; }
   // With a spelling index: whether any value's spelled text begins with
-  // `spelled`. Waits as RowsSpelledAs does.
+  // `spelled`.
   bool AnyValueSpelledStartingWith(std::string_view spelled) const;
 
   // With a spelling index, also the words keys (names, organisations) or
   // number keys (telephone numbers) of the values, made on the same thread
   // after the spelling order (text/text_comparison.h). The rows whose key
-  // holds `piece`, in row order; waits for the keys while they are made.
+  // holds `piece`, in row order; words are scanned for while their keys are
+  // made, numbers wait for theirs.
   std::vector<std::uint32_t> RowsWithKeyHolding(std::string_view piece) const;
   // The first of those rows, if any, found without finding them all.
   std::optional<std::uint32_t> FirstRowWithKeyHolding(std::string_view piece) const;
@@ -101,6 +103,11 @@ class FoldedColumn {
   void StartSortingRowsBySpelling(std::shared_ptr<const std::vector<std::uint32_t>> rowsOfValue);
   void FinishSortingRowsBySpelling() const;
   void FinishMakingKeys() const;
+  bool SpellingOrderReady() const;
+  bool KeysReady() const;
+  // The values whose folded text passes `test`, ascending, on all cores.
+  template <typename Test>
+  std::vector<std::uint32_t> ValuesWhere(const Test& test) const;
   std::string SpelledText(std::uint32_t row) const;
   std::string SpelledValue(std::uint32_t value) const;
 

@@ -16,21 +16,6 @@ std::string Utf8Of(QStringView text) {
   return {utf8.constData(), std::size_t(utf8.size())};
 }
 
-// The definite article, as spelling folding leaves it.
-const QString& Article() {
-  static const QString article = QStringLiteral("ال");
-  return article;
-}
-
-void AppendWord(QStringView word, std::string& key) {
-  // "الخليفي" and "خليفي" are one word; "ال" alone stays itself.
-  if (word.startsWith(Article()) && word.size() > Article().size()) {
-    word = word.mid(Article().size());
-  }
-  key.push_back(' ');
-  key += Utf8Of(word);
-}
-
 }  // namespace
 
 std::string CaseKey(std::string_view utf8) {
@@ -47,27 +32,13 @@ std::string SpellingKey(QStringView text, SpellingFold kind) {
 }
 
 std::string WordsKey(std::string_view utf8) {
-  return WordsKey(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
+  std::string key;
+  AppendWordsKey(utf8, key);
+  return key;
 }
 
-// Words are the runs of letters, digits and joining underscores ("Sara_1"
-// is one word) between anything else: spaces, punctuation.
 std::string WordsKey(QStringView text) {
-  const std::string spelled = SpellingFolded(text, SpellingFold::Words);
-  const QString folded = QString::fromUtf8(spelled.data(), qsizetype(spelled.size()));
-  std::string key;
-  qsizetype wordStart = -1;
-  for (qsizetype i = 0; i <= folded.size(); ++i) {
-    const bool inWord = i < folded.size() && (folded[i].isLetterOrNumber() || folded[i].isMark() ||
-                                              folded[i].isSurrogate() ||
-                                              folded[i].category() == QChar::Punctuation_Connector);
-    if (inWord && wordStart < 0) wordStart = i;
-    if (!inWord && wordStart >= 0) {
-      AppendWord(QStringView(folded).mid(wordStart, i - wordStart), key);
-      wordStart = -1;
-    }
-  }
-  return key;
+  return WordsKey(Utf8Of(text));
 }
 
 std::string NumberKey(std::string_view utf8, std::string_view region) {

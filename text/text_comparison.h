@@ -46,6 +46,24 @@ std::string SpellingKey(QStringView text, SpellingFold kind);
 // no word.
 std::string WordsKey(std::string_view utf8);
 std::string WordsKey(QStringView text);
+// The same key appended to `key` (text/words_key.cpp): a column's values
+// are cut into words with one buffer.
+void AppendWordsKey(std::string_view utf8, std::string& key);
+// A quick first test for a scan of many texts for a typed words key: false
+// only for a text no character of which spells as the key's first letter,
+// and whose key therefore cannot hold it. Most names are passed over so.
+class WordsKeyFilter {
+ public:
+  explicit WordsKeyFilter(std::string_view typedKey);
+  ~WordsKeyFilter();
+  WordsKeyFilter(const WordsKeyFilter&) = delete;
+  WordsKeyFilter& operator=(const WordsKeyFilter&) = delete;
+  bool MayHold(std::string_view utf8) const;
+
+ private:
+  struct Letters;
+  std::unique_ptr<Letters> letters_;
+};
 
 // A stored number's key, "<+966545084150>", read in `region`; empty when
 // it is no telephone number.

@@ -1,0 +1,214 @@
+#include "store/column_words.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <numeric>
+#include <span>
+#include <stdexcept>
+#include <utility>
+
+#include "parallel/parallel_work.h"
+#include "store/ascending_values.h"
+#include "store/folded_column.h"
+#include "text/text_comparison.h"
+
+namespace store {
+namespace {
+
+// Each word of a words key (" احمد سالم خليفي"), without its space.
+template <typename Visit>
+void ForEachWord(std::string_view key, const Visit& visit) {
+  std::size_t start = 1;
+  while (start < key.size()) {
+    const std::size_t end = std::min(key.find(' ', start), key.size());
+    visit(key.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+// Word numbers by the hash of their text: open addressing, at most two
+// thirds full. A slot holds a word number + 1.
+class WordTable {
+ public:
+  template <typename TextOf>
+  std::uint32_t* Find(std::string_view word, const TextOf& textOf) const {
+    std::size_t slot = hash_(word) & (slots_.size() - 1);
+    while (slots_[slot] != 0 && textOf(slots_[slot] - 1) != word) {
+      slot = (slot + 1) & (slots_.size() - 1);
+    }
+    return const_cast<std::uint32_t*>(&slots_[slot]);
+  }
+
+  template <typename TextOf>
+  void Added(const TextOf& textOf) {
+    if (3 * ++used_ < 2 * slots_.size()) return;
+    std::vector<std::uint32_t> old(2 * slots_.size(), 0);
+    old.swap(slots_);
+    for (const std::uint32_t entry : old) {
+      if (entry == 0) continue;
+      std::size_t slot = hash_(textOf(entry - 1)) & (slots_.size() - 1);
+      while (slots_[slot] != 0) slot = (slot + 1) & (slots_.size() - 1);
+      slots_[slot] = entry;
+    }
+  }
+
+ private:
+  std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1024, 0);
+  std::size_t used_ = 0;
+  std::hash<std::string_view> hash_;
+};
+
+constexpr std::uint32_t kMost = std::numeric_limits<std::uint32_t>::max();
+
+// Each value's words, in value order: `visit(value, word)`, a word that
+// recurs in one value visited once.
+template <typename Visit>
+void ForEachWordOfEachValue(const FoldedColumn& column, const Visit& visit) {
+  std::string key;
+  std::vector<std::string_view> seen;
+  for (std::size_t value = 0; value < column.ValueCount(); ++value) {
+    key.clear();
+    text::AppendWordsKey(column.ValueText(value), key);
+    seen.clear();
+    ForEachWord(key, [&](std::string_view word) {
+      if (std::find(seen.begin(), seen.end(), word) != seen.end()) return;
+      seen.push_back(word);
+      visit(static_cast<std::uint32_t>(value), word);
+    });
+  }
+}
+
+bool KeyHolds(std::string_view value, std::string_view typed, std::string& key) {
+  key.clear();
+  text::AppendWordsKey(value, key);
+  return key.find(typed) != std::string::npos;
+}
+
+// Of the `count` values valueAt(0) .. valueAt(count - 1) (ascending), those
+// whose key holds `typed`, on all cores when there are many.
+template <typename ValueAt>
+std::vector<std::uint32_t> ValuesWhoseKeyHolds(const FoldedColumn& column, std::size_t count,
+                                               const ValueAt& valueAt, std::string_view typed) {
+  const std::size_t chunks = parallel::ChunkCount(count, 8192);
+  std::vector<std::vector<std::uint32_t>> slices(chunks);
+  parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+    std::string key;
+    for (std::size_t i = first; i < last; ++i) {
+      const std::uint32_t value = valueAt(i);
+      if (KeyHolds(column.ValueText(value), typed, key)) slices[chunk].push_back(value);
+    }
+  });
+  std::vector<std::uint32_t> values;
+  for (const auto& slice : slices) values.insert(values.end(), slice.begin(), slice.end());
+  return values;
+}
+
+}  // namespace
+
+// Two passes over the values: the first numbers the distinct words and
+// counts each one's values, the second puts each value under its words.
+// Only the distinct words are held meanwhile, never the keys of every value.
+ColumnWords::ColumnWords(const FoldedColumn& column) {
+  WordTable table;
+  const auto textOf = [this](std::uint32_t word) { return Word(word); };
+  std::vector<std::uint32_t> counts;
+  ForEachWordOfEachValue(column, [&](std::uint32_t, std::string_view word) {
+    std::uint32_t* slot = table.Find(word, textOf);
+    if (*slot != 0) {
+      ++counts[*slot - 1];
+      return;
+    }
+    if (text_.size() + word.size() >= kMost || starts_.size() >= kMost) {
+      throw std::length_error("a column's words take more room than a lookup can index");
+    }
+    text_ += word;
+    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+    counts.push_back(1);
+    *slot = static_cast<std::uint32_t>(counts.size());
+    table.Added(textOf);  // may move the slots
+  });
+  text_.shrink_to_fit();
+  starts_.shrink_to_fit();
+  byText_.resize(counts.size());
+  std::iota(byText_.begin(), byText_.end(), 0);
+  parallel::ParallelSort(byText_,
+                         [&](std::uint32_t a, std::uint32_t b) { return Word(a) < Word(b); });
+  // Each word's first free place in values_, counted up as its values go in.
+  std::uint64_t total = 0;
+  valuesStart_.reserve(byText_.size() + 1);
+  for (const std::uint32_t word : byText_) {
+    total += counts[word];
+    if (total >= kMost) throw std::length_error("a column has more words than a lookup can index");
+    counts[word] = valuesStart_.back();
+    valuesStart_.push_back(static_cast<std::uint32_t>(total));
+  }
+  values_.resize(total);
+  ForEachWordOfEachValue(column, [&](std::uint32_t value, std::string_view word) {
+    values_[counts[*table.Find(word, textOf) - 1]++] = value;
+  });
+}
+
+std::string_view ColumnWords::Word(std::uint32_t word) const {
+  return std::string_view(text_).substr(starts_[word], starts_[word + 1] - starts_[word]);
+}
+
+std::pair<std::size_t, std::size_t> ColumnWords::WordsStartingWith(std::string_view start) const {
+  const auto first = std::partition_point(byText_.begin(), byText_.end(),
+                                          [&](std::uint32_t word) { return Word(word) < start; });
+  const auto last = std::partition_point(
+      first, byText_.end(), [&](std::uint32_t word) { return Word(word).starts_with(start); });
+  return {first - byText_.begin(), last - byText_.begin()};
+}
+
+std::pair<std::size_t, std::size_t> ColumnWords::WordsEqualTo(std::string_view word) const {
+  const auto [first, last] = WordsStartingWith(word);
+  if (first < last && Word(byText_[first]) == word) return {first, first + 1};
+  return {first, first};
+}
+
+std::vector<std::uint32_t> ColumnWords::ValuesHolding(const FoldedColumn& column,
+                                                      std::string_view typed) const {
+  if (typed.size() < 2 || typed.front() != ' ') return {};
+  const std::string_view words = typed.substr(1);
+  const std::size_t space = words.find(' ');
+  if (space != std::string_view::npos) {
+    // Several words: the values with the first of them, then each checked
+    // for the words after it.
+    const auto [first, last] = WordsEqualTo(words.substr(0, space));
+    if (first == last) return {};
+    const std::span<const std::uint32_t> candidates(values_.data() + valuesStart_[first],
+                                                    valuesStart_[last] - valuesStart_[first]);
+    return ValuesWhoseKeyHolds(
+        column, candidates.size(), [&](std::size_t i) { return candidates[i]; }, typed);
+  }
+  const auto [first, last] = WordsStartingWith(words);
+  const std::span<const std::uint32_t> found(values_.data() + valuesStart_[first],
+                                             valuesStart_[last] - valuesStart_[first]);
+  if (last - first <= 1) return {found.begin(), found.end()};
+  // Several words begin so: a value may hold more than one of them.
+  return AscendingValues(found, column.ValueCount());
+}
+
+std::vector<std::uint32_t> ScanValuesHoldingWords(const FoldedColumn& column,
+                                                  std::string_view typed) {
+  if (typed.size() < 2) return {};
+  const text::WordsKeyFilter filter(typed);
+  const std::size_t chunks = parallel::ChunkCount(column.ValueCount(), 8192);
+  std::vector<std::vector<std::uint32_t>> slices(chunks);
+  parallel::RunInChunks(column.ValueCount(), chunks,
+                        [&](std::size_t chunk, std::size_t first, std::size_t last) {
+                          std::string key;
+                          for (std::size_t value = first; value < last; ++value) {
+                            const std::string_view text = column.ValueText(value);
+                            if (filter.MayHold(text) && KeyHolds(text, typed, key)) {
+                              slices[chunk].push_back(static_cast<std::uint32_t>(value));
+                            }
+                          }
+                        });
+  std::vector<std::uint32_t> values;
+  for (const auto& slice : slices) values.insert(values.end(), slice.begin(), slice.end());
+  return values;
+}
+
+}  // namespace store

@@ -1,0 +1,50 @@
+// The words of a folded column's values, for finding people by any word of
+// a name or an organisation (text/text_comparison.h, WordsKey): each
+// distinct spelled word once, in the order of its text, with the values
+// that hold it. The words are not held a second time per value: a column
+// of a million names holds some thousands of distinct words, and a list of
+// value numbers for each.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace store {
+
+class FoldedColumn;
+
+class ColumnWords {
+ public:
+  ColumnWords() = default;
+  explicit ColumnWords(const FoldedColumn& column);
+
+  // The values whose words key holds `typed` (a words key: " خليف", or
+  // " سالم خليف"), that is with a word that begins with its first word and
+  // the words after it; ascending.
+  std::vector<std::uint32_t> ValuesHolding(const FoldedColumn& column,
+                                           std::string_view typed) const;
+
+ private:
+  std::string_view Word(std::uint32_t word) const;
+  // The places of byText_ whose word begins with `start`, or equals it.
+  std::pair<std::size_t, std::size_t> WordsStartingWith(std::string_view start) const;
+  std::pair<std::size_t, std::size_t> WordsEqualTo(std::string_view word) const;
+
+  std::string text_;                      // the distinct words, one after another
+  std::vector<std::uint32_t> starts_{0};  // where each word starts in text_, and the end
+  std::vector<std::uint32_t> byText_;     // the words' numbers in the order of their text
+  // Per place of byText_, where its values start in values_ (one more).
+  std::vector<std::uint32_t> valuesStart_{0};
+  std::vector<std::uint32_t> values_;  // each word's values, ascending
+};
+
+// The values of a column whose words key holds `typed`, found by going
+// through every value on all cores: what a lookup does while the words
+// are not yet indexed.
+std::vector<std::uint32_t> ScanValuesHoldingWords(const FoldedColumn& column,
+                                                  std::string_view typed);
+
+}  // namespace store
