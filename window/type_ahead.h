@@ -54,7 +54,7 @@ struct ListSearches {
 // selection stands for `typed`.
 struct TypeAheadState {
   BoxEdit edit;
-  std::optional<QString> typed;
+  std::optional<QString> typed = std::nullopt;
 };
 
 struct TypeAhead {
