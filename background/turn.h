@@ -8,7 +8,7 @@
 // orders, the search index) is under way. No thread waits for a turn. Work
 // the user waits for never waits either: it only says that it is under way.
 // (The search index's own spelling orders take no turn: a lookup that needs
-// one waits for it.)
+// one waits for it. Its words do, which a scan stands in for meanwhile.)
 #pragma once
 
 #include <QFuture>

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "background/run_in_background.h"
+#include "background/turn.h"
 #include "parallel/order_by_key.h"
 #include "parallel/parallel_work.h"
 #include "text/case_fold.h"
@@ -156,24 +158,58 @@ void FoldedColumn::StartSortingRowsBySpelling(
   // task itself is kept as long as the column is. (No malloc_trim here: it
   // holds the heap's locks while it walks the heap, and every other thread,
   // the window's too, would wait for it.)
-  // The keys come after, on the same thread: a lookup by spelling need not
-  // wait for them.
+  // The keys come after: a lookup by spelling need not wait for them.
   auto spelled = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
   spelled->reportStarted();
   spellingSorted_ = spelled->future();
-  auto sort = [this, rowsOfValue, spelled]() mutable {
+  auto words = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
+  words->reportStarted();
+  const bool ofWords = *spelling_ == text::SpellingFold::Words;
+  auto sort = [this, rowsOfValue, spelled, words, ofWords]() mutable {
     try {
       SortRowsBySpelling(*rowsOfValue);
     } catch (...) {
       spelled->reportException(std::current_exception());
       spelled->reportFinished();
+      words->reportException(std::current_exception());
+      words->reportFinished();
       throw;
     }
     spelled->reportFinished();
     rowsOfValue.reset();
-    keys_ = FoldedColumnKeys(*this, *spelling_);
+    if (ofWords) {
+      StartMakingWords(std::move(words));
+    } else {
+      words->reportFinished();
+      keys_ = FoldedColumnKeys(*this, *spelling_);
+    }
   };
-  keysMade_ = background::Run(std::move(sort), background::Priority::BelowTheWindow);
+  sortedThenKeys_ = background::Run(std::move(sort), background::Priority::BelowTheWindow);
+  keysMade_ = ofWords ? words->future() : sortedThenKeys_;
+}
+
+// The words of a million names take all cores for a while: they wait for
+// their turn (background/turn.h), after the window's lists and the index the
+// window shows with, so that they do not slow its start-up. A lookup by a
+// word scans for it until then.
+void FoldedColumn::StartMakingWords(std::shared_ptr<QFutureInterface<void>> made) {
+  auto make = [this, made, job = wordsJob_] {
+    {
+      const std::lock_guard lock(job->mutex);
+      if (job->abandoned) {  // the column is gone
+        made->reportFinished();
+        return;
+      }
+      job->started = true;
+    }
+    try {
+      keys_ = FoldedColumnKeys(*this, text::SpellingFold::Words);
+    } catch (...) {
+      made->reportException(std::current_exception());
+    }
+    made->reportFinished();
+  };
+  background::RunInTurn(std::move(make), RowCount());
 }
 
 void FoldedColumn::FinishSortingRowsBySpelling() const {
@@ -210,8 +246,17 @@ std::vector<std::uint32_t> FoldedColumn::ValuesWhere(const Test& test) const {
   return values;
 }
 
+// A turn still to come for the words must not wait for this column, nor
+// the column for it.
 FoldedColumn::~FoldedColumn() {
-  background::WaitUntilOver(keysMade_);
+  background::WaitUntilOver(sortedThenKeys_);
+  bool started = false;
+  {
+    const std::lock_guard lock(wordsJob_->mutex);
+    wordsJob_->abandoned = true;
+    started = wordsJob_->started;
+  }
+  if (started) background::WaitUntilOver(keysMade_);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,10 +81,11 @@ class FoldedColumn {
   bool AnyValueSpelledStartingWith(std::string_view spelled) const;
 
   // With a spelling index, also the words keys (names, organisations) or
-  // number keys (telephone numbers) of the values, made on the same thread
-  // after the spelling order (text/text_comparison.h). The rows whose key
-  // holds `piece`, in row order; words are scanned for while their keys are
-  // made, numbers wait for theirs.
+  // number keys (telephone numbers) of the values, made after the spelling
+  // order (text/text_comparison.h): numbers on the same thread, words in
+  // their turn (background/turn.h). The rows whose key holds `piece`, in row
+  // order; words are scanned for until their keys are made, numbers wait
+  // for theirs.
   std::vector<std::uint32_t> RowsWithKeyHolding(std::string_view piece) const;
   // The first of those rows, if any, found without finding them all.
   std::optional<std::uint32_t> FirstRowWithKeyHolding(std::string_view piece) const;
@@ -101,6 +103,7 @@ class FoldedColumn {
   void SortRowsByText(const std::vector<std::uint32_t>& rowsOfValue);
   void SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfValue);
   void StartSortingRowsBySpelling(std::shared_ptr<const std::vector<std::uint32_t>> rowsOfValue);
+  void StartMakingWords(std::shared_ptr<QFutureInterface<void>> made);
   void FinishSortingRowsBySpelling() const;
   void FinishMakingKeys() const;
   bool SpellingOrderReady() const;
@@ -123,8 +126,16 @@ class FoldedColumn {
   // waited on to the program's end, when a copy let go of is destroyed on a
   // pool thread (background::PoolForWaits).
   QFuture<void> spellingSorted_;
-  FoldedColumnKeys keys_;  // made after bySpelling_, on the same thread
+  FoldedColumnKeys keys_;  // made after bySpelling_: numbers on the same thread, words in a turn
+  QFuture<void> sortedThenKeys_;  // bySpelling_, then a number column's keys
   QFuture<void> keysMade_;
+  // Whether the words' turn has begun, or the column has gone before it.
+  struct WordsJob {
+    std::mutex mutex;
+    bool started = false;
+    bool abandoned = false;
+  };
+  std::shared_ptr<WordsJob> wordsJob_ = std::make_shared<WordsJob>();
 };
 
 }  // namespace store
