@@ -50,8 +50,9 @@ std::string WordsKey(QStringView text);
 // are cut into words with one buffer.
 void AppendWordsKey(std::string_view utf8, std::string& key);
 // A quick first test for a scan of many texts for a typed words key: false
-// only for a text no character of which spells as the key's first letter,
-// and whose key therefore cannot hold it. Most names are passed over so.
+// only for a text whose characters do not spell as every letter of the key
+// between them, and whose key therefore cannot hold it. Most names are
+// passed over so.
 class WordsKeyFilter {
  public:
   explicit WordsKeyFilter(std::string_view typedKey);

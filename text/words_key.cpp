@@ -3,10 +3,13 @@
 // the bytes with a table of what each common code point spells as, instead
 // of going through QString.
 #include <QChar>
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/spelling_fold.h"
 #include "text/text_comparison.h"
@@ -132,36 +135,60 @@ void AppendWordsKey(std::string_view utf8, std::string& key) {
   writer.Between();
 }
 
-// Which of the table's code points may give the letter: those that spell
-// as something holding it, and those whose spelling holds both word and
-// non-word characters (a word may begin inside it). Code points beyond the
-// table always may.
+// Which of the key's letters each of the table's code points may give:
+// those its spelling holds, and all of them for a code point whose spelling
+// holds both word and non-word characters (a word may begin inside it).
+// Code points beyond the table may give any. A text can hold the key only
+// if its code points together may give every letter of it: most names lack
+// one of a typed word's letters, and are passed over without cutting them
+// into words.
 struct WordsKeyFilter::Letters {
-  std::array<bool, kTableEnd> may{};
+  std::array<std::uint64_t, kTableEnd> gives{};
+  std::uint64_t needed = 0;
 };
 
-WordsKeyFilter::WordsKeyFilter(std::string_view typedKey) : letters_(std::make_unique<Letters>()) {
-  std::size_t pos = typedKey.starts_with(' ') ? 1 : 0;
-  if (pos >= typedKey.size()) {
-    letters_->may.fill(true);
-    return;
+namespace {
+
+// The key's distinct letters (spaces left out), as many as a mask holds.
+std::vector<std::string_view> LettersOf(std::string_view key) {
+  std::vector<std::string_view> letters;
+  for (std::size_t pos = 0; pos < key.size() && letters.size() < 64;) {
+    const std::size_t start = pos;
+    DecodeUtf8At(key, pos);
+    const std::string_view letter = key.substr(start, pos - start);
+    if (letter != " " && std::find(letters.begin(), letters.end(), letter) == letters.end()) {
+      letters.push_back(letter);
+    }
   }
-  const std::size_t start = pos;
-  DecodeUtf8At(typedKey, pos);
-  const std::string_view letter = typedKey.substr(start, pos - start);
+  return letters;
+}
+
+}  // namespace
+
+WordsKeyFilter::WordsKeyFilter(std::string_view typedKey) : letters_(std::make_unique<Letters>()) {
+  const std::vector<std::string_view> letters = LettersOf(typedKey);
   const std::array<Spelled, kTableEnd>& table = SpellingTable();
-  for (char32_t c = 0; c < kTableEnd; ++c) {
-    letters_->may[c] =
-        table[c].kind == Kind::Mixed || table[c].utf8.find(letter) != std::string::npos;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    letters_->needed |= bit;
+    for (char32_t c = 0; c < kTableEnd; ++c) {
+      if (table[c].kind == Kind::Mixed || table[c].utf8.find(letters[i]) != std::string::npos) {
+        letters_->gives[c] |= bit;
+      }
+    }
   }
 }
 
 WordsKeyFilter::~WordsKeyFilter() = default;
 
 bool WordsKeyFilter::MayHold(std::string_view utf8) const {
+  const std::uint64_t needed = letters_->needed;
+  if (needed == 0) return true;
+  std::uint64_t given = 0;
   for (std::size_t pos = 0; pos < utf8.size();) {
     const char32_t c = DecodeUtf8At(utf8, pos);
-    if (c >= kTableEnd || letters_->may[c]) return true;
+    given |= c >= kTableEnd ? needed : letters_->gives[c];
+    if ((given & needed) == needed) return true;
   }
   return false;
 }

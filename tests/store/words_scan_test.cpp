@@ -1,0 +1,85 @@
+// A lookup by any word finds its values by a scan of the column while the
+// column's words are still being made, and by the words once they are: the
+// two must find the same values for every typed key. The scan passes over a
+// value by its letters before cutting it into words, so a value that holds
+// a typed letter only through a ligature, a decomposition or a character
+// beyond the common ones must still be found.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/column_words.h"
+#include "store/directory_table.h"
+#include "store/folded_column.h"
+#include "text/text_comparison.h"
+#include "text/utf8.h"
+
+namespace store {
+namespace {
+
+constexpr const char* kNames[] = {
+    "أحمد سالم الخليفي",
+    "فاطمة الخليفي",
+    "خليفة بن سالم",
+    "Al-Shammari O'Connor",
+    "Sara_1  x",
+    "ﻻزم الحربي",
+    "ﷺ",
+    "⑴abc",
+    "😀علي الزين",
+    "‌زي‍ن",
+    "الا",
+    "مُحَمَّد آل سعود",
+    "ALBERT Ünal",
+    "x\xff"
+    "y",
+    "",
+    "بالخليفي",
+};
+
+DirectoryTable TableOfNames() {
+  DirectoryTable table({{"name"}});
+  for (const char* name : kNames) table.AppendRow({std::string_view(name)});
+  table.AppendRow({std::nullopt});
+  return table;
+}
+
+// Every words key a user could type that finds one of the values: each
+// start of each word of each value's key, alone and with the words after it.
+std::set<std::string> TypedKeys(const FoldedColumn& column) {
+  std::set<std::string> keys = {" ", " zzz", " خليفي x", " q"};
+  for (std::size_t value = 0; value < column.ValueCount(); ++value) {
+    const std::string key = text::WordsKey(column.ValueText(value));
+    for (std::size_t space = key.find(' '); space != std::string::npos;
+         space = key.find(' ', space + 1)) {
+      for (std::size_t end = space + 1; end < key.size();) {
+        text::DecodeUtf8At(key, end);
+        keys.insert(key.substr(space, end - space));
+      }
+    }
+  }
+  return keys;
+}
+
+TEST(WordsScan, FindsWhatTheWordsFind) {
+  const DirectoryTable table = TableOfNames();
+  const FoldedColumn column(table, 0, false);
+  const ColumnWords words(column);
+  const std::set<std::string> keys = TypedKeys(column);
+  ASSERT_GT(keys.size(), 100U);
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(key);
+    const std::vector<std::uint32_t> scanned = ScanValuesHoldingWords(column, key);
+    EXPECT_EQ(scanned, words.ValuesHolding(column, key));
+    if (key.size() > 1 && key != " zzz" && key != " خليفي x" && key != " q") {
+      EXPECT_FALSE(scanned.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace store
