@@ -453,34 +453,68 @@ std::string FoldedColumn::NumberRegion() const {
   return keys_.Region();
 }
 
+namespace {
+
+// Sorted runs laid end to end in `rows` (run k from starts[k] to
+// starts[k + 1]) merged into one ascending run, pairs of runs at a time:
+// an organisation's few values with a hundred thousand rows between them
+// are merged faster than sorted.
+void MergeRuns(std::vector<std::uint32_t>& rows, std::vector<std::size_t> starts) {
+  std::vector<std::uint32_t> merged(rows.size());
+  while (starts.size() > 2) {
+    std::vector<std::size_t> next{0};
+    for (std::size_t run = 0; run + 1 < starts.size(); run += 2) {
+      const auto first = rows.begin() + std::ptrdiff_t(starts[run]);
+      const auto middle = rows.begin() + std::ptrdiff_t(starts[run + 1]);
+      const auto last =
+          run + 2 < starts.size() ? rows.begin() + std::ptrdiff_t(starts[run + 2]) : middle;
+      std::merge(first, middle, middle, last, merged.begin() + std::ptrdiff_t(starts[run]));
+      next.push_back(static_cast<std::size_t>(last - rows.begin()));
+    }
+    rows.swap(merged);
+    starts = std::move(next);
+  }
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> FoldedColumn::RowsOfValues(
     const std::vector<std::uint32_t>& values) const {
   if (values.empty()) return {};
   std::vector<std::uint32_t> rows;
-  // A few values (a word of a few names, a number's tail): each value's rows
-  // by one search of the sorted index rather than a pass over every row.
-  constexpr std::size_t kRowsPerSearch = 64;
+  // A few values (a word of a few names, an organisation, a number's
+  // tail): each value's rows by one search of the sorted index, about a
+  // microsecond, rather than a pass over every row, about a millisecond.
+  constexpr std::size_t kRowsPerSearch = 1024;
   if (sorted_ && values.size() * kRowsPerSearch < RowCount()) {
+    std::vector<std::size_t> starts{0};
     for (const std::uint32_t value : values) {
       const std::span<const std::uint32_t> ofValue = RowsEqualTo(ValueText(value));
       rows.insert(rows.end(), ofValue.begin(), ofValue.end());
+      starts.push_back(rows.size());
     }
-    std::sort(rows.begin(), rows.end());
+    MergeRuns(rows, std::move(starts));
     return rows;
   }
-  // Else one pass over every row, on all cores.
-  std::vector<std::uint8_t> matched(ValueCount(), 0);
-  for (const std::uint32_t value : values) matched[value] = 1;
-  const std::size_t chunks = parallel::ChunkCount(RowCount(), std::size_t{128} * 1024);
+  // Else one pass over every row, on all cores, the values marked in a
+  // bitmap small enough to stay in the cores' caches.
+  std::vector<std::uint64_t> matched((ValueCount() + 63) / 64, 0);
+  for (const std::uint32_t value : values) matched[value / 64] |= std::uint64_t{1} << (value % 64);
+  const std::size_t chunks = parallel::ChunkCount(RowCount(), std::size_t{32} * 1024);
   std::vector<std::vector<std::uint32_t>> slices(chunks);
   parallel::RunInChunks(RowCount(), chunks,
                         [&](std::size_t chunk, std::size_t first, std::size_t last) {
+                          std::vector<std::uint32_t>& slice = slices[chunk];
                           for (std::size_t row = first; row < last; ++row) {
-                            if (!IsNull(row) && matched[ValueOf(row)] != 0) {
-                              slices[chunk].push_back(static_cast<std::uint32_t>(row));
+                            const std::uint32_t value = valueOfRow_[row];
+                            if (value != kNoValue && ((matched[value / 64] >> (value % 64)) & 1U)) {
+                              slice.push_back(static_cast<std::uint32_t>(row));
                             }
                           }
                         });
+  std::size_t total = 0;
+  for (const auto& slice : slices) total += slice.size();
+  rows.reserve(total);
   for (const auto& slice : slices) rows.insert(rows.end(), slice.begin(), slice.end());
   return rows;
 }

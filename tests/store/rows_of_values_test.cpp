@@ -1,0 +1,57 @@
+// The rows of a set of values come in row order whichever way they are
+// gathered: a few values by a search of the sorted index each, their rows
+// merged, or many by a pass over every row.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "store/directory_table.h"
+#include "store/folded_column.h"
+
+namespace store {
+namespace {
+
+TEST(RowsOfValues, ComeInRowOrderFewOrMany) {
+  // 5,000 rows of 100 values, interleaved unevenly, with NULLs among them.
+  DirectoryTable table({{"organisation"}});
+  std::vector<std::string> texts;
+  for (int row = 0; row < 5000; ++row) texts.push_back("org " + std::to_string(row * 7 % 97));
+  for (int row = 0; row < 5000; ++row) {
+    if (row % 13 == 0) {
+      table.AppendRow({std::nullopt});
+    } else {
+      table.AppendRow({std::string_view(texts[row])});
+    }
+  }
+  const FoldedColumn column(table, 0, true);
+  ASSERT_EQ(column.ValueCount(), 97U);
+  const std::vector<std::vector<std::uint32_t>> valueSets = {
+      {0},
+      {3},
+      {0, 1},
+      {2, 50, 96},
+      {1, 2, 3, 4, 5},
+      {},   // a search each
+      [] {  // a pass over every row
+        std::vector<std::uint32_t> many;
+        for (std::uint32_t value = 0; value < 97; value += 2) many.push_back(value);
+        return many;
+      }(),
+  };
+  for (const std::vector<std::uint32_t>& values : valueSets) {
+    SCOPED_TRACE(values.size());
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t row = 0; row < column.RowCount(); ++row) {
+      if (column.IsNull(row)) continue;
+      for (const std::uint32_t value : values) {
+        if (column.ValueOf(row) == value) expected.push_back(row);
+      }
+    }
+    EXPECT_EQ(column.RowsOfValues(values), expected);
+  }
+}
+
+}  // namespace
+}  // namespace store
