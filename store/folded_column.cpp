@@ -178,7 +178,7 @@ void FoldedColumn::StartSortingRowsBySpelling(
     spelled->reportFinished();
     rowsOfValue.reset();
     if (ofWords) {
-      StartMakingWords(std::move(words));
+      StartMakingWords(words);
     } else {
       words->reportFinished();
       keys_ = FoldedColumnKeys(*this, *spelling_);
@@ -192,7 +192,7 @@ void FoldedColumn::StartSortingRowsBySpelling(
 // their turn (background/turn.h), after the window's lists and the index the
 // window shows with, so that they do not slow its start-up. A lookup by a
 // word scans for it until then.
-void FoldedColumn::StartMakingWords(std::shared_ptr<QFutureInterface<void>> made) {
+void FoldedColumn::StartMakingWords(const std::shared_ptr<QFutureInterface<void>>& made) {
   auto make = [this, made, job = wordsJob_] {
     {
       const std::lock_guard lock(job->mutex);

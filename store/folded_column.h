@@ -103,7 +103,7 @@ class FoldedColumn {
   void SortRowsByText(const std::vector<std::uint32_t>& rowsOfValue);
   void SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfValue);
   void StartSortingRowsBySpelling(std::shared_ptr<const std::vector<std::uint32_t>> rowsOfValue);
-  void StartMakingWords(std::shared_ptr<QFutureInterface<void>> made);
+  void StartMakingWords(const std::shared_ptr<QFutureInterface<void>>& made);
   void FinishSortingRowsBySpelling() const;
   void FinishMakingKeys() const;
   bool SpellingOrderReady() const;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/directory_table.h"
@@ -17,13 +19,11 @@ TEST(RowsOfValues, ComeInRowOrderFewOrMany) {
   // 5,000 rows of 100 values, interleaved unevenly, with NULLs among them.
   DirectoryTable table({{"organisation"}});
   std::vector<std::string> texts;
+  texts.reserve(5000);
   for (int row = 0; row < 5000; ++row) texts.push_back("org " + std::to_string(row * 7 % 97));
   for (int row = 0; row < 5000; ++row) {
-    if (row % 13 == 0) {
-      table.AppendRow({std::nullopt});
-    } else {
-      table.AppendRow({std::string_view(texts[row])});
-    }
+    const bool null = row % 13 == 0;
+    table.AppendRow({null ? std::nullopt : std::optional<std::string_view>(texts[row])});
   }
   const FoldedColumn column(table, 0, true);
   ASSERT_EQ(column.ValueCount(), 97U);

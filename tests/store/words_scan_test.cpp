@@ -35,8 +35,7 @@ constexpr const char* kNames[] = {
     "الا",
     "مُحَمَّد آل سعود",
     "ALBERT Ünal",
-    "x\xff"
-    "y",
+    "x\xffy",
     "",
     "بالخليفي",
 };
