@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QString>
 #include <algorithm>
+#include <iterator>
 
 namespace text {
 namespace {
@@ -41,17 +42,59 @@ std::optional<TelephoneNumber> ParseTelephoneNumber(std::string_view utf8,
   return number;
 }
 
+namespace {
+
+bool IsAscii(std::string_view utf8) {
+  return std::all_of(utf8.begin(), utf8.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// QChar::isSpace below U+0080.
+bool IsAsciiSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// LooksLikeTelephoneNumber for a text all in ASCII, byte by byte: most
+// stored numbers are, and a million of them are read when a directory's
+// keys are made.
+bool AsciiLooksLikeTelephoneNumber(std::string_view text) {
+  while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
+  bool digit = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '+') {
+      if (i != 0) return false;
+    } else if (!IsAsciiSpace(c) && c != '-' && c != '.' && c != '(' && c != ')' && c != '/') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+}  // namespace
+
 // Every decimal digit Unicode knows, as its ASCII digit (libphonenumber's
 // NormalizeDigitsOnly does the same through a regular expression, ten times
 // slower: a million numbers are read when a directory's keys are made).
 std::string DigitsOf(std::string_view utf8) {
+  if (IsAscii(utf8)) {
+    std::string digits;
+    std::copy_if(utf8.begin(), utf8.end(), std::back_inserter(digits),
+                 [](char c) { return c >= '0' && c <= '9'; });
+    return digits;
+  }
   const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
   std::string digits;
   digits.reserve(std::size_t(text.size()));
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size()
-                           ? QChar::surrogateToUcs4(text[i], text[++i])
-                           : text[i].unicode();
+    char32_t c = text[i].unicode();
+    if (text[i].isHighSurrogate() && i + 1 < text.size()) {
+      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
     const int value = QChar::digitValue(c);
     if (value >= 0 && QChar::category(c) == QChar::Number_DecimalDigit) {
       digits.push_back(static_cast<char>('0' + value));
@@ -61,16 +104,19 @@ std::string DigitsOf(std::string_view utf8) {
 }
 
 bool LooksLikeTelephoneNumber(std::string_view utf8) {
-  const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).trimmed();
+  if (IsAscii(utf8)) return AsciiLooksLikeTelephoneNumber(utf8);
+  // By code point: a digit may lie beyond U+FFFF.
+  const QList<uint> text =
+      QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).trimmed().toUcs4();
   bool digit = false;
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c.isDigit()) {
+    const char32_t c = text[i];
+    if (QChar::category(c) == QChar::Number_DecimalDigit) {
       digit = true;
-    } else if (c == u'+') {
+    } else if (c == U'+') {
       if (i != 0) return false;
-    } else if (!c.isSpace() && c.category() != QChar::Punctuation_Dash && c != u'.' && c != u'(' &&
-               c != u')' && c != u'/') {
+    } else if (!QChar::isSpace(c) && QChar::category(c) != QChar::Punctuation_Dash && c != U'.' &&
+               c != U'(' && c != U')' && c != U'/') {
       return false;
     }
   }

@@ -111,3 +111,32 @@ TEST(TelephoneNumber, TheReaderReadsManyNumbersAsEachIsParsed) {
 
 }  // namespace
 }  // namespace text
+
+// The digits of a text in any script, and whether it is written as a
+// number; a text all in ASCII takes a quicker path that must agree.
+TEST(TelephoneNumber, DigitsAndNumberShapeInEveryScript) {
+  struct Row {
+    const char* text;
+    const char* digits;
+    bool looksLikeNumber;
+  };
+  const Row rows[] = {
+      {"+966 50-123.45(6)/7", "966501234567", true},
+      {" \t0503028806\n", "0503028806", true},
+      {"٠٥٠٣٠٢٨٨٠٦", "0503028806", true},               // Arabic-Indic
+      {"۰۵۰ ۳۰۲", "050302", true},                      // Extended Arabic-Indic
+      {"\U0001D7CE\U0001D7D3\U0001D7CF", "051", true},  // beyond U+FFFF
+      {"05+0", "050", false},
+      {"+", "", false},
+      {"", "", false},
+      {"   ", "", false},
+      {"abc 1", "1", false},
+      {"050 ext. 12", "05012", false},
+      {"٠٥x", "05", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(text::DigitsOf(row.text), row.digits);
+    EXPECT_EQ(text::LooksLikeTelephoneNumber(row.text), row.looksLikeNumber);
+  }
+}
