@@ -439,17 +439,18 @@ FoldedColumn::SpellingMatches FoldedColumn::MatchesOfSpelling(std::string_view s
   const std::size_t chunks = parallel::ChunkCount(ValueCount(), 8192);
   std::vector<std::vector<std::uint32_t>> slices(chunks);
   std::vector<std::uint8_t> starting(chunks, 0);
-  parallel::RunInChunks(ValueCount(), chunks, [&](std::size_t chunk, std::size_t first,
-                                                  std::size_t last) {
-    for (std::size_t value = first; value < last; ++value) {
-      const std::string_view text = ValueText(value);
-      if (!text::SpellingFoldedStartsWith(text, spelled, *spelling_)) continue;
-      starting[chunk] = 1;
-      if (text::SpellingFoldedUtf8(text, *spelling_) == spelled) {
-        slices[chunk].push_back(static_cast<std::uint32_t>(value));
-      }
-    }
-  });
+  parallel::RunInChunks(ValueCount(), chunks,
+                        [&](std::size_t chunk, std::size_t first, std::size_t last) {
+                          for (std::size_t value = first; value < last; ++value) {
+                            const std::string_view text = ValueText(value);
+                            if (!text::SpellingFoldedStartsWith(text, spelled, *spelling_))
+                              continue;
+                            starting[chunk] = 1;
+                            if (text::SpellingFoldedUtf8(text, *spelling_) == spelled) {
+                              slices[chunk].push_back(static_cast<std::uint32_t>(value));
+                            }
+                          }
+                        });
   std::vector<std::uint32_t> values;
   for (const auto& slice : slices) values.insert(values.end(), slice.begin(), slice.end());
   const bool anyStarting =

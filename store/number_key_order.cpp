@@ -19,7 +19,8 @@ constexpr std::array<std::uint8_t, 256> CharacterCodes() {
   std::array<std::uint8_t, 256> codes{};
   for (auto& code : codes) code = kOther;
   codes['+'] = 1;
-  for (char digit = '0'; digit <= '9'; ++digit) codes[static_cast<unsigned char>(digit)] = 2 + (digit - '0');
+  for (char digit = '0'; digit <= '9'; ++digit)
+    codes[static_cast<unsigned char>(digit)] = 2 + (digit - '0');
   codes['<'] = 12;
   codes['>'] = 13;
   return codes;

@@ -18,8 +18,8 @@ namespace store {
 // The value numbers of `count` keys, `keyOf(value)` each, leaving out the
 // empty ones, in the order of their keys (read backwards when asked), then
 // of their numbers. `keyOf` is called from several threads at once.
-std::vector<std::uint32_t> ValuesByNumberKey(std::uint32_t count,
-                                             const std::function<std::string_view(std::uint32_t)>& keyOf,
-                                             bool backwards);
+std::vector<std::uint32_t> ValuesByNumberKey(
+    std::uint32_t count, const std::function<std::string_view(std::uint32_t)>& keyOf,
+    bool backwards);
 
 }  // namespace store

@@ -3,6 +3,8 @@
 // values, empty keys left out, read forwards and backwards, and keys the
 // packing has no code for. Enough keys that the packing and the sort run
 // in pieces on several threads.
+#include "store/number_key_order.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +14,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "store/number_key_order.h"
 
 namespace store {
 namespace {

@@ -97,8 +97,8 @@ TEST(WordsScan, FindsWhatTheWordsMadeInPiecesFind) {
   for (const std::string& text : texts) table.AppendRow({std::string_view(text)});
   const FoldedColumn column(table, 0, false);
   const ColumnWords words(column);
-  for (const std::string typed :
-       {" ق12", " ق996", " piece0", " piece2", " r59999", " r1", " خليف", " ق5 piece1", " al", " zzz"}) {
+  for (const std::string typed : {" ق12", " ق996", " piece0", " piece2", " r59999", " r1", " خليف",
+                                  " ق5 piece1", " al", " zzz"}) {
     SCOPED_TRACE(typed);
     const std::vector<std::uint32_t> scanned = ScanValuesHoldingWords(column, typed);
     EXPECT_FALSE(scanned.empty() && typed != " zzz");
