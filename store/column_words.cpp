@@ -61,13 +61,14 @@ class WordTable {
 
 constexpr std::uint32_t kMost = std::numeric_limits<std::uint32_t>::max();
 
-// Each value's words, in value order: `visit(value, word)`, a word that
-// recurs in one value visited once.
+// The words of values first .. last - 1, in value order: `visit(value,
+// word)`, a word that recurs in one value visited once.
 template <typename Visit>
-void ForEachWordOfEachValue(const FoldedColumn& column, const Visit& visit) {
+void ForEachWordOfEachValue(const FoldedColumn& column, std::size_t first, std::size_t last,
+                            const Visit& visit) {
   std::string key;
   std::vector<std::string_view> seen;
-  for (std::size_t value = 0; value < column.ValueCount(); ++value) {
+  for (std::size_t value = first; value < last; ++value) {
     key.clear();
     text::AppendWordsKey(column.ValueText(value), key);
     seen.clear();
@@ -78,6 +79,45 @@ void ForEachWordOfEachValue(const FoldedColumn& column, const Visit& visit) {
     });
   }
 }
+
+// The distinct words of one piece of the values, numbered as they first
+// come, each with how many of the piece's values hold it.
+class PieceWords {
+ public:
+  std::string_view Word(std::uint32_t word) const {
+    return std::string_view(text_).substr(starts_[word], starts_[word + 1] - starts_[word]);
+  }
+  std::size_t Count() const { return counts_.size(); }
+  std::uint32_t ValuesOf(std::uint32_t word) const { return counts_[word]; }
+
+  void Add(std::string_view word) {
+    const auto textOf = [this](std::uint32_t known) { return Word(known); };
+    std::uint32_t* slot = table_.Find(word, textOf);
+    if (*slot != 0) {
+      ++counts_[*slot - 1];
+      return;
+    }
+    if (text_.size() + word.size() >= kMost || starts_.size() >= kMost) {
+      throw std::length_error("a column's words take more room than a lookup can index");
+    }
+    text_ += word;
+    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+    counts_.push_back(1);
+    *slot = static_cast<std::uint32_t>(counts_.size());
+    table_.Added(textOf);  // may move the slots
+  }
+
+  // The number of a word the piece holds.
+  std::uint32_t NumberOf(std::string_view word) const {
+    return *table_.Find(word, [this](std::uint32_t known) { return Word(known); }) - 1;
+  }
+
+ private:
+  WordTable table_;
+  std::string text_;
+  std::vector<std::uint32_t> starts_{0};
+  std::vector<std::uint32_t> counts_;
+};
 
 bool KeyHolds(std::string_view value, std::string_view typed, std::string& key) {
   key.clear();
@@ -106,35 +146,56 @@ std::vector<std::uint32_t> ValuesWhoseKeyHolds(const FoldedColumn& column, std::
 
 }  // namespace
 
-// Two passes over the values: the first numbers the distinct words and
-// counts each one's values, the second puts each value under its words.
-// Only the distinct words are held meanwhile, never the keys of every value.
+// Two passes over the values, each in pieces on all cores: the first
+// numbers each piece's distinct words and counts each one's values, the
+// second puts each value under its words, each piece's values after the
+// pieces' before it. Only the distinct words are held meanwhile, never the
+// keys of every value.
 ColumnWords::ColumnWords(const FoldedColumn& column) {
+  const std::size_t count = column.ValueCount();
+  const std::size_t chunks = parallel::ChunkCount(count);
+  std::vector<PieceWords> pieces(chunks);
+  parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+    ForEachWordOfEachValue(column, first, last,
+                           [&](std::uint32_t, std::string_view word) { pieces[chunk].Add(word); });
+  });
+  // The column's words, numbered piece by piece; each piece's word numbers
+  // as the column's.
   WordTable table;
   const auto textOf = [this](std::uint32_t word) { return Word(word); };
   std::vector<std::uint32_t> counts;
-  ForEachWordOfEachValue(column, [&](std::uint32_t, std::string_view word) {
-    std::uint32_t* slot = table.Find(word, textOf);
-    if (*slot != 0) {
-      ++counts[*slot - 1];
-      return;
+  std::vector<std::vector<std::uint32_t>> ofColumn(chunks);
+  for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+    const PieceWords& piece = pieces[chunk];
+    ofColumn[chunk].resize(piece.Count());
+    for (std::uint32_t local = 0; local < piece.Count(); ++local) {
+      const std::string_view word = piece.Word(local);
+      std::uint32_t* slot = table.Find(word, textOf);
+      if (*slot == 0) {
+        if (text_.size() + word.size() >= kMost || starts_.size() >= kMost) {
+          throw std::length_error("a column's words take more room than a lookup can index");
+        }
+        text_ += word;
+        starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+        counts.push_back(0);
+        *slot = static_cast<std::uint32_t>(counts.size());
+        table.Added(textOf);  // may move the slots
+        slot = table.Find(word, textOf);
+      }
+      ofColumn[chunk][local] = *slot - 1;
+      if (counts[*slot - 1] + std::uint64_t{piece.ValuesOf(local)} >= kMost) {
+        throw std::length_error("a column has more words than a lookup can index");
+      }
+      counts[*slot - 1] += piece.ValuesOf(local);
     }
-    if (text_.size() + word.size() >= kMost || starts_.size() >= kMost) {
-      throw std::length_error("a column's words take more room than a lookup can index");
-    }
-    text_ += word;
-    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
-    counts.push_back(1);
-    *slot = static_cast<std::uint32_t>(counts.size());
-    table.Added(textOf);  // may move the slots
-  });
+  }
   text_.shrink_to_fit();
   starts_.shrink_to_fit();
   byText_.resize(counts.size());
   std::iota(byText_.begin(), byText_.end(), 0);
   parallel::ParallelSort(byText_,
                          [&](std::uint32_t a, std::uint32_t b) { return Word(a) < Word(b); });
-  // Each word's first free place in values_, counted up as its values go in.
+  // Each word's first free place in values_.
   std::uint64_t total = 0;
   valuesStart_.reserve(byText_.size() + 1);
   for (const std::uint32_t word : byText_) {
@@ -143,9 +204,23 @@ ColumnWords::ColumnWords(const FoldedColumn& column) {
     counts[word] = valuesStart_.back();
     valuesStart_.push_back(static_cast<std::uint32_t>(total));
   }
+  // Each piece's first place under each of its words, counted up as its
+  // values go in.
+  std::vector<std::vector<std::uint32_t>> places(chunks);
+  for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+    places[chunk].resize(pieces[chunk].Count());
+    for (std::uint32_t local = 0; local < pieces[chunk].Count(); ++local) {
+      std::uint32_t& next = counts[ofColumn[chunk][local]];
+      places[chunk][local] = next;
+      next += pieces[chunk].ValuesOf(local);
+    }
+  }
+  ofColumn = {};
   values_.resize(total);
-  ForEachWordOfEachValue(column, [&](std::uint32_t value, std::string_view word) {
-    values_[counts[*table.Find(word, textOf) - 1]++] = value;
+  parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+    ForEachWordOfEachValue(column, first, last, [&](std::uint32_t value, std::string_view word) {
+      values_[places[chunk][pieces[chunk].NumberOf(word)]++] = value;
+    });
   });
 }
 

@@ -158,34 +158,42 @@ void FoldedColumn::StartSortingRowsBySpelling(
   // task itself is kept as long as the column is. (No malloc_trim here: it
   // holds the heap's locks while it walks the heap, and every other thread,
   // the window's too, would wait for it.)
-  // The keys come after: a lookup by spelling need not wait for them.
+  // A number column's keys come first: a lookup by a number waits for them,
+  // while one by spelling scans until its order is made (and telephone
+  // numbers mostly spell as they read). The words come after the spelling
+  // order, in their turn: a lookup by a word scans until then.
   auto spelled = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
   spelled->reportStarted();
   spellingSorted_ = spelled->future();
-  auto words = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
-  words->reportStarted();
+  auto keys = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
+  keys->reportStarted();
+  keysMade_ = keys->future();
   const bool ofWords = *spelling_ == text::SpellingFold::Words;
-  auto sort = [this, rowsOfValue, spelled, words, ofWords]() mutable {
+  auto sort = [this, rowsOfValue, spelled, keys, ofWords]() mutable {
+    if (!ofWords) {
+      try {
+        keys_ = FoldedColumnKeys(*this, *spelling_);
+      } catch (...) {
+        keys->reportException(std::current_exception());
+      }
+      keys->reportFinished();
+    }
     try {
       SortRowsBySpelling(*rowsOfValue);
     } catch (...) {
       spelled->reportException(std::current_exception());
       spelled->reportFinished();
-      words->reportException(std::current_exception());
-      words->reportFinished();
+      if (ofWords) {
+        keys->reportException(std::current_exception());
+        keys->reportFinished();
+      }
       throw;
     }
     spelled->reportFinished();
     rowsOfValue.reset();
-    if (ofWords) {
-      StartMakingWords(words);
-    } else {
-      words->reportFinished();
-      keys_ = FoldedColumnKeys(*this, *spelling_);
-    }
+    if (ofWords) StartMakingWords(keys);
   };
   sortedThenKeys_ = background::Run(std::move(sort), background::Priority::BelowTheWindow);
-  keysMade_ = ofWords ? words->future() : sortedThenKeys_;
 }
 
 // The words of a million names take all cores for a while: they wait for
@@ -216,9 +224,10 @@ void FoldedColumn::FinishSortingRowsBySpelling() const {
   QFuture<void>(spellingSorted_).waitForFinished();  // a failure to sort is thrown here
 }
 
+// A failure to sort by spelling is reported for the words too, which wait
+// for that order; a number column's keys do not.
 void FoldedColumn::FinishMakingKeys() const {
-  FinishSortingRowsBySpelling();
-  QFuture<void>(keysMade_).waitForFinished();  // as is a failure to make the keys
+  QFuture<void>(keysMade_).waitForFinished();  // a failure to make the keys is thrown here
 }
 
 bool FoldedColumn::SpellingOrderReady() const {
@@ -416,6 +425,37 @@ bool FoldedColumn::AnyValueSpelledStartingWith(std::string_view spelled) const {
                            [&](std::uint32_t row) { return SpelledText(row) < spelled; });
   if (first != bySpelling_.end() && SpelledText(*first).starts_with(spelled)) return true;
   return !RowsStartingWith(spelled).empty();  // the values that spell as they read
+}
+
+FoldedColumn::SpellingMatches FoldedColumn::MatchesOfSpelling(std::string_view spelled) const {
+  if (!spelling_) return {};
+  if (SpellingOrderReady()) {
+    SpellingMatches matches{RowsSpelledAs(spelled), false};
+    matches.anyStarting = !matches.rows.empty() || AnyValueSpelledStartingWith(spelled);
+    return matches;
+  }
+  // A value spelled as the text also begins with it: the whole spelling is
+  // made only for the values whose spelling begins so.
+  const std::size_t chunks = parallel::ChunkCount(ValueCount(), 8192);
+  std::vector<std::vector<std::uint32_t>> slices(chunks);
+  std::vector<std::uint8_t> starting(chunks, 0);
+  parallel::RunInChunks(ValueCount(), chunks,
+                        [&](std::size_t chunk, std::size_t first, std::size_t last) {
+                          for (std::size_t value = first; value < last; ++value) {
+                            const std::string_view text = ValueText(value);
+                            if (!text::SpellingFoldedStartsWith(text, spelled, *spelling_))
+                              continue;
+                            starting[chunk] = 1;
+                            if (text::SpellingFoldedUtf8(text, *spelling_) == spelled) {
+                              slices[chunk].push_back(static_cast<std::uint32_t>(value));
+                            }
+                          }
+                        });
+  std::vector<std::uint32_t> values;
+  for (const auto& slice : slices) values.insert(values.end(), slice.begin(), slice.end());
+  const bool anyStarting =
+      !spelled.empty() && std::find(starting.begin(), starting.end(), 1) != starting.end();
+  return {RowsOfValues(values), anyStarting};
 }
 
 std::vector<std::uint32_t> FoldedColumn::RowsWithKeyHolding(std::string_view piece) const {

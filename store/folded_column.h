@@ -79,10 +79,18 @@ class FoldedColumn {
   // With a spelling index: whether any value's spelled text begins with
   // `spelled`.
   bool AnyValueSpelledStartingWith(std::string_view spelled) const;
+  // Both at once: the rows spelled as `spelled`, and whether any value's
+  // spelled text begins with it. While the spelling order is being made,
+  // one scan of the values answers both.
+  struct SpellingMatches {
+    std::vector<std::uint32_t> rows;
+    bool anyStarting = false;
+  };
+  SpellingMatches MatchesOfSpelling(std::string_view spelled) const;
 
   // With a spelling index, also the words keys (names, organisations) or
-  // number keys (telephone numbers) of the values, made after the spelling
-  // order (text/text_comparison.h): numbers on the same thread, words in
+  // number keys (telephone numbers) of the values (text/text_comparison.h):
+  // numbers before the spelling order on its thread, words after it in
   // their turn (background/turn.h). The rows whose key holds `piece`, in row
   // order; words are scanned for until their keys are made, numbers wait
   // for theirs.
@@ -122,12 +130,12 @@ class FoldedColumn {
   std::vector<std::uint32_t> byText_;  // rows with a value, by (text, row)
   std::optional<text::SpellingFold> spelling_;
   std::vector<std::uint32_t> bySpelling_;  // rows with a value, by (spelled text, row)
-  // Set while bySpelling_ is being made, and the keys after it; they may be
+  // Set while bySpelling_ is being made, and the keys; they may be
   // waited on to the program's end, when a copy let go of is destroyed on a
   // pool thread (background::PoolForWaits).
   QFuture<void> spellingSorted_;
-  FoldedColumnKeys keys_;  // made after bySpelling_: numbers on the same thread, words in a turn
-  QFuture<void> sortedThenKeys_;  // bySpelling_, then a number column's keys
+  FoldedColumnKeys keys_;  // numbers before bySpelling_ on its thread, words after it in a turn
+  QFuture<void> sortedThenKeys_;  // a number column's keys, then bySpelling_
   QFuture<void> keysMade_;
   // Whether the words' turn has begun, or the column has gone before it.
   struct WordsJob {

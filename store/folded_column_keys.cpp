@@ -7,6 +7,7 @@
 #include "parallel/parallel_work.h"
 #include "store/ascending_values.h"
 #include "store/folded_column.h"
+#include "store/number_key_order.h"
 #include "text/telephone_number.h"
 #include "text/text_comparison.h"
 
@@ -92,25 +93,11 @@ std::string_view FoldedColumnKeys::Key(std::uint32_t value) const {
   return std::string_view(keys_).substr(starts_[value], starts_[value + 1] - starts_[value]);
 }
 
-// Sorted in place, four bytes a value.
 void FoldedColumnKeys::SortNumbers() {
-  for (std::uint32_t value = 0; value + 1 < starts_.size(); ++value) {
-    if (starts_[value + 1] > starts_[value]) byText_.push_back(value);
-  }
-  byText_.shrink_to_fit();
-  byTail_ = byText_;
-  parallel::ParallelSort(byText_, [this](std::uint32_t a, std::uint32_t b) {
-    const std::string_view keyA = Key(a);
-    const std::string_view keyB = Key(b);
-    return keyA != keyB ? keyA < keyB : a < b;
-  });
-  parallel::ParallelSort(byTail_, [this](std::uint32_t a, std::uint32_t b) {
-    const std::string_view keyA = Key(a);
-    const std::string_view keyB = Key(b);
-    if (std::equal(keyA.rbegin(), keyA.rend(), keyB.rbegin(), keyB.rend())) return a < b;
-    return std::lexicographical_compare(keyA.rbegin(), keyA.rend(), keyB.rbegin(), keyB.rend(),
-                                        ByteLess);
-  });
+  const auto keyOf = [this](std::uint32_t value) { return Key(value); };
+  const auto count = static_cast<std::uint32_t>(starts_.size() - 1);
+  byText_ = ValuesByNumberKey(count, keyOf, false);
+  byTail_ = ValuesByNumberKey(count, keyOf, true);
 }
 
 std::pair<std::size_t, std::size_t> FoldedColumnKeys::Range(const std::vector<std::uint32_t>& order,

@@ -130,13 +130,11 @@ std::vector<std::uint32_t> RowsMatching(const FoldedColumn& column, const QStrin
   if (!column.Spelling()) return {};
   const text::SpellingFold kind = *column.Spelling();
   const std::string spelledKey = text::SpellingKey(text, kind);
-  if (auto spelled = column.RowsSpelledAs(spelledKey); !spelled.empty()) return spelled;
+  FoldedColumn::SpellingMatches spelled = column.MatchesOfSpelling(spelledKey);
+  if (!spelled.rows.empty()) return std::move(spelled.rows);
   // The start of a value as typed or spelled is what type-ahead completes:
   // it finds nobody until it is a whole value.
-  if (!column.RowsStartingWith(text::CaseKey(text)).empty() ||
-      column.AnyValueSpelledStartingWith(spelledKey)) {
-    return {};
-  }
+  if (spelled.anyStarting || !column.RowsStartingWith(text::CaseKey(text)).empty()) return {};
   if (kind == text::SpellingFold::Words) return column.RowsWithKeyHolding(text::WordsKey(text));
   const std::string region = column.NumberRegion();
   if (auto same = column.RowsWithKeyHolding(text::TypedNumberKey(text, region)); !same.empty()) {

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QString>
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 namespace text {
@@ -168,14 +169,19 @@ std::string SystemRegion() {
   return CountryCodeForRegion(region) != 0 ? region : std::string(kUnknownRegion);
 }
 
+// The shape's name is made in a buffer kept from call to call, and the
+// table is searched with it: a million numbers of a few thousand shapes
+// then allocate only for the shapes.
 std::optional<TelephoneNumber> TelephoneNumberReader::Read(std::string_view utf8) {
   if (!LooksLikeTelephoneNumber(utf8)) return ParseTelephoneNumber(utf8, region_);
-  const std::string digits = DigitsOf(utf8);
-  std::string key = TrimmedStart(utf8).starts_with('+') ? "+" : "";
-  key += std::to_string(digits.size()) + ":" + digits.substr(0, kShapeDigits);
-  auto [place, added] = shapes_.try_emplace(std::move(key));
-  Shape& shape = place->second;
-  if (added) {
+  std::string digits = DigitsOf(utf8);
+  shapeName_.assign(TrimmedStart(utf8).starts_with('+') ? "+" : "");
+  char count[24];
+  const auto end = std::to_chars(std::begin(count), std::end(count), digits.size()).ptr;
+  shapeName_.append(count, end).append(":").append(digits, 0, kShapeDigits);
+  auto place = shapes_.find(shapeName_);
+  if (place == shapes_.end()) {
+    Shape& shape = shapes_[shapeName_];
     auto number = ParseTelephoneNumber(utf8, region_);
     shape.isNumber = number.has_value();
     if (number) {
@@ -185,22 +191,23 @@ std::optional<TelephoneNumber> TelephoneNumberReader::Read(std::string_view utf8
     }
     return number;
   }
+  const Shape& shape = place->second;
   if (!shape.isNumber) return std::nullopt;
   if (!shape.readsAlike) return ParseTelephoneNumber(utf8, region_);
-  return TelephoneNumber{shape.countryCode, digits.substr(shape.leftOff)};
+  digits.erase(0, shape.leftOff);
+  return TelephoneNumber{shape.countryCode, std::move(digits)};
 }
 
 void RegionTally::Add(std::string_view storedUtf8) {
-  std::string_view stored = TrimmedStart(storedUtf8);
-  std::string international;
+  const std::string_view stored = TrimmedStart(storedUtf8);
+  std::optional<TelephoneNumber> number;
   if (stored.starts_with('+')) {
-    international = stored;
+    number = international_.Read(stored);
   } else if (stored.starts_with(kCommonInternationalPrefix)) {
-    international = "+" + std::string(stored.substr(kCommonInternationalPrefix.size()));
-  } else {
-    return;
+    internationalText_.assign("+").append(stored.substr(kCommonInternationalPrefix.size()));
+    number = international_.Read(internationalText_);
   }
-  if (auto number = international_.Read(international)) ++counts_[number->countryCode];
+  if (number) ++counts_[number->countryCode];
 }
 
 void RegionTally::Merge(const RegionTally& other) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace text {
@@ -84,7 +85,8 @@ class TelephoneNumberReader {
     std::size_t leftOff = 0;  // leading digits that are not the national number
   };
   std::string region_;
-  std::map<std::string, Shape> shapes_;
+  std::unordered_map<std::string, Shape> shapes_;
+  std::string shapeName_;
 };
 
 // Counts the country codes of a directory's numbers written internationally
@@ -101,6 +103,7 @@ class RegionTally {
  private:
   std::map<int, std::size_t> counts_;
   TelephoneNumberReader international_{std::string(kUnknownRegion)};
+  std::string internationalText_;  // a number written with "00", as "+…"
 };
 
 }  // namespace text

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -77,6 +78,31 @@ TEST(WordsScan, FindsWhatTheWordsFind) {
     if (key.size() > 1 && key != " zzz" && key != " خليفي x" && key != " q") {
       EXPECT_FALSE(scanned.empty());
     }
+  }
+}
+
+// A column large enough that the words are made in pieces on several
+// threads: a word's values, gathered from every piece, come whole and in
+// value order, as the scan finds them.
+TEST(WordsScan, FindsWhatTheWordsMadeInPiecesFind) {
+  DirectoryTable table({{"name"}});
+  std::vector<std::string> texts;
+  constexpr int kValues = 60'000;
+  texts.reserve(kValues);
+  for (int i = 0; i < kValues; ++i) {
+    // Words that recur all through the column, in one piece only, or once.
+    texts.push_back(std::string(kNames[i % std::size(kNames)]) + " ق" + std::to_string(i % 997) +
+                    " piece" + std::to_string(i / 20'000) + " r" + std::to_string(i));
+  }
+  for (const std::string& text : texts) table.AppendRow({std::string_view(text)});
+  const FoldedColumn column(table, 0, false);
+  const ColumnWords words(column);
+  for (const std::string typed : {" ق12", " ق996", " piece0", " piece2", " r59999", " r1", " خليف",
+                                  " ق5 piece1", " al", " zzz"}) {
+    SCOPED_TRACE(typed);
+    const std::vector<std::uint32_t> scanned = ScanValuesHoldingWords(column, typed);
+    EXPECT_FALSE(scanned.empty() && typed != " zzz");
+    EXPECT_EQ(words.ValuesHolding(column, typed), scanned);
   }
 }
 

@@ -357,7 +357,10 @@ bool EntryList::SpellsAtPlace(std::size_t place, std::string_view spelled) const
 // The first places on this thread, where most scans end; the rest, when
 // the text begins no entry there, on all cores, the earliest match winning
 // (one thread through a million entries that match nothing would hold the
-// window for a quarter of a second).
+// window for a quarter of a second). The rest goes by string, not by
+// place: strings are numbered as the table's rows come, so each piece reads
+// the table in order rather than jumping about it in the list's order, and
+// a string that matches stands at its examination place.
 std::optional<qsizetype> EntryList::ScanBySpelling(std::string_view spelled) const {
   constexpr std::size_t kEntriesBetweenLooks = 4096;  // at the index being ready
   constexpr std::size_t kScannedHere = 16384;
@@ -369,28 +372,32 @@ std::optional<qsizetype> EntryList::ScanBySpelling(std::string_view spelled) con
     if (SpellsAtPlace(place, spelled)) return static_cast<qsizetype>(place % count);
   }
   if (here > count) return -1;
-  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-  std::atomic<std::size_t> earliest{kNone};
+  // Above every place, kExaminedLast (entry 0's string) included.
+  constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
+  std::atomic<std::uint64_t> earliest{kNone};
   std::atomic<bool> indexReady{false};
-  const std::size_t rest = count + 1 - here;
-  RunInChunks(rest, ChunkCount(rest), [&](std::size_t, std::size_t first, std::size_t last) {
-    for (std::size_t place = here + first; place < here + last; ++place) {
-      if (place >= earliest.load(std::memory_order_relaxed) || indexReady) return;
-      if (place % kEntriesBetweenLooks == 0 && ready()) {
+  const std::size_t strings = StringCount();
+  RunInChunks(strings, ChunkCount(strings), [&](std::size_t, std::size_t first, std::size_t last) {
+    for (std::size_t id = first; id < last; ++id) {
+      if (id % kEntriesBetweenLooks == 0 && (indexReady || ready())) {
         indexReady = true;
         return;
       }
-      if (!SpellsAtPlace(place, spelled)) continue;
-      std::size_t known = earliest.load(std::memory_order_relaxed);
+      const std::uint64_t place = ExaminationPlace(static_cast<StringId>(id));
+      std::uint64_t known = earliest.load(std::memory_order_relaxed);
+      if (place >= known) continue;
+      if (!text::SpellingFoldedStartsWith(StringAt(static_cast<StringId>(id)), spelled,
+                                          spelling_)) {
+        continue;
+      }
       while (place < known && !earliest.compare_exchange_weak(known, place)) {
       }
-      return;
     }
   });
   // A part cut short by the index being ready may have held an earlier match.
   if (indexReady) return std::nullopt;
   if (earliest == kNone) return -1;
-  return static_cast<qsizetype>(earliest % count);
+  return earliest == kExaminedLast ? 0 : static_cast<qsizetype>(earliest.load());
 }
 
 qsizetype EntryList::FindPrefixBySpelling(QStringView text) const {
