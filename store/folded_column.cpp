@@ -238,23 +238,6 @@ bool FoldedColumn::KeysReady() const {
   return QFuture<void>(keysMade_).isFinished();
 }
 
-template <typename Test>
-std::vector<std::uint32_t> FoldedColumn::ValuesWhere(const Test& test) const {
-  const std::size_t chunks = parallel::ChunkCount(ValueCount(), 8192);
-  std::vector<std::vector<std::uint32_t>> slices(chunks);
-  parallel::RunInChunks(ValueCount(), chunks,
-                        [&](std::size_t chunk, std::size_t first, std::size_t last) {
-                          for (std::size_t value = first; value < last; ++value) {
-                            if (test(ValueText(value))) {
-                              slices[chunk].push_back(static_cast<std::uint32_t>(value));
-                            }
-                          }
-                        });
-  std::vector<std::uint32_t> values;
-  for (const auto& slice : slices) values.insert(values.end(), slice.begin(), slice.end());
-  return values;
-}
-
 // A turn still to come for the words must not wait for this column, nor
 // the column for it.
 FoldedColumn::~FoldedColumn() {
@@ -390,15 +373,6 @@ void FoldedColumn::SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfVa
 }
 
 std::vector<std::uint32_t> FoldedColumn::RowsSpelledAs(std::string_view spelled) const {
-  if (!spelling_) return {};
-  if (!SpellingOrderReady()) {
-    // Most values differ from it in their first letter: each is spelled
-    // only as far as that.
-    return RowsOfValues(ValuesWhere([&](std::string_view text) {
-      return text::SpellingFoldedStartsWith(text, spelled, *spelling_) &&
-             text::SpellingFoldedUtf8(text, *spelling_) == spelled;
-    }));
-  }
   FinishSortingRowsBySpelling();
   const auto first =
       std::partition_point(bySpelling_.begin(), bySpelling_.end(),
@@ -413,12 +387,7 @@ std::vector<std::uint32_t> FoldedColumn::RowsSpelledAs(std::string_view spelled)
 }
 
 bool FoldedColumn::AnyValueSpelledStartingWith(std::string_view spelled) const {
-  if (!spelling_ || spelled.empty()) return false;
-  if (!SpellingOrderReady()) {
-    return !ValuesWhere([&](std::string_view text) {
-              return text::SpellingFoldedStartsWith(text, spelled, *spelling_);
-            }).empty();
-  }
+  if (spelled.empty()) return false;
   FinishSortingRowsBySpelling();
   const auto first =
       std::partition_point(bySpelling_.begin(), bySpelling_.end(),

@@ -70,18 +70,12 @@ class FoldedColumn {
   // in the order of their text.
   std::span<const std::uint32_t> RowsStartingWith(std::string_view prefix) const;
 
-  // With a spelling index: the rows whose text folds to `spelled` under
-  // the column's spelling folding, in row order; empty without the index.
-  // While the spelling order is still being made, found by a scan of the
-  // values on all cores instead (as are the lookups below).
-  std::vector<std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
   const std::optional<text::SpellingFold>& Spelling() const { return spelling_; }
-  // With a spelling index: whether any value's spelled text begins with
-  // `spelled`.
-  bool AnyValueSpelledStartingWith(std::string_view spelled) const;
-  // Both at once: the rows spelled as `spelled`, and whether any value's
-  // spelled text begins with it. While the spelling order is being made,
-  // one scan of the values answers both.
+  // With a spelling index: the rows whose text folds to `spelled` under the
+  // column's spelling folding, in row order, and whether any value's spelled
+  // text begins with it; nothing without the index. While the spelling order
+  // is still being made, one scan of the values on all cores answers both
+  // (as it does for the lookups below).
   struct SpellingMatches {
     std::vector<std::uint32_t> rows;
     bool anyStarting = false;
@@ -116,9 +110,9 @@ class FoldedColumn {
   void FinishMakingKeys() const;
   bool SpellingOrderReady() const;
   bool KeysReady() const;
-  // The values whose folded text passes `test`, ascending, on all cores.
-  template <typename Test>
-  std::vector<std::uint32_t> ValuesWhere(const Test& test) const;
+  // The two halves of MatchesOfSpelling, once the spelling order is made.
+  std::vector<std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
+  bool AnyValueSpelledStartingWith(std::string_view spelled) const;
   std::string SpelledText(std::uint32_t row) const;
   std::string SpelledValue(std::uint32_t value) const;
 
