@@ -11,6 +11,7 @@
 #include "parallel/parallel_work.h"
 #include "store/ascending_values.h"
 #include "store/folded_column.h"
+#include "store/text_number_table.h"
 #include "text/text_comparison.h"
 
 namespace store {
@@ -26,38 +27,6 @@ void ForEachWord(std::string_view key, const Visit& visit) {
     start = end + 1;
   }
 }
-
-// Word numbers by the hash of their text: open addressing, at most two
-// thirds full. A slot holds a word number + 1.
-class WordTable {
- public:
-  template <typename TextOf>
-  std::uint32_t* Find(std::string_view word, const TextOf& textOf) const {
-    std::size_t slot = hash_(word) & (slots_.size() - 1);
-    while (slots_[slot] != 0 && textOf(slots_[slot] - 1) != word) {
-      slot = (slot + 1) & (slots_.size() - 1);
-    }
-    return const_cast<std::uint32_t*>(&slots_[slot]);
-  }
-
-  template <typename TextOf>
-  void Added(const TextOf& textOf) {
-    if (3 * ++used_ < 2 * slots_.size()) return;
-    std::vector<std::uint32_t> old(2 * slots_.size(), 0);
-    old.swap(slots_);
-    for (const std::uint32_t entry : old) {
-      if (entry == 0) continue;
-      std::size_t slot = hash_(textOf(entry - 1)) & (slots_.size() - 1);
-      while (slots_[slot] != 0) slot = (slot + 1) & (slots_.size() - 1);
-      slots_[slot] = entry;
-    }
-  }
-
- private:
-  std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1024, 0);
-  std::size_t used_ = 0;
-  std::hash<std::string_view> hash_;
-};
 
 constexpr std::uint32_t kMost = std::numeric_limits<std::uint32_t>::max();
 
@@ -113,7 +82,7 @@ class PieceWords {
   }
 
  private:
-  WordTable table_;
+  TextNumberTable table_;
   std::string text_;
   std::vector<std::uint32_t> starts_{0};
   std::vector<std::uint32_t> counts_;
@@ -161,7 +130,7 @@ ColumnWords::ColumnWords(const FoldedColumn& column) {
   });
   // The column's words, numbered piece by piece; each piece's word numbers
   // as the column's.
-  WordTable table;
+  TextNumberTable table;
   const auto textOf = [this](std::uint32_t word) { return Word(word); };
   std::vector<std::uint32_t> counts;
   std::vector<std::vector<std::uint32_t>> ofColumn(chunks);

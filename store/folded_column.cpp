@@ -17,6 +17,7 @@
 #include "background/turn.h"
 #include "parallel/order_by_key.h"
 #include "parallel/parallel_work.h"
+#include "store/text_number_table.h"
 #include "text/case_fold.h"
 #include "text/sort_heads.h"
 #include "text/telephone_number.h"
@@ -43,44 +44,6 @@ FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool
   if (spelling_) StartSortingRowsBySpelling(rowsOfValue);
 }
 
-namespace {
-
-// Value numbers by the hash of their text: open addressing, at most two
-// thirds full, grown as values come (a column of a hundred organisations
-// needs a few slots, not one per row). A slot holds a value number + 1.
-class ValueTable {
- public:
-  template <typename TextOf>
-  std::uint32_t* Find(std::string_view text, const TextOf& textOf) {
-    std::size_t slot = hash_(text) & (slots_.size() - 1);
-    while (slots_[slot] != 0 && textOf(slots_[slot] - 1) != text) {
-      slot = (slot + 1) & (slots_.size() - 1);
-    }
-    return &slots_[slot];
-  }
-
-  // After a value was put in the slot Find gave.
-  template <typename TextOf>
-  void Added(const TextOf& textOf) {
-    if (3 * ++used_ < 2 * slots_.size()) return;
-    std::vector<std::uint32_t> old(2 * slots_.size(), 0);
-    old.swap(slots_);
-    for (const std::uint32_t entry : old) {
-      if (entry == 0) continue;
-      std::size_t slot = hash_(textOf(entry - 1)) & (slots_.size() - 1);
-      while (slots_[slot] != 0) slot = (slot + 1) & (slots_.size() - 1);
-      slots_[slot] = entry;
-    }
-  }
-
- private:
-  std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1024, 0);
-  std::size_t used_ = 0;
-  std::hash<std::string_view> hash_;
-};
-
-}  // namespace
-
 // Room for the folded text of every row and a start for each, reserved at
 // once: grown as values come, the block would be copied each time it
 // doubles, and the old and the new block (with a million names, each tens
@@ -102,7 +65,7 @@ void FoldedColumn::FoldValues(const DirectoryTable& table, std::size_t column) {
   const std::size_t rows = table.RowCount();
   valueOfRow_.reserve(rows);
   ReserveForValues(table, column);
-  ValueTable values;
+  TextNumberTable values;
   const auto textOf = [this](std::uint32_t value) { return ValueText(value); };
   for (std::size_t row = 0; row < rows; ++row) {
     const std::optional<std::string_view> cell = table.Cell(row, column);

@@ -1,0 +1,56 @@
+// Numbers of texts (a column's values, its words) by the hash of their text:
+// open addressing, at most two thirds full, grown as texts come (a column of
+// a hundred organisations needs a few slots, not one per row). A slot holds
+// a text's number + 1, or 0 when free; the texts stay with the caller, which
+// gives each by its number through `textOf`.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace store {
+
+class TextNumberTable {
+ public:
+  // The slot holding `text`'s number + 1, else the free slot where it goes.
+  template <typename TextOf>
+  std::uint32_t* Find(std::string_view text, const TextOf& textOf) {
+    return &slots_[SlotOf(text, textOf)];
+  }
+  template <typename TextOf>
+  const std::uint32_t* Find(std::string_view text, const TextOf& textOf) const {
+    return &slots_[SlotOf(text, textOf)];
+  }
+
+  // After a number was put in the slot Find gave; may move the slots.
+  template <typename TextOf>
+  void Added(const TextOf& textOf) {
+    if (3 * ++used_ < 2 * slots_.size()) return;
+    std::vector<std::uint32_t> old(2 * slots_.size(), 0);
+    old.swap(slots_);
+    for (const std::uint32_t entry : old) {
+      if (entry == 0) continue;
+      std::size_t slot = hash_(textOf(entry - 1)) & (slots_.size() - 1);
+      while (slots_[slot] != 0) slot = (slot + 1) & (slots_.size() - 1);
+      slots_[slot] = entry;
+    }
+  }
+
+ private:
+  template <typename TextOf>
+  std::size_t SlotOf(std::string_view text, const TextOf& textOf) const {
+    std::size_t slot = hash_(text) & (slots_.size() - 1);
+    while (slots_[slot] != 0 && textOf(slots_[slot] - 1) != text) {
+      slot = (slot + 1) & (slots_.size() - 1);
+    }
+    return slot;
+  }
+
+  std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1024, 0);
+  std::size_t used_ = 0;
+  std::hash<std::string_view> hash_;
+};
+
+}  // namespace store
