@@ -30,6 +30,15 @@ void ForEachWord(std::string_view key, const Visit& visit) {
 
 constexpr std::uint32_t kMost = std::numeric_limits<std::uint32_t>::max();
 
+// Puts `word` at the end of the words' text, its end among `starts`.
+void AppendWord(std::string& text, std::vector<std::uint32_t>& starts, std::string_view word) {
+  if (text.size() + word.size() >= kMost || starts.size() >= kMost) {
+    throw std::length_error("a column's words take more room than a lookup can index");
+  }
+  text += word;
+  starts.push_back(static_cast<std::uint32_t>(text.size()));
+}
+
 // The words of values first .. last - 1, in value order: `visit(value,
 // word)`, a word that recurs in one value visited once.
 template <typename Visit>
@@ -66,11 +75,7 @@ class PieceWords {
       ++counts_[*slot - 1];
       return;
     }
-    if (text_.size() + word.size() >= kMost || starts_.size() >= kMost) {
-      throw std::length_error("a column's words take more room than a lookup can index");
-    }
-    text_ += word;
-    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+    AppendWord(text_, starts_, word);
     counts_.push_back(1);
     *slot = static_cast<std::uint32_t>(counts_.size());
     table_.Added(textOf);  // may move the slots
@@ -141,11 +146,7 @@ ColumnWords::ColumnWords(const FoldedColumn& column) {
       const std::string_view word = piece.Word(local);
       std::uint32_t* slot = table.Find(word, textOf);
       if (*slot == 0) {
-        if (text_.size() + word.size() >= kMost || starts_.size() >= kMost) {
-          throw std::length_error("a column's words take more room than a lookup can index");
-        }
-        text_ += word;
-        starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+        AppendWord(text_, starts_, word);
         counts.push_back(0);
         *slot = static_cast<std::uint32_t>(counts.size());
         table.Added(textOf);  // may move the slots
