@@ -14,4 +14,9 @@ namespace background {
 // run. Returns once every piece has run. `piece` must not throw.
 void RunPieces(std::size_t count, const std::function<void(std::size_t)>& piece);
 
+// The cores this process may run on (taskset and cgroups included), as the
+// pools count them, so that a loop is cut into no more pieces than run at
+// once.
+int UsableCores();
+
 }  // namespace background

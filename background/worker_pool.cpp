@@ -14,15 +14,18 @@
 #include "background/thread_priority.h"
 
 namespace background {
-namespace {
 
-// The cores this process may run on (taskset and cgroups included).
 int UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  static const int cores = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  }();
+  return cores;
 }
+
+namespace {
 
 // The pool of one priority. Never destroyed: its threads are detached and
 // may be blocked on a folder that does not answer when the program ends.
@@ -133,8 +136,8 @@ Pool& PoolOf(Priority priority) {
 // One loop's pieces, shared with the pool jobs that help with them: a job
 // that starts once every piece is taken touches nothing of the loop.
 struct Pieces {
-  Pieces(std::size_t count, const std::function<void(std::size_t)>& piece)
-      : count(count), piece(piece) {}
+  Pieces(std::size_t pieces, const std::function<void(std::size_t)>& work)
+      : count(pieces), piece(work) {}
 
   void RunSome() {
     for (;;) {

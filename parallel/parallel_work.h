@@ -22,7 +22,7 @@ namespace parallel {
 // How many pieces to cut `n` items into: one per core, none smaller than
 // `minimum` items.
 inline std::size_t ChunkCount(std::size_t n, std::size_t minimum = 16384) {
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto cores = static_cast<std::size_t>(background::UsableCores());
   return std::clamp<std::size_t>(n / minimum, 1, std::min<std::size_t>(cores, 16));
 }
 

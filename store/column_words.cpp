@@ -12,6 +12,7 @@
 #include "store/ascending_values.h"
 #include "store/folded_column.h"
 #include "store/text_number_table.h"
+#include "store/word_pair_signatures.h"
 #include "text/text_comparison.h"
 
 namespace store {
@@ -235,22 +236,35 @@ std::vector<std::uint32_t> ColumnWords::ValuesHolding(const FoldedColumn& column
   return AscendingValues(found, column.ValueCount());
 }
 
+std::vector<std::uint32_t> ValuesAmongHoldingWords(const FoldedColumn& column,
+                                                   std::span<const std::uint32_t> values,
+                                                   std::string_view typed) {
+  if (typed.size() < 2) return {};
+  return ValuesWhoseKeyHolds(
+      column, values.size(), [&](std::size_t i) { return values[i]; }, typed);
+}
+
 std::vector<std::uint32_t> ScanValuesHoldingWords(const FoldedColumn& column,
-                                                  std::string_view typed) {
+                                                  std::string_view typed,
+                                                  const WordPairSignatures* signatures) {
   if (typed.size() < 2) return {};
   const text::WordsKeyFilter filter(typed);
+  const std::uint64_t pairs = signatures ? WordPairSignatures::BitsOf(typed) : 0;
   const std::size_t chunks = parallel::ChunkCount(column.ValueCount(), 8192);
   std::vector<std::vector<std::uint32_t>> slices(chunks);
-  parallel::RunInChunks(column.ValueCount(), chunks,
-                        [&](std::size_t chunk, std::size_t first, std::size_t last) {
-                          std::string key;
-                          for (std::size_t value = first; value < last; ++value) {
-                            const std::string_view text = column.ValueText(value);
-                            if (filter.MayHold(text) && KeyHolds(text, typed, key)) {
-                              slices[chunk].push_back(static_cast<std::uint32_t>(value));
-                            }
-                          }
-                        });
+  parallel::RunInChunks(
+      column.ValueCount(), chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+        std::string key;
+        for (std::size_t value = first; value < last; ++value) {
+          if (pairs != 0 && !signatures->MayHold(static_cast<std::uint32_t>(value), pairs)) {
+            continue;
+          }
+          const std::string_view text = column.ValueText(value);
+          if (filter.MayHold(text) && KeyHolds(text, typed, key)) {
+            slices[chunk].push_back(static_cast<std::uint32_t>(value));
+          }
+        }
+      });
   std::vector<std::uint32_t> values;
   for (const auto& slice : slices) values.insert(values.end(), slice.begin(), slice.end());
   return values;

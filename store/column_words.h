@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace store {
 
 class FoldedColumn;
+class WordPairSignatures;
 
 class ColumnWords {
  public:
@@ -43,8 +45,15 @@ class ColumnWords {
 
 // The values of a column whose words key holds `typed`, found by going
 // through every value on all cores: what a lookup does while the words
-// are not yet indexed.
+// are not yet indexed. With the values' signatures, only those that may
+// hold it are read.
 std::vector<std::uint32_t> ScanValuesHoldingWords(const FoldedColumn& column,
-                                                  std::string_view typed);
+                                                  std::string_view typed,
+                                                  const WordPairSignatures* signatures = nullptr);
+// Of `values` (ascending), those whose words key holds `typed`: a key typed
+// on from one scanned for is looked for only among the values found then.
+std::vector<std::uint32_t> ValuesAmongHoldingWords(const FoldedColumn& column,
+                                                   std::span<const std::uint32_t> values,
+                                                   std::string_view typed);
 
 }  // namespace store

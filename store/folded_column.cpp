@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -133,7 +134,10 @@ void FoldedColumn::StartSortingRowsBySpelling(
   keysMade_ = keys->future();
   const bool ofWords = *spelling_ == text::SpellingFold::Words;
   auto sort = [this, rowsOfValue, spelled, keys, ofWords]() mutable {
+    if (ofWords) SignWords();
     if (!ofWords) {
+      // A lookup by a number waits for them: no turn begins meanwhile.
+      const background::Turn turn(background::Urgency::UserWaits, ValueCount());
       try {
         keys_ = FoldedColumnKeys(*this, *spelling_);
       } catch (...) {
@@ -151,6 +155,10 @@ void FoldedColumn::StartSortingRowsBySpelling(
         keys->reportFinished();
       }
       throw;
+    }
+    {
+      const std::lock_guard lock(scanMutex_);
+      lastScan_.reset();
     }
     spelled->reportFinished();
     rowsOfValue.reset();
@@ -178,9 +186,37 @@ void FoldedColumn::StartMakingWords(const std::shared_ptr<QFutureInterface<void>
     } catch (...) {
       made->reportException(std::current_exception());
     }
+    ForgetWordScans();
     made->reportFinished();
   };
   background::RunInTurn(std::move(make), RowCount());
+}
+
+// A few milliseconds on all cores, before the spelling order: a lookup by a
+// word in the first moments after start-up then reads a few thousand names,
+// not a million. Without the memory for them the scans read every value.
+void FoldedColumn::SignWords() {
+  try {
+    auto made = std::make_shared<const WordPairSignatures>(*this);
+    const std::lock_guard lock(pairsMutex_);
+    pairs_ = std::move(made);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+// Once the words are made, nothing scans for them any more.
+void FoldedColumn::ForgetWordScans() {
+  {
+    const std::lock_guard lock(pairsMutex_);
+    pairs_.reset();
+  }
+  const std::lock_guard lock(scanMutex_);
+  lastWordsScan_.reset();
+}
+
+std::shared_ptr<const WordPairSignatures> FoldedColumn::PairSignatures() const {
+  const std::lock_guard lock(pairsMutex_);
+  return pairs_;
 }
 
 void FoldedColumn::FinishSortingRowsBySpelling() const {
@@ -366,23 +402,39 @@ FoldedColumn::SpellingMatches FoldedColumn::MatchesOfSpelling(std::string_view s
     matches.anyStarting = !matches.rows.empty() || AnyValueSpelledStartingWith(spelled);
     return matches;
   }
-  // A value spelled as the text also begins with it: the whole spelling is
-  // made only for the values whose spelling begins so.
+  // The window asks whether any value begins so before it looks the same
+  // text up: one scan answers both.
+  {
+    const std::lock_guard lock(scanMutex_);
+    if (lastScan_ && lastScan_->spelled == spelled) return lastScan_->matches;
+  }
+  auto scan = std::make_shared<SpellingScan>();
+  scan->spelled = spelled;
+  scan->matches = ScanSpelling(spelled);
+  const std::lock_guard lock(scanMutex_);
+  lastScan_ = scan;
+  return scan->matches;
+}
+
+// A value spelled as the text also begins with it: the whole spelling is
+// made only for the values whose spelling begins so.
+FoldedColumn::SpellingMatches FoldedColumn::ScanSpelling(std::string_view spelled) const {
   const std::size_t chunks = parallel::ChunkCount(ValueCount(), 8192);
   std::vector<std::vector<std::uint32_t>> slices(chunks);
   std::vector<std::uint8_t> starting(chunks, 0);
-  parallel::RunInChunks(ValueCount(), chunks,
-                        [&](std::size_t chunk, std::size_t first, std::size_t last) {
-                          for (std::size_t value = first; value < last; ++value) {
-                            const std::string_view text = ValueText(value);
-                            if (!text::SpellingFoldedStartsWith(text, spelled, *spelling_))
-                              continue;
-                            starting[chunk] = 1;
-                            if (text::SpellingFoldedUtf8(text, *spelling_) == spelled) {
-                              slices[chunk].push_back(static_cast<std::uint32_t>(value));
-                            }
-                          }
-                        });
+  const text::SpellingStartFilter filter(spelled, *spelling_);
+  parallel::RunInChunks(
+      ValueCount(), chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+        for (std::size_t value = first; value < last; ++value) {
+          const std::string_view text = ValueText(value);
+          if (!filter.MayStart(text) || !text::SpellingFoldedStartsWith(text, spelled, *spelling_))
+            continue;
+          starting[chunk] = 1;
+          if (text::SpellingFoldedUtf8(text, *spelling_) == spelled) {
+            slices[chunk].push_back(static_cast<std::uint32_t>(value));
+          }
+        }
+      });
   std::vector<std::uint32_t> values;
   for (const auto& slice : slices) values.insert(values.end(), slice.begin(), slice.end());
   const bool anyStarting =
@@ -393,7 +445,7 @@ FoldedColumn::SpellingMatches FoldedColumn::MatchesOfSpelling(std::string_view s
 std::vector<std::uint32_t> FoldedColumn::RowsWithKeyHolding(std::string_view piece) const {
   if (!spelling_) return {};
   if (*spelling_ == text::SpellingFold::Words && !KeysReady()) {
-    return RowsOfValues(ScanValuesHoldingWords(*this, piece));
+    return RowsOfValues(ScanValuesHoldingWords(piece));
   }
   FinishMakingKeys();
   return RowsOfValues(keys_.ValuesHolding(*this, piece));
@@ -406,7 +458,7 @@ std::optional<std::uint32_t> FoldedColumn::FirstRowWithKeyHolding(std::string_vi
   if (!spelling_) return std::nullopt;
   std::optional<std::uint32_t> value;
   if (*spelling_ == text::SpellingFold::Words && !KeysReady()) {
-    const std::vector<std::uint32_t> values = ScanValuesHoldingWords(*this, piece);
+    const std::vector<std::uint32_t> values = ScanValuesHoldingWords(piece);
     if (!values.empty()) value = values.front();
   } else {
     FinishMakingKeys();
@@ -417,6 +469,27 @@ std::optional<std::uint32_t> FoldedColumn::FirstRowWithKeyHolding(std::string_vi
     if (valueOfRow_[row] == *value) return static_cast<std::uint32_t>(row);
   }
   return std::nullopt;
+}
+
+// A words key that holds the last one scanned for (typed on from it) is held
+// only by values that hold that one too.
+std::vector<std::uint32_t> FoldedColumn::ScanValuesHoldingWords(std::string_view typed) const {
+  std::shared_ptr<const WordsScan> last;
+  {
+    const std::lock_guard lock(scanMutex_);
+    last = lastWordsScan_;
+  }
+  auto scan = std::make_shared<WordsScan>();
+  scan->typed = typed;
+  if (last && last->typed.size() >= 2 && typed.starts_with(last->typed)) {
+    scan->values = ValuesAmongHoldingWords(*this, last->values, typed);
+  } else {
+    const std::shared_ptr<const WordPairSignatures> pairs = PairSignatures();
+    scan->values = store::ScanValuesHoldingWords(*this, typed, pairs.get());
+  }
+  const std::lock_guard lock(scanMutex_);
+  lastWordsScan_ = scan;
+  return scan->values;
 }
 
 std::string FoldedColumn::NumberRegion() const {

@@ -24,6 +24,7 @@
 
 #include "store/directory_table.h"
 #include "store/folded_column_keys.h"
+#include "store/word_pair_signatures.h"
 #include "text/spelling_fold.h"
 
 namespace store {
@@ -106,6 +107,9 @@ class FoldedColumn {
   void SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfValue);
   void StartSortingRowsBySpelling(std::shared_ptr<const std::vector<std::uint32_t>> rowsOfValue);
   void StartMakingWords(const std::shared_ptr<QFutureInterface<void>>& made);
+  void SignWords();
+  void ForgetWordScans();
+  std::shared_ptr<const WordPairSignatures> PairSignatures() const;
   void FinishSortingRowsBySpelling() const;
   void FinishMakingKeys() const;
   bool SpellingOrderReady() const;
@@ -113,6 +117,8 @@ class FoldedColumn {
   // The two halves of MatchesOfSpelling, once the spelling order is made.
   std::vector<std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
   bool AnyValueSpelledStartingWith(std::string_view spelled) const;
+  SpellingMatches ScanSpelling(std::string_view spelled) const;
+  std::vector<std::uint32_t> ScanValuesHoldingWords(std::string_view typed) const;
   std::string SpelledText(std::uint32_t row) const;
   std::string SpelledValue(std::uint32_t value) const;
 
@@ -138,6 +144,25 @@ class FoldedColumn {
     bool abandoned = false;
   };
   std::shared_ptr<WordsJob> wordsJob_ = std::make_shared<WordsJob>();
+  // A words column's signatures, from before its spelling order until its
+  // words are made: the scans that stand in for the words meanwhile read
+  // only the values they let through.
+  // The last scan for a spelling while the spelling order is being made.
+  struct SpellingScan {
+    std::string spelled;
+    SpellingMatches matches;
+  };
+  mutable std::mutex scanMutex_;
+  mutable std::shared_ptr<const SpellingScan> lastScan_;
+  // The last scan for a words key: the next key typed on from it looks
+  // only among the values it found.
+  struct WordsScan {
+    std::string typed;
+    std::vector<std::uint32_t> values;
+  };
+  mutable std::shared_ptr<const WordsScan> lastWordsScan_;
+  mutable std::mutex pairsMutex_;
+  std::shared_ptr<const WordPairSignatures> pairs_;
 };
 
 }  // namespace store

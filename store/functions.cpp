@@ -197,6 +197,14 @@ std::optional<NumberCompletion> Functions::CompleteNumber(std::string_view colum
   return completion;
 }
 
+bool Functions::AnyValueBeginsAsSpelled(std::string_view column, const QString& typed) {
+  std::shared_ptr<const DirectorySnapshot> snapshot = DirConnection().SnapshotForOpen();
+  const FoldedColumn& folded = KeyColumnOf(*snapshot, column);
+  if (!folded.RowsStartingWith(text::CaseKey(typed)).empty()) return true;
+  if (!folded.Spelling()) return false;
+  return folded.MatchesOfSpelling(text::SpellingKey(typed, *folded.Spelling())).anyStarting;
+}
+
 std::string Functions::NumberRegion(const Cursor& cursor, std::string_view column) const {
   if (!cursor.IsOpen()) {
     throw StoreError(StoreErrorCause::ClosedCursor, FilePath().toStdString(),

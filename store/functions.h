@@ -101,6 +101,11 @@ class Functions : public QObject {
   // with the typed text as typed or spelled: nothing when the text is no
   // number's start or begins none.
   std::optional<NumberCompletion> CompleteNumber(std::string_view column, const QString& typed);
+  // Whether any value of key column `column` begins as `typed` does, as
+  // typed or as spelled (text/text_comparison.h): a list's own spelling
+  // search, while its index is still being made, is spared a scan of its
+  // entries when none does.
+  bool AnyValueBeginsAsSpelled(std::string_view column, const QString& typed);
   int State(const Cursor& cursor) const;  // 0 closed, 1 open
   void Close(Cursor& cursor);
   bool AtStart(const Cursor& cursor) const;

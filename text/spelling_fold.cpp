@@ -137,6 +137,26 @@ bool SpellingFoldedStartsWith(std::string_view utf8, std::string_view folded, Sp
   return start.size() >= folded.size();
 }
 
+// A character that folds to nothing (a mark, tatweel, a number's spaces)
+// leaves the answer to the characters after it.
+SpellingStartFilter::SpellingStartFilter(std::string_view folded, SpellingFold kind)
+    : rejects_(kCachedBelow, false) {
+  if (folded.empty()) return;
+  const std::array<std::string, kCachedBelow>& folds = CachedFolds(kind);
+  for (char32_t c = 0; c < kCachedBelow; ++c) {
+    const std::string_view fold = folds[c];
+    const std::size_t common = std::min(fold.size(), folded.size());
+    rejects_[c] = !fold.empty() && fold.substr(0, common) != folded.substr(0, common);
+  }
+}
+
+bool SpellingStartFilter::MayStart(std::string_view utf8) const {
+  if (utf8.empty()) return true;
+  std::size_t pos = 0;
+  const char32_t first = DecodeUtf8At(utf8, pos);
+  return first >= kCachedBelow || !rejects_[first];
+}
+
 std::string SpellingFolded(QStringView text, SpellingFold kind) {
   std::string out;
   for (const char32_t c : text.toUcs4()) AppendSpellingFolded(c, kind, out);

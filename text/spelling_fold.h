@@ -16,6 +16,7 @@
 #include <QStringView>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace text {
 
@@ -35,6 +36,18 @@ std::string SpellingFolded(QStringView text, SpellingFold kind);
 // of `utf8` as the answer needs: a scan of a million entries mostly stops
 // at the first letter.
 bool SpellingFoldedStartsWith(std::string_view utf8, std::string_view folded, SpellingFold kind);
+
+// A quicker first test for a scan of many texts for those whose folded form
+// begins with `folded`: false only for a text whose first character alone
+// already folds otherwise (most of them), without folding anything.
+class SpellingStartFilter {
+ public:
+  SpellingStartFilter(std::string_view folded, SpellingFold kind);
+  bool MayStart(std::string_view utf8) const;
+
+ private:
+  std::vector<bool> rejects_;  // per code point of the common ones
+};
 
 // How much of `stored` the user's `typed` stands for: the length, in UTF-16
 // units, of the shortest start of `stored` whose folded form is the whole

@@ -42,7 +42,11 @@ ListSearches SearchWindow::SearchesOf(std::size_t box) {
     if (found < 0) return std::nullopt;
     return ListFind{found, list.Entry(found), typed.size()};
   };
-  searches.bySpelling = [&list, kind](const QString& typed) -> std::optional<ListFind> {
+  searches.bySpelling = [this, box, &list, kind](const QString& typed) -> std::optional<ListFind> {
+    // Until the list's spelling index is made its search reads every entry
+    // where the table keeps it; the lookup index answers first whether any
+    // value begins so at all, which for a name's last word none does.
+    if (list.SpellingSearchScans() && !AnyValueBeginsAsSpelled(box, typed)) return std::nullopt;
     const qsizetype found = list.FindEntryBySpelling(typed);
     if (found < 0) return std::nullopt;
     const QString entry = list.Entry(found);
@@ -59,6 +63,13 @@ ListSearches SearchWindow::SearchesOf(std::size_t box) {
     };
   }
   return searches;
+}
+
+// True also when the store cannot tell: the list then searches as before.
+bool SearchWindow::AnyValueBeginsAsSpelled(std::size_t box, const QString& typed) {
+  bool any = true;
+  RunStep([&] { any = functions_.AnyValueBeginsAsSpelled(kSearchBoxes[box].keyColumn, typed); });
+  return any;
 }
 
 void SearchWindow::CompleteEntry(std::size_t box, QString& key) {

@@ -121,6 +121,7 @@ class SearchWindow : public QWidget {
   void SetUpDetails();
   void SetUpMatchList();
   ListSearches SearchesOf(std::size_t box);
+  bool AnyValueBeginsAsSpelled(std::size_t box, const QString& typed);
 
   void MoveFocusOnFrom(std::size_t box);
   void ShowDirectoryProblem();

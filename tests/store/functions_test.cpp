@@ -388,5 +388,35 @@ TEST_F(FunctionsTest, EveryLookupPathAgreesWithTestingEachRow) {
   }
 }
 
+// A list spares itself its scan by spelling when the lookup index says no
+// value begins so: the index must say yes wherever the list could complete,
+// as typed or as spelled, and no for a text that only a later word or
+// another form of a number holds.
+TEST_F(FunctionsTest, ValueBeginsAsSpelledWhereverAnEntryCouldComplete) {
+  folder_.Write(
+      "Id:long,Name,Place,Mobile\n"
+      "1,أحمد سالم الخليفي,وزارة التعليم,+966 54 508 4150\n"
+      "2,فاطمة الزهراء,Marvelan Hall,0503028806\n"
+      "3,Sara O'Brien,,050-302-1111\n");
+  auto store = folder_.MakeFunctions();
+  store->OpenDirectory();
+  struct Case {
+    const char* column;
+    const char* typed;
+    bool begins;
+  };
+  for (const Case& c :
+       {Case{"Name", "أحم", true}, Case{"Name", "احمد س", true}, Case{"Name", "فاطمه", true},
+        Case{"Name", "SARA o", true}, Case{"Name", "الخليفي", false}, Case{"Name", "خليفي", false},
+        Case{"Place", "وزاره", true}, Case{"Place", "التعليم", false},
+        Case{"Mobile", "+966 54", true}, Case{"Mobile", "+96654", true},
+        Case{"Mobile", "050302", true}, Case{"Mobile", "0545", false},
+        Case{"Mobile", "4150", false}}) {
+    SCOPED_TRACE(std::string(c.column) + " " + c.typed);
+    EXPECT_EQ(store->AnyValueBeginsAsSpelled(c.column, QString::fromUtf8(c.typed)), c.begins);
+  }
+  EXPECT_THROW(store->AnyValueBeginsAsSpelled("Id", QStringLiteral("1")), StoreError);
+}
+
 }  // namespace
 }  // namespace store::testing

@@ -3,7 +3,10 @@
 // two must find the same values for every typed key. The scan passes over a
 // value by its letters before cutting it into words, so a value that holds
 // a typed letter only through a ligature, a decomposition or a character
-// beyond the common ones must still be found.
+// beyond the common ones must still be found. The values' signatures of
+// letter pairs (which a scan may read in place of a value's text) must let
+// every value through that holds the key; and a key typed on from another
+// is found among the values that one found.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include "store/column_words.h"
 #include "store/directory_table.h"
 #include "store/folded_column.h"
+#include "store/word_pair_signatures.h"
 #include "text/text_comparison.h"
 #include "text/utf8.h"
 
@@ -69,12 +73,22 @@ TEST(WordsScan, FindsWhatTheWordsFind) {
   const DirectoryTable table = TableOfNames();
   const FoldedColumn column(table, 0, false);
   const ColumnWords words(column);
+  const WordPairSignatures signatures(column);
   const std::set<std::string> keys = TypedKeys(column);
   ASSERT_GT(keys.size(), 100U);
   for (const std::string& key : keys) {
     SCOPED_TRACE(key);
     const std::vector<std::uint32_t> scanned = ScanValuesHoldingWords(column, key);
     EXPECT_EQ(scanned, words.ValuesHolding(column, key));
+    EXPECT_EQ(scanned, ScanValuesHoldingWords(column, key, &signatures));
+    // Typed on from a key scanned for, among the values that one found.
+    std::size_t lastStart = key.size() - 1;
+    while (lastStart > 0 && !text::StartsCodePoint(key[lastStart])) --lastStart;
+    const std::string shorter = key.substr(0, lastStart);
+    if (shorter.size() >= 2) {
+      EXPECT_EQ(scanned,
+                ValuesAmongHoldingWords(column, ScanValuesHoldingWords(column, shorter), key));
+    }
     if (key.size() > 1 && key != " zzz" && key != " خليفي x" && key != " q") {
       EXPECT_FALSE(scanned.empty());
     }
@@ -97,12 +111,14 @@ TEST(WordsScan, FindsWhatTheWordsMadeInPiecesFind) {
   for (const std::string& text : texts) table.AppendRow({std::string_view(text)});
   const FoldedColumn column(table, 0, false);
   const ColumnWords words(column);
+  const WordPairSignatures signatures(column);
   for (const std::string typed : {" ق12", " ق996", " piece0", " piece2", " r59999", " r1", " خليف",
                                   " ق5 piece1", " al", " zzz"}) {
     SCOPED_TRACE(typed);
     const std::vector<std::uint32_t> scanned = ScanValuesHoldingWords(column, typed);
     EXPECT_FALSE(scanned.empty() && typed != " zzz");
     EXPECT_EQ(words.ValuesHolding(column, typed), scanned);
+    EXPECT_EQ(ScanValuesHoldingWords(column, typed, &signatures), scanned);
   }
 }
 

@@ -82,7 +82,8 @@ TEST(SpellingFold, UTF8AndUTF16FoldTheSame) {
 
 // The scan that folds only what it needs answers as folding the whole text
 // would, whatever the two texts hold: letters typists confuse, marks,
-// separators, a letter beyond U+FFFF, malformed bytes.
+// separators, a letter beyond U+FFFF, malformed bytes; and its quicker
+// first test by the first character passes every text that begins so.
 TEST(SpellingFold, FoldedStartIsTheStartOfTheWholeFold) {
   const std::array<const char*, 14> pieces = {"أ", "ا", "إ", "ة", "ه", "ى", "ي",
                                               "ـ", "َّ",  "A", "a", " ", "-", "😀"};
@@ -101,10 +102,16 @@ TEST(SpellingFold, FoldedStartIsTheStartOfTheWholeFold) {
       trace += " / ";
       trace += typed;
       SCOPED_TRACE(trace);
-      EXPECT_EQ(SpellingFoldedStartsWith(stored, typed, kind),
-                SpellingFoldedUtf8(stored, kind).starts_with(typed));
+      const bool begins = SpellingFoldedUtf8(stored, kind).starts_with(typed);
+      EXPECT_EQ(SpellingFoldedStartsWith(stored, typed, kind), begins);
+      if (begins) {
+        EXPECT_TRUE(SpellingStartFilter(typed, kind).MayStart(stored));
+      }
     }
   }
+  EXPECT_FALSE(SpellingStartFilter("احمد", SpellingFold::Words).MayStart("فاطمة"));
+  EXPECT_FALSE(SpellingStartFilter("0545", SpellingFold::Number).MayStart("+966 54"));
+  EXPECT_TRUE(SpellingStartFilter("0545", SpellingFold::Number).MayStart(" (05) 45"));
 }
 
 // The start of a stored text that the user's text stands for, marks and all.

@@ -65,6 +65,9 @@ class EntryList {
   // being built after a sort, the entries are scanned instead, until the
   // index is ready or the scan has its answer, whichever comes first.
   qsizetype FindPrefixBySpelling(QStringView text) const;
+  // Whether that search is a search of the index, not a scan: false while
+  // the index is being made.
+  bool SpellingIndexReady() const { return spellingReady_.load(std::memory_order_acquire); }
 
   // The first entry (from 0) whose text equals `text`, or -1.
   qsizetype FindExact(QStringView text, Qt::CaseSensitivity cs) const;

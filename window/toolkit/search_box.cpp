@@ -329,6 +329,11 @@ qsizetype SearchBox::FindEntryBySpelling(QStringView text) {
   return list_->FindPrefixBySpelling(text);
 }
 
+bool SearchBox::SpellingSearchScans() {
+  SortList();
+  return !list_->SpellingIndexReady();
+}
+
 qsizetype SearchBox::EqualEntriesBefore(qsizetype n) {
   SortList();
   return list_->EqualEntriesBefore(n);

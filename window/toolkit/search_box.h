@@ -75,6 +75,8 @@ class SearchBox : public QObject {
   // The looser search, for when FindEntry finds nothing: by the spelling of
   // the entries (EntryList::FindPrefixBySpelling); -1 when none.
   qsizetype FindEntryBySpelling(QStringView text);
+  // Whether that search still scans the entries (EntryList::SpellingIndexReady).
+  bool SpellingSearchScans();
   // How many entries before entry n hold the same text as entry n.
   qsizetype EqualEntriesBefore(qsizetype n);
   qsizetype EqualEntries(qsizetype n);  // entry n and those that read alike
