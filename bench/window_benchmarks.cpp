@@ -367,6 +367,12 @@ void FindingAtStartUp(benchmark::State& state) {
         if (!keys.empty()) firstKeys.emplace(which.name, keys.front());
       }
     }
+    // The chooser's own background work (its spelling orders, its words,
+    // its lists' indexes) goes on after it for about a second at a million
+    // rows: a user's one window would not have it running beside its own.
+    QEventLoop idle;
+    QTimer::singleShot(3000, &idle, &QEventLoop::quit);
+    idle.exec();
     bench::WindowFixture window(bench::DirectoryFolder(rows));
     window.ShowUntilFilled(Entries(rows));
     const bench::Stopwatch sinceShown;

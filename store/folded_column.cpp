@@ -136,8 +136,6 @@ void FoldedColumn::StartSortingRowsBySpelling(
   auto sort = [this, rowsOfValue, spelled, keys, ofWords]() mutable {
     if (ofWords) SignWords();
     if (!ofWords) {
-      // A lookup by a number waits for them: no turn begins meanwhile.
-      const background::Turn turn(background::Urgency::UserWaits, ValueCount());
       try {
         keys_ = FoldedColumnKeys(*this, *spelling_);
       } catch (...) {
@@ -181,20 +179,22 @@ void FoldedColumn::StartMakingWords(const std::shared_ptr<QFutureInterface<void>
       }
       job->started = true;
     }
+    ForgetPairSignatures();
     try {
       keys_ = FoldedColumnKeys(*this, text::SpellingFold::Words);
     } catch (...) {
       made->reportException(std::current_exception());
     }
-    ForgetWordScans();
+    ForgetLastWordsScan();
     made->reportFinished();
   };
   background::RunInTurn(std::move(make), RowCount());
 }
 
-// A few milliseconds on all cores, before the spelling order: a lookup by a
-// word in the first moments after start-up then reads a few thousand names,
-// not a million. Without the memory for them the scans read every value.
+// Some tens of milliseconds on all cores, before the spelling order: a
+// lookup by a word in the moments after start-up then reads a few thousand
+// names, not a million. Without the memory for them the scans read every
+// value.
 void FoldedColumn::SignWords() {
   try {
     auto made = std::make_shared<const WordPairSignatures>(*this);
@@ -204,12 +204,16 @@ void FoldedColumn::SignWords() {
   }
 }
 
+// The signatures go as the words' own working memory comes, so that the
+// two never add up: a lookup while the words are made reads every value
+// (or the values of the last scan, when it was typed on from it).
+void FoldedColumn::ForgetPairSignatures() {
+  const std::lock_guard lock(pairsMutex_);
+  pairs_.reset();
+}
+
 // Once the words are made, nothing scans for them any more.
-void FoldedColumn::ForgetWordScans() {
-  {
-    const std::lock_guard lock(pairsMutex_);
-    pairs_.reset();
-  }
+void FoldedColumn::ForgetLastWordsScan() {
   const std::lock_guard lock(scanMutex_);
   lastWordsScan_.reset();
 }

@@ -108,7 +108,8 @@ class FoldedColumn {
   void StartSortingRowsBySpelling(std::shared_ptr<const std::vector<std::uint32_t>> rowsOfValue);
   void StartMakingWords(const std::shared_ptr<QFutureInterface<void>>& made);
   void SignWords();
-  void ForgetWordScans();
+  void ForgetPairSignatures();
+  void ForgetLastWordsScan();
   std::shared_ptr<const WordPairSignatures> PairSignatures() const;
   void FinishSortingRowsBySpelling() const;
   void FinishMakingKeys() const;
@@ -145,8 +146,8 @@ class FoldedColumn {
   };
   std::shared_ptr<WordsJob> wordsJob_ = std::make_shared<WordsJob>();
   // A words column's signatures, from before its spelling order until its
-  // words are made: the scans that stand in for the words meanwhile read
-  // only the values they let through.
+  // words' turn: the scans that stand in for the words meanwhile read only
+  // the values they let through.
   // The last scan for a spelling while the spelling order is being made.
   struct SpellingScan {
     std::string spelled;
