@@ -57,6 +57,10 @@ bool BackgroundReread::Run(const reading::ReadRequest& request, const KeyColumns
     // The index is built here too, so taking the copy in costs the UI
     // thread nothing but a pointer swap.
     snapshot = DirectorySnapshot::Load(request, keys, IndexBuild::Now, stamp);
+    // Taken in before its number keys are made, the copy would hold the
+    // first lookup by a number, and the details of every person shown,
+    // until they are.
+    background::WhileBlocked([&] { snapshot->Index().AwaitNumberKeys(); });
   } catch (const StoreError& e) {
     failure = e;
   } catch (const std::exception& e) {

@@ -132,17 +132,14 @@ void FoldedColumn::StartSortingRowsBySpelling(
   auto keys = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
   keys->reportStarted();
   keysMade_ = keys->future();
+  auto region = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
+  region->reportStarted();
+  regionKnown_ = region->future();
   const bool ofWords = *spelling_ == text::SpellingFold::Words;
-  auto sort = [this, rowsOfValue, spelled, keys, ofWords]() mutable {
+  if (ofWords) region->reportFinished();
+  auto sort = [this, rowsOfValue, spelled, keys, region, ofWords]() mutable {
     if (ofWords) SignWords();
-    if (!ofWords) {
-      try {
-        keys_ = FoldedColumnKeys(*this, *spelling_);
-      } catch (...) {
-        keys->reportException(std::current_exception());
-      }
-      keys->reportFinished();
-    }
+    if (!ofWords) MakeNumberKeys(*region, *keys);
     try {
       SortRowsBySpelling(*rowsOfValue);
     } catch (...) {
@@ -189,6 +186,28 @@ void FoldedColumn::StartMakingWords(const std::shared_ptr<QFutureInterface<void>
     made->reportFinished();
   };
   background::RunInTurn(std::move(make), RowCount());
+}
+
+// The region first, which the details' link of every person shown waits
+// for (a few milliseconds), then the keys, which a lookup by a number waits
+// for.
+void FoldedColumn::MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys) {
+  try {
+    region_ = FoldedColumnKeys::RegionOfNumbers(*this);
+  } catch (...) {
+    region.reportException(std::current_exception());
+    region.reportFinished();
+    keys.reportException(std::current_exception());
+    keys.reportFinished();
+    return;
+  }
+  region.reportFinished();
+  try {
+    keys_ = FoldedColumnKeys(*this, region_);
+  } catch (...) {
+    keys.reportException(std::current_exception());
+  }
+  keys.reportFinished();
 }
 
 // Some tens of milliseconds on all cores, before the spelling order: a
@@ -498,8 +517,12 @@ std::vector<std::uint32_t> FoldedColumn::ScanValuesHoldingWords(std::string_view
 
 std::string FoldedColumn::NumberRegion() const {
   if (!spelling_) return std::string(text::kUnknownRegion);
-  FinishMakingKeys();
-  return keys_.Region();
+  QFuture<void>(regionKnown_).waitForFinished();  // a failure to read the region is thrown here
+  return region_;
+}
+
+void FoldedColumn::AwaitNumberKeys() const {
+  if (spelling_ == text::SpellingFold::Number) FinishMakingKeys();
 }
 
 namespace {

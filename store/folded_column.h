@@ -92,8 +92,12 @@ class FoldedColumn {
   std::vector<std::uint32_t> RowsWithKeyHolding(std::string_view piece) const;
   // The first of those rows, if any, found without finding them all.
   std::optional<std::uint32_t> FirstRowWithKeyHolding(std::string_view piece) const;
-  // The region the column's national numbers are read in; waits likewise.
+  // The region the column's national numbers are read in; waits for it,
+  // which is read before the keys are made.
   std::string NumberRegion() const;
+  // Waits until a number column's keys are made (a re-read's copy is
+  // taken in only then, so that no lookup on it waits for them).
+  void AwaitNumberKeys() const;
 
   // The rows that hold one of `values` (ascending), in row order.
   std::vector<std::uint32_t> RowsOfValues(const std::vector<std::uint32_t>& values) const;
@@ -107,6 +111,7 @@ class FoldedColumn {
   void SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfValue);
   void StartSortingRowsBySpelling(std::shared_ptr<const std::vector<std::uint32_t>> rowsOfValue);
   void StartMakingWords(const std::shared_ptr<QFutureInterface<void>>& made);
+  void MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys);
   void SignWords();
   void ForgetPairSignatures();
   void ForgetLastWordsScan();
@@ -138,6 +143,8 @@ class FoldedColumn {
   FoldedColumnKeys keys_;  // numbers before bySpelling_ on its thread, words after it in a turn
   QFuture<void> sortedThenKeys_;  // a number column's keys, then bySpelling_
   QFuture<void> keysMade_;
+  QFuture<void> regionKnown_;  // a number column's region, read before its keys
+  std::string region_;
   // Whether the words' turn has begun, or the column has gone before it.
   struct WordsJob {
     std::mutex mutex;

@@ -12,9 +12,7 @@
 #include "text/text_comparison.h"
 
 namespace store {
-namespace {
-
-std::string RegionOfNumbers(const FoldedColumn& column) {
+std::string FoldedColumnKeys::RegionOfNumbers(const FoldedColumn& column) {
   const std::size_t count = column.ValueCount();
   const std::size_t chunks = parallel::ChunkCount(count);
   std::vector<text::RegionTally> tallies(chunks);
@@ -25,6 +23,8 @@ std::string RegionOfNumbers(const FoldedColumn& column) {
   for (std::size_t chunk = 1; chunk < chunks; ++chunk) tallies[0].Merge(tallies[chunk]);
   return tallies[0].MostCommonRegion(text::SystemRegion());
 }
+
+namespace {
 
 // Bytes as unsigned, as std::string_view compares them.
 bool ByteLess(char a, char b) {
@@ -53,8 +53,11 @@ FoldedColumnKeys::FoldedColumnKeys(const FoldedColumn& column, text::SpellingFol
     words_ = ColumnWords(column);
     return;
   }
-  numbers_ = true;
-  region_ = RegionOfNumbers(column);
+  *this = FoldedColumnKeys(column, RegionOfNumbers(column));
+}
+
+FoldedColumnKeys::FoldedColumnKeys(const FoldedColumn& column, std::string region)
+    : numbers_(true), region_(std::move(region)) {
   MakeNumberKeys(column);
   SortNumbers();
 }

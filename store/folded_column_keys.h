@@ -29,6 +29,12 @@ class FoldedColumnKeys {
   // in the region most of its international numbers name (else the
   // system's), for a column of numbers.
   FoldedColumnKeys(const FoldedColumn& column, text::SpellingFold kind);
+  // Number keys read in `region`, which RegionOfNumbers gave.
+  FoldedColumnKeys(const FoldedColumn& column, std::string region);
+
+  // The region most of a column's international numbers name, else the
+  // system's: what its national numbers are read in.
+  static std::string RegionOfNumbers(const FoldedColumn& column);
 
   // The region the column's national numbers are read in (numbers only).
   const std::string& Region() const { return region_; }

@@ -44,6 +44,10 @@ SearchIndex::SearchIndex(const DirectoryTable& table, const KeyColumns& keys) {
 #endif
 }
 
+void SearchIndex::AwaitNumberKeys() const {
+  for (const auto& column : columns_) column.second->AwaitNumberKeys();
+}
+
 const FoldedColumn* SearchIndex::Column(std::size_t column) const {
   for (const auto& [index, folded] : columns_) {
     if (index == column) return folded.get();

@@ -21,6 +21,8 @@ class SearchIndex {
 
   // The folded form of `column`, or nullptr when it is not a key column.
   const FoldedColumn* Column(std::size_t column) const;
+  // Waits until the number columns' keys are made.
+  void AwaitNumberKeys() const;
 
  private:
   std::vector<std::pair<std::size_t, std::unique_ptr<FoldedColumn>>> columns_;
