@@ -33,16 +33,21 @@ FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool
   }
   FoldValues(table, column);
   if (!sorted_) return;
-  // Rows per value: an organisation shared by ten thousand people is then
-  // sorted once, not ten thousand times.
-  auto rowsOfValue = std::make_shared<std::vector<std::uint32_t>>(ValueCount(), 0);
-  for (const std::uint32_t value : valueOfRow_) {
-    if (value != kNoValue) ++(*rowsOfValue)[value];
-  }
   // The spelling order after the text order, not beside it: the two sorts'
   // working memory would otherwise add up at start-up.
-  SortRowsByText(*rowsOfValue);
-  if (spelling_) StartSortingRowsBySpelling(rowsOfValue);
+  SortRowsByText(RowsPerValue());
+  if (spelling_) StartSortingRowsBySpelling();
+}
+
+// Rows per value: an organisation shared by ten thousand people is then
+// sorted once, not ten thousand times. Counted again for each sort (a pass
+// over the rows, a millisecond) rather than held from one to the other.
+std::vector<std::uint32_t> FoldedColumn::RowsPerValue() const {
+  std::vector<std::uint32_t> rows(ValueCount(), 0);
+  for (const std::uint32_t value : valueOfRow_) {
+    if (value != kNoValue) ++rows[value];
+  }
+  return rows;
 }
 
 // Room for the folded text of every row and a start for each, reserved at
@@ -116,10 +121,9 @@ std::size_t FoldedColumn::ValueHolding(std::size_t offset, std::size_t fromValue
   return static_cast<std::size_t>(last - starts_.begin()) - 1;
 }
 
-void FoldedColumn::StartSortingRowsBySpelling(
-    std::shared_ptr<const std::vector<std::uint32_t>> rowsOfValue) {
-  // The counts and the sort's working memory go as soon as it is done: the
-  // task itself is kept as long as the column is. (No malloc_trim here: it
+void FoldedColumn::StartSortingRowsBySpelling() {
+  // The sort's working memory goes as soon as it is done: the task itself
+  // is kept as long as the column is. (No malloc_trim here: it
   // holds the heap's locks while it walks the heap, and every other thread,
   // the window's too, would wait for it.)
   // A number column's keys come first: a lookup by a number waits for them,
@@ -137,11 +141,11 @@ void FoldedColumn::StartSortingRowsBySpelling(
   regionKnown_ = region->future();
   const bool ofWords = *spelling_ == text::SpellingFold::Words;
   if (ofWords) region->reportFinished();
-  auto sort = [this, rowsOfValue, spelled, keys, region, ofWords]() mutable {
+  auto sort = [this, spelled, keys, region, ofWords]() mutable {
     if (ofWords) SignWords();
     if (!ofWords) MakeNumberKeys(*region, *keys);
     try {
-      SortRowsBySpelling(*rowsOfValue);
+      SortRowsBySpelling();
     } catch (...) {
       spelled->reportException(std::current_exception());
       spelled->reportFinished();
@@ -156,7 +160,6 @@ void FoldedColumn::StartSortingRowsBySpelling(
       lastScan_.reset();
     }
     spelled->reportFinished();
-    rowsOfValue.reset();
     if (ofWords) StartMakingWords(keys);
   };
   sortedThenKeys_ = background::Run(std::move(sort), background::Priority::BelowTheWindow);
@@ -341,7 +344,7 @@ std::string FoldedColumn::SpelledValue(std::uint32_t value) const {
 // Only values that spell otherwise than they read need a place here: a value
 // whose spelled text is its own folded text is found by that text in
 // byText_. Most Latin text, and much Arabic, is such a value.
-void FoldedColumn::SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfValue) {
+void FoldedColumn::SortRowsBySpelling() {
   // Spelling a million values is most of the index's time: on all cores.
   // Only the head of each spelled text is kept for the sort (the texts
   // themselves, held all at once, would be the index's largest part).
@@ -375,6 +378,7 @@ void FoldedColumn::SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfVa
   const std::vector<std::uint8_t> sameAsBefore = parallel::SortByKeyHeads(
       heads, [&](std::uint32_t value, std::string& key) { key = SpelledValue(value); });
   // Values that spell alike share one run, and so one place.
+  const std::vector<std::uint32_t> rowsOfValue = RowsPerValue();
   std::vector<std::uint32_t> run(count, kNoValue);
   std::vector<std::uint32_t> next;
   for (std::size_t i = 0; i < heads.size(); ++i) {
@@ -426,10 +430,15 @@ FoldedColumn::SpellingMatches FoldedColumn::MatchesOfSpelling(std::string_view s
     return matches;
   }
   // The window asks whether any value begins so before it looks the same
-  // text up: one scan answers both.
+  // text up: one scan answers both. And no value begins with a text typed
+  // on from one that none began with (a family name, letter by letter).
   {
     const std::lock_guard lock(scanMutex_);
     if (lastScan_ && lastScan_->spelled == spelled) return lastScan_->matches;
+    if (lastScan_ && !lastScan_->matches.anyStarting && !lastScan_->spelled.empty() &&
+        spelled.starts_with(lastScan_->spelled)) {
+      return {};
+    }
   }
   auto scan = std::make_shared<SpellingScan>();
   scan->spelled = spelled;

@@ -108,8 +108,9 @@ class FoldedColumn {
   void ReserveForValues(const DirectoryTable& table, std::size_t column);
   void FoldValues(const DirectoryTable& table, std::size_t column);
   void SortRowsByText(const std::vector<std::uint32_t>& rowsOfValue);
-  void SortRowsBySpelling(const std::vector<std::uint32_t>& rowsOfValue);
-  void StartSortingRowsBySpelling(std::shared_ptr<const std::vector<std::uint32_t>> rowsOfValue);
+  std::vector<std::uint32_t> RowsPerValue() const;
+  void SortRowsBySpelling();
+  void StartSortingRowsBySpelling();
   void StartMakingWords(const std::shared_ptr<QFutureInterface<void>>& made);
   void MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys);
   void SignWords();

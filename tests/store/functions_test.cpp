@@ -407,8 +407,8 @@ TEST_F(FunctionsTest, ValueBeginsAsSpelledWhereverAnEntryCouldComplete) {
   };
   for (const Case& c :
        {Case{"Name", "أحم", true}, Case{"Name", "احمد س", true}, Case{"Name", "فاطمه", true},
-        Case{"Name", "SARA o", true}, Case{"Name", "الخليفي", false}, Case{"Name", "خليفي", false},
-        Case{"Place", "وزاره", true}, Case{"Place", "التعليم", false},
+        Case{"Name", "SARA o", true}, Case{"Name", "الخليفي", false}, Case{"Name", "خلي", false},
+        Case{"Name", "خليفي", false}, Case{"Place", "وزاره", true}, Case{"Place", "التعليم", false},
         Case{"Mobile", "+966 54", true}, Case{"Mobile", "+96654", true},
         Case{"Mobile", "050302", true}, Case{"Mobile", "0545", false},
         Case{"Mobile", "4150", false}}) {
