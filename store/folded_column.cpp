@@ -1,6 +1,7 @@
 #include "store/folded_column.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -448,8 +449,8 @@ FoldedColumn::SpellingMatches FoldedColumn::MatchesOfSpelling(std::string_view s
   return scan->matches;
 }
 
-// A value spelled as the text also begins with it: the whole spelling is
-// made only for the values whose spelling begins so.
+// One fold of each value that may begin so tells both whether it begins so
+// and whether it is spelled so.
 FoldedColumn::SpellingMatches FoldedColumn::ScanSpelling(std::string_view spelled) const {
   const std::size_t chunks = parallel::ChunkCount(ValueCount(), 8192);
   std::vector<std::vector<std::uint32_t>> slices(chunks);
@@ -459,10 +460,11 @@ FoldedColumn::SpellingMatches FoldedColumn::ScanSpelling(std::string_view spelle
       ValueCount(), chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
         for (std::size_t value = first; value < last; ++value) {
           const std::string_view text = ValueText(value);
-          if (!filter.MayStart(text) || !text::SpellingFoldedStartsWith(text, spelled, *spelling_))
-            continue;
+          if (!filter.MayStart(text)) continue;
+          const text::FoldedStart start = text::SpellingFoldedStart(text, spelled, *spelling_);
+          if (start == text::FoldedStart::No) continue;
           starting[chunk] = 1;
-          if (text::SpellingFoldedUtf8(text, *spelling_) == spelled) {
+          if (start == text::FoldedStart::Is) {
             slices[chunk].push_back(static_cast<std::uint32_t>(value));
           }
         }
@@ -472,6 +474,46 @@ FoldedColumn::SpellingMatches FoldedColumn::ScanSpelling(std::string_view spelle
   const bool anyStarting =
       !spelled.empty() && std::find(starting.begin(), starting.end(), 1) != starting.end();
   return {RowsOfValues(values), anyStarting};
+}
+
+bool FoldedColumn::AnyValueBeginsSpelled(std::string_view spelled) const {
+  if (!spelling_ || spelled.empty()) return false;
+  if (SpellingOrderReady()) return AnyValueSpelledStartingWith(spelled);
+  {
+    const std::lock_guard lock(scanMutex_);
+    if (lastScan_ && lastScan_->spelled == spelled) return lastScan_->matches.anyStarting;
+    if (lastScan_ && !lastScan_->matches.anyStarting && !lastScan_->spelled.empty() &&
+        spelled.starts_with(lastScan_->spelled)) {
+      return false;
+    }
+  }
+  // Scanned until one is found, which for a start many values share is at
+  // once.
+  std::atomic<bool> found{false};
+  const text::SpellingStartFilter filter(spelled, *spelling_);
+  parallel::RunInChunks(
+      ValueCount(), parallel::ChunkCount(ValueCount(), 8192),
+      [&](std::size_t, std::size_t first, std::size_t last) {
+        constexpr std::size_t kValuesBetweenLooks = 1024;
+        for (std::size_t value = first; value < last; ++value) {
+          if (value % kValuesBetweenLooks == 0 && found.load(std::memory_order_relaxed)) {
+            return;
+          }
+          const std::string_view text = ValueText(value);
+          if (filter.MayStart(text) && text::SpellingFoldedStartsWith(text, spelled, *spelling_)) {
+            found = true;
+            return;
+          }
+        }
+      });
+  if (found) return true;
+  // None: the whole answer, for the lookup of the same text and the texts
+  // typed on from it.
+  auto none = std::make_shared<SpellingScan>();
+  none->spelled = spelled;
+  const std::lock_guard lock(scanMutex_);
+  lastScan_ = std::move(none);
+  return false;
 }
 
 std::vector<std::uint32_t> FoldedColumn::RowsWithKeyHolding(std::string_view piece) const {

@@ -82,6 +82,10 @@ class FoldedColumn {
     bool anyStarting = false;
   };
   SpellingMatches MatchesOfSpelling(std::string_view spelled) const;
+  // Only whether any value's spelled text begins with `spelled` (false for
+  // the empty text): while the order is being made, a scan that stops at
+  // the first.
+  bool AnyValueBeginsSpelled(std::string_view spelled) const;
 
   // With a spelling index, also the words keys (names, organisations) or
   // number keys (telephone numbers) of the values (text/text_comparison.h):

@@ -202,7 +202,7 @@ bool Functions::AnyValueBeginsAsSpelled(std::string_view column, const QString& 
   const FoldedColumn& folded = KeyColumnOf(*snapshot, column);
   if (!folded.RowsStartingWith(text::CaseKey(typed)).empty()) return true;
   if (!folded.Spelling()) return false;
-  return folded.MatchesOfSpelling(text::SpellingKey(typed, *folded.Spelling())).anyStarting;
+  return folded.AnyValueBeginsSpelled(text::SpellingKey(typed, *folded.Spelling()));
 }
 
 std::string Functions::NumberRegion(const Cursor& cursor, std::string_view column) const {

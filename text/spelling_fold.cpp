@@ -137,6 +137,27 @@ bool SpellingFoldedStartsWith(std::string_view utf8, std::string_view folded, Sp
   return start.size() >= folded.size();
 }
 
+FoldedStart SpellingFoldedStart(std::string_view utf8, std::string_view folded, SpellingFold kind) {
+  std::string start;
+  std::size_t pos = 0;
+  while (pos < utf8.size() && start.size() < folded.size()) {
+    AppendSpellingFolded(DecodeUtf8At(utf8, pos), kind, start);
+    const std::size_t common = std::min(start.size(), folded.size());
+    if (std::string_view(start).substr(0, common) != folded.substr(0, common)) {
+      return FoldedStart::No;
+    }
+  }
+  if (start.size() < folded.size()) return FoldedStart::No;
+  if (start.size() > folded.size()) return FoldedStart::Begins;
+  // What is left must fold to nothing (marks after the last letter).
+  while (pos < utf8.size()) {
+    start.clear();
+    AppendSpellingFolded(DecodeUtf8At(utf8, pos), kind, start);
+    if (!start.empty()) return FoldedStart::Begins;
+  }
+  return FoldedStart::Is;
+}
+
 // A character that folds to nothing (a mark, tatweel, a number's spaces)
 // leaves the answer to the characters after it.
 SpellingStartFilter::SpellingStartFilter(std::string_view folded, SpellingFold kind)

@@ -37,6 +37,12 @@ std::string SpellingFolded(QStringView text, SpellingFold kind);
 // at the first letter.
 bool SpellingFoldedStartsWith(std::string_view utf8, std::string_view folded, SpellingFold kind);
 
+// How the folded form of `utf8` stands to `folded`, folding only as much as
+// the answer needs: it does not begin with it, begins with it and goes on,
+// or is it.
+enum class FoldedStart { No, Begins, Is };
+FoldedStart SpellingFoldedStart(std::string_view utf8, std::string_view folded, SpellingFold kind);
+
 // A quicker first test for a scan of many texts for those whose folded form
 // begins with `folded`: false only for a text whose first character alone
 // already folds otherwise (most of them), without folding anything.

@@ -82,7 +82,8 @@ TEST(SpellingFold, UTF8AndUTF16FoldTheSame) {
 
 // The scan that folds only what it needs answers as folding the whole text
 // would, whatever the two texts hold: letters typists confuse, marks,
-// separators, a letter beyond U+FFFF, malformed bytes; and its quicker
+// separators, a letter beyond U+FFFF, malformed bytes (and tells a text
+// that is the typed one from one that goes on); and its quicker
 // first test by the first character passes every text that begins so.
 TEST(SpellingFold, FoldedStartIsTheStartOfTheWholeFold) {
   const std::array<const char*, 14> pieces = {"أ", "ا", "إ", "ة", "ه", "ى", "ي",
@@ -102,8 +103,13 @@ TEST(SpellingFold, FoldedStartIsTheStartOfTheWholeFold) {
       trace += " / ";
       trace += typed;
       SCOPED_TRACE(trace);
-      const bool begins = SpellingFoldedUtf8(stored, kind).starts_with(typed);
+      const std::string whole = SpellingFoldedUtf8(stored, kind);
+      const bool begins = whole.starts_with(typed);
       EXPECT_EQ(SpellingFoldedStartsWith(stored, typed, kind), begins);
+      const FoldedStart start = !begins          ? FoldedStart::No
+                                : whole == typed ? FoldedStart::Is
+                                                 : FoldedStart::Begins;
+      EXPECT_EQ(SpellingFoldedStart(stored, typed, kind), start);
       if (begins) {
         EXPECT_TRUE(SpellingStartFilter(typed, kind).MayStart(stored));
       }
