@@ -180,13 +180,12 @@ void FoldedColumn::StartMakingWords(const std::shared_ptr<QFutureInterface<void>
       }
       job->started = true;
     }
-    ForgetPairSignatures();
     try {
       keys_ = FoldedColumnKeys(*this, text::SpellingFold::Words);
     } catch (...) {
       made->reportException(std::current_exception());
     }
-    ForgetLastWordsScan();
+    ForgetWordScans();
     made->reportFinished();
   };
   background::RunInTurn(std::move(make), RowCount());
@@ -227,16 +226,14 @@ void FoldedColumn::SignWords() {
   }
 }
 
-// The signatures go as the words' own working memory comes, so that the
-// two never add up: a lookup while the words are made reads every value
-// (or the values of the last scan, when it was typed on from it).
-void FoldedColumn::ForgetPairSignatures() {
-  const std::lock_guard lock(pairsMutex_);
-  pairs_.reset();
-}
-
-// Once the words are made, nothing scans for them any more.
-void FoldedColumn::ForgetLastWordsScan() {
+// Once the words are made, nothing scans for them any more. (Let go of
+// when the words' turn comes, the signatures would leave the scans of the
+// tenth of a second the words take to read every name, 10 to 20 ms a key.)
+void FoldedColumn::ForgetWordScans() {
+  {
+    const std::lock_guard lock(pairsMutex_);
+    pairs_.reset();
+  }
   const std::lock_guard lock(scanMutex_);
   lastWordsScan_.reset();
 }

@@ -118,8 +118,7 @@ class FoldedColumn {
   void StartMakingWords(const std::shared_ptr<QFutureInterface<void>>& made);
   void MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys);
   void SignWords();
-  void ForgetPairSignatures();
-  void ForgetLastWordsScan();
+  void ForgetWordScans();
   std::shared_ptr<const WordPairSignatures> PairSignatures() const;
   void FinishSortingRowsBySpelling() const;
   void FinishMakingKeys() const;
@@ -158,8 +157,8 @@ class FoldedColumn {
   };
   std::shared_ptr<WordsJob> wordsJob_ = std::make_shared<WordsJob>();
   // A words column's signatures, from before its spelling order until its
-  // words' turn: the scans that stand in for the words meanwhile read only
-  // the values they let through.
+  // words are made: the scans that stand in for the words meanwhile read
+  // only the values they let through.
   // The last scan for a spelling while the spelling order is being made.
   struct SpellingScan {
     std::string spelled;

@@ -1,7 +1,8 @@
 #include "window/toolkit/search_combo.h"
 
 #include <QComboBox>
-#include <QListView>
+
+#include "window/toolkit/uniform_list_view.h"
 
 namespace window::toolkit {
 
@@ -12,7 +13,7 @@ void SetUpSearchCombo(QComboBox& combo) {
   // The size is fixed by the layout: spare Qt measuring every entry.
   combo.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   combo.setMinimumContentsLength(1);
-  if (auto* list = qobject_cast<QListView*>(combo.view())) list->setUniformItemSizes(true);
+  if (!qobject_cast<UniformListView*>(combo.view())) combo.setView(new UniformListView);
 }
 
 }  // namespace window::toolkit
