@@ -94,7 +94,8 @@ QModelIndex UniformListView::indexAt(const QPoint& point) const {
 // No layout row by row: the rows' height is all there is to it.
 void UniformListView::doItemsLayout() {
   rowHeight_ = 0;
-  QAbstractItemView::doItemsLayout();
+  // Past QListView's, which would lay out every row.
+  QAbstractItemView::doItemsLayout();  // NOLINT(bugprone-parent-virtual-call)
 }
 
 QModelIndex UniformListView::moveCursor(CursorAction action, Qt::KeyboardModifiers /*modifiers*/) {
@@ -198,11 +199,13 @@ void UniformListView::updateGeometries() {
   verticalScrollBar()->setRange(
       0, static_cast<int>(std::clamp<qint64>(whole - visible, 0, std::numeric_limits<int>::max())));
   horizontalScrollBar()->setRange(0, 0);
-  QAbstractItemView::updateGeometries();
+  // Past QListView's, which sizes the scroll bars from its row-by-row layout.
+  QAbstractItemView::updateGeometries();  // NOLINT(bugprone-parent-virtual-call)
 }
 
+// Past QListView's, which scrolls by its row-by-row layout.
 void UniformListView::scrollContentsBy(int dx, int dy) {
-  QAbstractItemView::scrollContentsBy(dx, dy);
+  QAbstractItemView::scrollContentsBy(dx, dy);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 QSize UniformListView::viewportSizeHint() const {
