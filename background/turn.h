@@ -7,8 +7,9 @@
 // one at a time, and only while no work the user waits for (the lists'
 // orders, the search index) is under way. No thread waits for a turn. Work
 // the user waits for never waits either: it only says that it is under way.
-// (The search index's own spelling orders take no turn: a lookup that needs
-// one waits for it. Its words do, which a scan stands in for meanwhile.)
+// (The search index's spelling orders and its words take turns too, which
+// scans stand in for meanwhile; a number column's keys do not: a lookup by
+// a number waits for them.)
 #pragma once
 
 #include <QFuture>

@@ -127,10 +127,10 @@ void FoldedColumn::StartSortingRowsBySpelling() {
   // is kept as long as the column is. (No malloc_trim here: it
   // holds the heap's locks while it walks the heap, and every other thread,
   // the window's too, would wait for it.)
-  // A number column's keys come first: a lookup by a number waits for them,
-  // while one by spelling scans until its order is made (and telephone
-  // numbers mostly spell as they read). The words come after the spelling
-  // order, in their turn: a lookup by a word scans until then.
+  // A number column's keys come first: a lookup by a number waits for them.
+  // The spelling order and then the words take their turns
+  // (background/turn.h), so that their working memory never adds up with
+  // the other turns': a lookup by spelling or by a word scans until then.
   auto spelled = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
   spelled->reportStarted();
   spellingSorted_ = spelled->future();
@@ -142,28 +142,55 @@ void FoldedColumn::StartSortingRowsBySpelling() {
   regionKnown_ = region->future();
   const bool ofWords = *spelling_ == text::SpellingFold::Words;
   if (ofWords) region->reportFinished();
-  auto sort = [this, spelled, keys, region, ofWords]() mutable {
+  auto first = [this, spelled, keys, region, ofWords]() mutable {
     if (ofWords) SignWords();
     if (!ofWords) MakeNumberKeys(*region, *keys);
+    QueueSpellingOrder(spelled, ofWords ? keys : nullptr);
+  };
+  sortedThenKeys_ = background::Run(std::move(first), background::Priority::BelowTheWindow);
+}
+
+// `words`: the words' future, for a words column, which the words made
+// after the order report on (or this, when there is no order).
+void FoldedColumn::QueueSpellingOrder(std::shared_ptr<QFutureInterface<void>> spelled,
+                                      std::shared_ptr<QFutureInterface<void>> words) {
+  auto order = [this, spelled, words, job = orderJob_] {
+    if (!job->Begin()) {  // the column is gone
+      spelled->reportFinished();
+      if (words) words->reportFinished();
+      return;
+    }
     try {
       SortRowsBySpelling();
     } catch (...) {
       spelled->reportException(std::current_exception());
-      spelled->reportFinished();
-      if (ofWords) {
-        keys->reportException(std::current_exception());
-        keys->reportFinished();
+      if (words) {
+        words->reportException(std::current_exception());
+        words->reportFinished();
       }
-      throw;
+      spelled->reportFinished();
+      return;
     }
     {
       const std::lock_guard lock(scanMutex_);
       lastScan_.reset();
     }
-    spelled->reportFinished();
-    if (ofWords) StartMakingWords(keys);
+    if (words) StartMakingWords(words);
+    spelled->reportFinished();  // the last this job does with the column
   };
-  sortedThenKeys_ = background::Run(std::move(sort), background::Priority::BelowTheWindow);
+  background::RunInTurn(std::move(order), RowCount());
+}
+
+bool FoldedColumn::QueuedJob::Begin() {
+  const std::lock_guard lock(mutex);
+  started = !abandoned;
+  return started;
+}
+
+bool FoldedColumn::QueuedJob::Abandon() {
+  const std::lock_guard lock(mutex);
+  abandoned = true;
+  return started;
 }
 
 // The words of a million names take all cores for a while: they wait for
@@ -172,13 +199,9 @@ void FoldedColumn::StartSortingRowsBySpelling() {
 // word scans for it until then.
 void FoldedColumn::StartMakingWords(const std::shared_ptr<QFutureInterface<void>>& made) {
   auto make = [this, made, job = wordsJob_] {
-    {
-      const std::lock_guard lock(job->mutex);
-      if (job->abandoned) {  // the column is gone
-        made->reportFinished();
-        return;
-      }
-      job->started = true;
+    if (!job->Begin()) {  // the column is gone
+      made->reportFinished();
+      return;
     }
     try {
       keys_ = FoldedColumnKeys(*this, text::SpellingFold::Words);
@@ -261,17 +284,13 @@ bool FoldedColumn::KeysReady() const {
   return QFuture<void>(keysMade_).isFinished();
 }
 
-// A turn still to come for the words must not wait for this column, nor
-// the column for it.
+// A turn still to come for the spelling order or the words must not wait
+// for this column, nor the column for it. A spelling order under way queues
+// the words before it is over.
 FoldedColumn::~FoldedColumn() {
   background::WaitUntilOver(sortedThenKeys_);
-  bool started = false;
-  {
-    const std::lock_guard lock(wordsJob_->mutex);
-    wordsJob_->abandoned = true;
-    started = wordsJob_->started;
-  }
-  if (started) background::WaitUntilOver(keysMade_);
+  if (orderJob_->Abandon()) background::WaitUntilOver(spellingSorted_);
+  if (wordsJob_->Abandon()) background::WaitUntilOver(keysMade_);
 }
 
 namespace {

@@ -115,6 +115,8 @@ class FoldedColumn {
   std::vector<std::uint32_t> RowsPerValue() const;
   void SortRowsBySpelling();
   void StartSortingRowsBySpelling();
+  void QueueSpellingOrder(std::shared_ptr<QFutureInterface<void>> spelled,
+                          std::shared_ptr<QFutureInterface<void>> words);
   void StartMakingWords(const std::shared_ptr<QFutureInterface<void>>& made);
   void MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys);
   void SignWords();
@@ -145,17 +147,22 @@ class FoldedColumn {
   // pool thread (background::PoolForWaits).
   QFuture<void> spellingSorted_;
   FoldedColumnKeys keys_;  // numbers before bySpelling_ on its thread, words after it in a turn
-  QFuture<void> sortedThenKeys_;  // a number column's keys, then bySpelling_
+  QFuture<void> sortedThenKeys_;  // the keys or signatures, then the order queued
   QFuture<void> keysMade_;
   QFuture<void> regionKnown_;  // a number column's region, read before its keys
   std::string region_;
-  // Whether the words' turn has begun, or the column has gone before it.
-  struct WordsJob {
+  // Whether the turn of the spelling order, or of the words, has begun, or
+  // the column has gone before it.
+  struct QueuedJob {
+    bool Begin();    // false once abandoned
+    bool Abandon();  // whether it had begun
+
     std::mutex mutex;
     bool started = false;
     bool abandoned = false;
   };
-  std::shared_ptr<WordsJob> wordsJob_ = std::make_shared<WordsJob>();
+  std::shared_ptr<QueuedJob> orderJob_ = std::make_shared<QueuedJob>();
+  std::shared_ptr<QueuedJob> wordsJob_ = std::make_shared<QueuedJob>();
   // A words column's signatures, from before its spelling order until its
   // words are made: the scans that stand in for the words meanwhile read
   // only the values they let through.
