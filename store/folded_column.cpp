@@ -152,8 +152,8 @@ void FoldedColumn::StartSortingRowsBySpelling() {
 
 // `words`: the words' future, for a words column, which the words made
 // after the order report on (or this, when there is no order).
-void FoldedColumn::QueueSpellingOrder(std::shared_ptr<QFutureInterface<void>> spelled,
-                                      std::shared_ptr<QFutureInterface<void>> words) {
+void FoldedColumn::QueueSpellingOrder(const std::shared_ptr<QFutureInterface<void>>& spelled,
+                                      const std::shared_ptr<QFutureInterface<void>>& words) {
   auto order = [this, spelled, words, job = orderJob_] {
     if (!job->Begin()) {  // the column is gone
       spelled->reportFinished();

@@ -115,8 +115,8 @@ class FoldedColumn {
   std::vector<std::uint32_t> RowsPerValue() const;
   void SortRowsBySpelling();
   void StartSortingRowsBySpelling();
-  void QueueSpellingOrder(std::shared_ptr<QFutureInterface<void>> spelled,
-                          std::shared_ptr<QFutureInterface<void>> words);
+  void QueueSpellingOrder(const std::shared_ptr<QFutureInterface<void>>& spelled,
+                          const std::shared_ptr<QFutureInterface<void>>& words);
   void StartMakingWords(const std::shared_ptr<QFutureInterface<void>>& made);
   void MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys);
   void SignWords();
