@@ -446,23 +446,33 @@ FoldedColumn::SpellingMatches FoldedColumn::MatchesOfSpelling(std::string_view s
     matches.anyStarting = !matches.rows.empty() || AnyValueSpelledStartingWith(spelled);
     return matches;
   }
-  // The window asks whether any value begins so before it looks the same
-  // text up: one scan answers both. And no value begins with a text typed
-  // on from one that none began with (a family name, letter by letter).
-  {
-    const std::lock_guard lock(scanMutex_);
-    if (lastScan_ && lastScan_->spelled == spelled) return lastScan_->matches;
-    if (lastScan_ && !lastScan_->matches.anyStarting && !lastScan_->spelled.empty() &&
-        spelled.starts_with(lastScan_->spelled)) {
-      return {};
-    }
+  if (std::optional<SpellingMatches> known = KnownFromLastScan(spelled)) return *std::move(known);
+  SpellingMatches matches = ScanSpelling(spelled);
+  KeepScan(spelled, matches);
+  return matches;
+}
+
+// The window asks whether any value begins so before it looks the same
+// text up: one scan answers both. And no value begins with a text typed on
+// from one that none began with (a family name, letter by letter).
+std::optional<FoldedColumn::SpellingMatches> FoldedColumn::KnownFromLastScan(
+    std::string_view spelled) const {
+  const std::lock_guard lock(scanMutex_);
+  if (!lastScan_) return std::nullopt;
+  if (lastScan_->spelled == spelled) return lastScan_->matches;
+  if (!lastScan_->matches.anyStarting && !lastScan_->spelled.empty() &&
+      spelled.starts_with(lastScan_->spelled)) {
+    return SpellingMatches{};
   }
+  return std::nullopt;
+}
+
+void FoldedColumn::KeepScan(std::string_view spelled, SpellingMatches matches) const {
   auto scan = std::make_shared<SpellingScan>();
   scan->spelled = spelled;
-  scan->matches = ScanSpelling(spelled);
+  scan->matches = std::move(matches);
   const std::lock_guard lock(scanMutex_);
-  lastScan_ = scan;
-  return scan->matches;
+  lastScan_ = std::move(scan);
 }
 
 // One fold of each value that may begin so tells both whether it begins so
@@ -495,13 +505,8 @@ FoldedColumn::SpellingMatches FoldedColumn::ScanSpelling(std::string_view spelle
 bool FoldedColumn::AnyValueBeginsSpelled(std::string_view spelled) const {
   if (!spelling_ || spelled.empty()) return false;
   if (SpellingOrderReady()) return AnyValueSpelledStartingWith(spelled);
-  {
-    const std::lock_guard lock(scanMutex_);
-    if (lastScan_ && lastScan_->spelled == spelled) return lastScan_->matches.anyStarting;
-    if (lastScan_ && !lastScan_->matches.anyStarting && !lastScan_->spelled.empty() &&
-        spelled.starts_with(lastScan_->spelled)) {
-      return false;
-    }
+  if (const std::optional<SpellingMatches> known = KnownFromLastScan(spelled)) {
+    return known->anyStarting;
   }
   // Scanned until one is found, which for a start many values share is at
   // once.
@@ -525,10 +530,7 @@ bool FoldedColumn::AnyValueBeginsSpelled(std::string_view spelled) const {
   if (found) return true;
   // None: the whole answer, for the lookup of the same text and the texts
   // typed on from it.
-  auto none = std::make_shared<SpellingScan>();
-  none->spelled = spelled;
-  const std::lock_guard lock(scanMutex_);
-  lastScan_ = std::move(none);
+  KeepScan(spelled, {});
   return false;
 }
 

@@ -130,6 +130,8 @@ class FoldedColumn {
   std::vector<std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
   bool AnyValueSpelledStartingWith(std::string_view spelled) const;
   SpellingMatches ScanSpelling(std::string_view spelled) const;
+  std::optional<SpellingMatches> KnownFromLastScan(std::string_view spelled) const;
+  void KeepScan(std::string_view spelled, SpellingMatches matches) const;
   std::vector<std::uint32_t> ScanValuesHoldingWords(std::string_view typed) const;
   std::string SpelledText(std::uint32_t row) const;
   std::string SpelledValue(std::uint32_t value) const;

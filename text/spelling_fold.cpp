@@ -127,9 +127,13 @@ std::string SpellingFoldedUtf8(std::string_view utf8, SpellingFold kind) {
   return out;
 }
 
-bool SpellingFoldedStartsWith(std::string_view utf8, std::string_view folded, SpellingFold kind) {
-  std::string start;
-  for (std::size_t pos = 0; pos < utf8.size() && start.size() < folded.size();) {
+namespace {
+
+// Folds `utf8` from `pos` on into `start` until it is as long as `folded`;
+// false as soon as it no longer agrees, or when `utf8` ends first.
+bool FoldStart(std::string_view utf8, std::string_view folded, SpellingFold kind, std::size_t& pos,
+               std::string& start) {
+  while (pos < utf8.size() && start.size() < folded.size()) {
     AppendSpellingFolded(DecodeUtf8At(utf8, pos), kind, start);
     const std::size_t common = std::min(start.size(), folded.size());
     if (std::string_view(start).substr(0, common) != folded.substr(0, common)) return false;
@@ -137,17 +141,18 @@ bool SpellingFoldedStartsWith(std::string_view utf8, std::string_view folded, Sp
   return start.size() >= folded.size();
 }
 
-FoldedStart SpellingFoldedStart(std::string_view utf8, std::string_view folded, SpellingFold kind) {
-  std::string start;
+}  // namespace
+
+bool SpellingFoldedStartsWith(std::string_view utf8, std::string_view folded, SpellingFold kind) {
   std::size_t pos = 0;
-  while (pos < utf8.size() && start.size() < folded.size()) {
-    AppendSpellingFolded(DecodeUtf8At(utf8, pos), kind, start);
-    const std::size_t common = std::min(start.size(), folded.size());
-    if (std::string_view(start).substr(0, common) != folded.substr(0, common)) {
-      return FoldedStart::No;
-    }
-  }
-  if (start.size() < folded.size()) return FoldedStart::No;
+  std::string start;
+  return FoldStart(utf8, folded, kind, pos, start);
+}
+
+FoldedStart SpellingFoldedStart(std::string_view utf8, std::string_view folded, SpellingFold kind) {
+  std::size_t pos = 0;
+  std::string start;
+  if (!FoldStart(utf8, folded, kind, pos, start)) return FoldedStart::No;
   if (start.size() > folded.size()) return FoldedStart::Begins;
   // What is left must fold to nothing (marks after the last letter).
   while (pos < utf8.size()) {
