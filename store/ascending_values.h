@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -14,23 +15,25 @@ namespace store {
 
 inline std::vector<std::uint32_t> AscendingValues(std::span<const std::uint32_t> found,
                                                   std::size_t valueCount) {
-  constexpr std::size_t kSortedShare = 32;
+  // A sort takes about 20 ns a value found, the marks about 1 ns a value
+  // of the column, read 64 at a time.
+  constexpr std::size_t kSortedShare = 256;
   if (found.size() * kSortedShare < valueCount) {
     std::vector<std::uint32_t> values(found.begin(), found.end());
     std::sort(values.begin(), values.end());
     values.erase(std::unique(values.begin(), values.end()), values.end());
     return values;
   }
-  std::vector<bool> holds(valueCount, false);
+  std::vector<std::uint64_t> holds((valueCount + 63) / 64, 0);
+  for (const std::uint32_t value : found) holds[value / 64] |= std::uint64_t{1} << (value % 64);
   std::size_t count = 0;
-  for (const std::uint32_t value : found) {
-    if (!holds[value]) ++count;
-    holds[value] = true;
-  }
+  for (const std::uint64_t word : holds) count += static_cast<std::size_t>(std::popcount(word));
   std::vector<std::uint32_t> values;
   values.reserve(count);
-  for (std::size_t value = 0; value < holds.size(); ++value) {
-    if (holds[value]) values.push_back(static_cast<std::uint32_t>(value));
+  for (std::size_t at = 0; at < holds.size(); ++at) {
+    for (std::uint64_t word = holds[at]; word != 0; word &= word - 1) {
+      values.push_back(static_cast<std::uint32_t>(at * 64 + std::countr_zero(word)));
+    }
   }
   return values;
 }

@@ -40,21 +40,23 @@ void AppendWord(std::string& text, std::vector<std::uint32_t>& starts, std::stri
   starts.push_back(static_cast<std::uint32_t>(text.size()));
 }
 
-// The words of values first .. last - 1, in value order: `visit(value,
-// word)`, a word that recurs in one value visited once.
+// The words of values (or rows) first .. last - 1, in their order:
+// `visit(item, word)`, a word that recurs in one value visited once. A row
+// without a value has no words.
 template <typename Visit>
-void ForEachWordOfEachValue(const FoldedColumn& column, std::size_t first, std::size_t last,
-                            const Visit& visit) {
+void ForEachWordOfEachItem(const FoldedColumn& column, WordsOf of, std::size_t first,
+                           std::size_t last, const Visit& visit) {
   std::string key;
   std::vector<std::string_view> seen;
-  for (std::size_t value = first; value < last; ++value) {
+  for (std::size_t item = first; item < last; ++item) {
+    if (of == WordsOf::Rows && column.IsNull(item)) continue;
     key.clear();
-    text::AppendWordsKey(column.ValueText(value), key);
+    text::AppendWordsKey(of == WordsOf::Rows ? column.Text(item) : column.ValueText(item), key);
     seen.clear();
     ForEachWord(key, [&](std::string_view word) {
       if (std::find(seen.begin(), seen.end(), word) != seen.end()) return;
       seen.push_back(word);
-      visit(static_cast<std::uint32_t>(value), word);
+      visit(static_cast<std::uint32_t>(item), word);
     });
   }
 }
@@ -100,18 +102,19 @@ bool KeyHolds(std::string_view value, std::string_view typed, std::string& key) 
   return key.find(typed) != std::string::npos;
 }
 
-// Of the `count` values valueAt(0) .. valueAt(count - 1) (ascending), those
-// whose key holds `typed`, on all cores when there are many.
-template <typename ValueAt>
-std::vector<std::uint32_t> ValuesWhoseKeyHolds(const FoldedColumn& column, std::size_t count,
-                                               const ValueAt& valueAt, std::string_view typed) {
+// Of the `count` items itemAt(0) .. itemAt(count - 1) (ascending), those
+// whose text, textOf(item), has a key that holds `typed`, on all cores when
+// there are many.
+template <typename ItemAt, typename TextOf>
+std::vector<std::uint32_t> ItemsWhoseKeyHolds(std::size_t count, const ItemAt& itemAt,
+                                              const TextOf& textOf, std::string_view typed) {
   const std::size_t chunks = parallel::ChunkCount(count, 8192);
   std::vector<std::vector<std::uint32_t>> slices(chunks);
   parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
     std::string key;
     for (std::size_t i = first; i < last; ++i) {
-      const std::uint32_t value = valueAt(i);
-      if (KeyHolds(column.ValueText(value), typed, key)) slices[chunk].push_back(value);
+      const std::uint32_t item = itemAt(i);
+      if (KeyHolds(textOf(item), typed, key)) slices[chunk].push_back(item);
     }
   });
   std::vector<std::uint32_t> values;
@@ -121,18 +124,19 @@ std::vector<std::uint32_t> ValuesWhoseKeyHolds(const FoldedColumn& column, std::
 
 }  // namespace
 
-// Two passes over the values, each in pieces on all cores: the first
-// numbers each piece's distinct words and counts each one's values, the
-// second puts each value under its words, each piece's values after the
-// pieces' before it. Only the distinct words are held meanwhile, never the
+// Two passes over the values (or rows), each in pieces on all cores: the
+// first numbers each piece's distinct words and counts each one's values,
+// the second puts each value under its words, each piece's values after
+// the pieces' before it. Only the distinct words are held meanwhile, never the
 // keys of every value.
-ColumnWords::ColumnWords(const FoldedColumn& column) {
-  const std::size_t count = column.ValueCount();
+ColumnWords::ColumnWords(const FoldedColumn& column, WordsOf of)
+    : of_(of), itemCount_(of == WordsOf::Rows ? column.RowCount() : column.ValueCount()) {
+  const std::size_t count = itemCount_;
   const std::size_t chunks = parallel::ChunkCount(count);
   std::vector<PieceWords> pieces(chunks);
   parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
-    ForEachWordOfEachValue(column, first, last,
-                           [&](std::uint32_t, std::string_view word) { pieces[chunk].Add(word); });
+    ForEachWordOfEachItem(column, of, first, last,
+                          [&](std::uint32_t, std::string_view word) { pieces[chunk].Add(word); });
   });
   // The column's words, numbered piece by piece; each piece's word numbers
   // as the column's.
@@ -189,8 +193,8 @@ ColumnWords::ColumnWords(const FoldedColumn& column) {
   ofColumn = {};
   values_.resize(total);
   parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
-    ForEachWordOfEachValue(column, first, last, [&](std::uint32_t value, std::string_view word) {
-      values_[places[chunk][pieces[chunk].NumberOf(word)]++] = value;
+    ForEachWordOfEachItem(column, of, first, last, [&](std::uint32_t item, std::string_view word) {
+      values_[places[chunk][pieces[chunk].NumberOf(word)]++] = item;
     });
   });
 }
@@ -213,8 +217,12 @@ std::pair<std::size_t, std::size_t> ColumnWords::WordsEqualTo(std::string_view w
   return {first, first};
 }
 
-std::vector<std::uint32_t> ColumnWords::ValuesHolding(const FoldedColumn& column,
-                                                      std::string_view typed) const {
+std::string_view ColumnWords::TextOf(const FoldedColumn& column, std::uint32_t item) const {
+  return of_ == WordsOf::Rows ? column.Text(item) : column.ValueText(item);
+}
+
+std::vector<std::uint32_t> ColumnWords::Holding(const FoldedColumn& column,
+                                                std::string_view typed) const {
   if (typed.size() < 2 || typed.front() != ' ') return {};
   const std::string_view words = typed.substr(1);
   const std::size_t space = words.find(' ');
@@ -225,23 +233,25 @@ std::vector<std::uint32_t> ColumnWords::ValuesHolding(const FoldedColumn& column
     if (first == last) return {};
     const std::span<const std::uint32_t> candidates(values_.data() + valuesStart_[first],
                                                     valuesStart_[last] - valuesStart_[first]);
-    return ValuesWhoseKeyHolds(
-        column, candidates.size(), [&](std::size_t i) { return candidates[i]; }, typed);
+    return ItemsWhoseKeyHolds(
+        candidates.size(), [&](std::size_t i) { return candidates[i]; },
+        [&](std::uint32_t item) { return TextOf(column, item); }, typed);
   }
   const auto [first, last] = WordsStartingWith(words);
   const std::span<const std::uint32_t> found(values_.data() + valuesStart_[first],
                                              valuesStart_[last] - valuesStart_[first]);
   if (last - first <= 1) return {found.begin(), found.end()};
   // Several words begin so: a value may hold more than one of them.
-  return AscendingValues(found, column.ValueCount());
+  return AscendingValues(found, itemCount_);
 }
 
 std::vector<std::uint32_t> ValuesAmongHoldingWords(const FoldedColumn& column,
                                                    std::span<const std::uint32_t> values,
                                                    std::string_view typed) {
   if (typed.size() < 2) return {};
-  return ValuesWhoseKeyHolds(
-      column, values.size(), [&](std::size_t i) { return values[i]; }, typed);
+  return ItemsWhoseKeyHolds(
+      values.size(), [&](std::size_t i) { return values[i]; },
+      [&](std::uint32_t value) { return column.ValueText(value); }, typed);
 }
 
 std::vector<std::uint32_t> ScanValuesHoldingWords(const FoldedColumn& column,

@@ -18,29 +18,40 @@ namespace store {
 class FoldedColumn;
 class WordPairSignatures;
 
+// What a column's words list under each word: its values, or its rows
+// where nearly every value is one row's (names): a lookup then has the rows
+// at once, without a pass over every row to gather the rows of the values
+// it found (half a millisecond at a million rows).
+enum class WordsOf { Values, Rows };
+
 class ColumnWords {
  public:
   ColumnWords() = default;
-  explicit ColumnWords(const FoldedColumn& column);
+  explicit ColumnWords(const FoldedColumn& column, WordsOf of = WordsOf::Values);
 
-  // The values whose words key holds `typed` (a words key: " خليف", or
-  // " سالم خليف"), that is with a word that begins with its first word and
-  // the words after it; ascending.
-  std::vector<std::uint32_t> ValuesHolding(const FoldedColumn& column,
-                                           std::string_view typed) const;
+  WordsOf Of() const { return of_; }
+
+  // The values (or rows) whose words key holds `typed` (a words key:
+  // " خليف", or " سالم خليف"), that is with a word that begins with its
+  // first word and the words after it; ascending.
+  std::vector<std::uint32_t> Holding(const FoldedColumn& column, std::string_view typed) const;
 
  private:
+  std::string_view TextOf(const FoldedColumn& column, std::uint32_t item) const;
+
   std::string_view Word(std::uint32_t word) const;
   // The places of byText_ whose word begins with `start`, or equals it.
   std::pair<std::size_t, std::size_t> WordsStartingWith(std::string_view start) const;
   std::pair<std::size_t, std::size_t> WordsEqualTo(std::string_view word) const;
 
+  WordsOf of_ = WordsOf::Values;
+  std::size_t itemCount_ = 0;             // the column's values, or its rows
   std::string text_;                      // the distinct words, one after another
   std::vector<std::uint32_t> starts_{0};  // where each word starts in text_, and the end
   std::vector<std::uint32_t> byText_;     // the words' numbers in the order of their text
   // Per place of byText_, where its values start in values_ (one more).
   std::vector<std::uint32_t> valuesStart_{0};
-  std::vector<std::uint32_t> values_;  // each word's values, ascending
+  std::vector<std::uint32_t> values_;  // each word's values (or rows), ascending
 };
 
 // The values of a column whose words key holds `typed`, found by going

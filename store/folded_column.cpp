@@ -540,7 +540,9 @@ std::vector<std::uint32_t> FoldedColumn::RowsWithKeyHolding(std::string_view pie
     return RowsOfValues(ScanValuesHoldingWords(piece));
   }
   FinishMakingKeys();
-  return RowsOfValues(keys_.ValuesHolding(*this, piece));
+  std::vector<std::uint32_t> found = keys_.Holding(*this, piece);
+  if (keys_.GivesRows()) return found;
+  return RowsOfValues(found);
 }
 
 // Values are numbered in the order of their first rows, so the first value
@@ -554,7 +556,8 @@ std::optional<std::uint32_t> FoldedColumn::FirstRowWithKeyHolding(std::string_vi
     if (!values.empty()) value = values.front();
   } else {
     FinishMakingKeys();
-    value = keys_.FirstValueHolding(*this, piece);
+    value = keys_.FirstHolding(*this, piece);
+    if (keys_.GivesRows()) return value;
   }
   if (!value) return std::nullopt;
   for (std::size_t row = *value; row < RowCount(); ++row) {

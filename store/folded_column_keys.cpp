@@ -50,7 +50,11 @@ int CompareStart(std::string_view key, std::string_view piece, bool backwards) {
 
 FoldedColumnKeys::FoldedColumnKeys(const FoldedColumn& column, text::SpellingFold kind) {
   if (kind == text::SpellingFold::Words) {
-    words_ = ColumnWords(column);
+    // A column of a hundred organisations keeps its words' values, not the
+    // million rows that hold them.
+    constexpr std::size_t kMostRowsPerValue = 2;
+    const bool byRow = column.RowCount() <= kMostRowsPerValue * column.ValueCount();
+    words_ = ColumnWords(column, byRow ? WordsOf::Rows : WordsOf::Values);
     return;
   }
   *this = FoldedColumnKeys(column, RegionOfNumbers(column));
@@ -126,16 +130,16 @@ std::span<const std::uint32_t> FoldedColumnKeys::NumbersHolding(std::string_view
   return std::span<const std::uint32_t>(order).subspan(first, last - first);
 }
 
-std::vector<std::uint32_t> FoldedColumnKeys::ValuesHolding(const FoldedColumn& column,
-                                                           std::string_view piece) const {
-  if (!numbers_) return words_.ValuesHolding(column, piece);
+std::vector<std::uint32_t> FoldedColumnKeys::Holding(const FoldedColumn& column,
+                                                     std::string_view piece) const {
+  if (!numbers_) return words_.Holding(column, piece);
   return AscendingValues(NumbersHolding(piece), column.ValueCount());
 }
 
-std::optional<std::uint32_t> FoldedColumnKeys::FirstValueHolding(const FoldedColumn& column,
-                                                                 std::string_view piece) const {
+std::optional<std::uint32_t> FoldedColumnKeys::FirstHolding(const FoldedColumn& column,
+                                                            std::string_view piece) const {
   if (!numbers_) {
-    const std::vector<std::uint32_t> values = words_.ValuesHolding(column, piece);
+    const std::vector<std::uint32_t> values = words_.Holding(column, piece);
     if (values.empty()) return std::nullopt;
     return values.front();
   }

@@ -38,14 +38,17 @@ class FoldedColumnKeys {
 
   // The region the column's national numbers are read in (numbers only).
   const std::string& Region() const { return region_; }
-  // The values whose key holds `piece`: a words key at a word's start, a
-  // number key ("<+966545084150>") or a number's start ("<+9665450"), or,
-  // for a number's tail ("4150>"), ends with it; in value order.
-  std::vector<std::uint32_t> ValuesHolding(const FoldedColumn& column,
-                                           std::string_view piece) const;
+  // Whether the lookups below give rows (the words of a column of names,
+  // nearly every value one row's) rather than values.
+  bool GivesRows() const { return !numbers_ && words_.Of() == WordsOf::Rows; }
+  // The values (or rows) whose key holds `piece`: a words key at a word's
+  // start, a number key ("<+966545084150>") or a number's start
+  // ("<+9665450"), or, for a number's tail ("4150>"), ends with it;
+  // ascending.
+  std::vector<std::uint32_t> Holding(const FoldedColumn& column, std::string_view piece) const;
   // The first of them, if any.
-  std::optional<std::uint32_t> FirstValueHolding(const FoldedColumn& column,
-                                                 std::string_view piece) const;
+  std::optional<std::uint32_t> FirstHolding(const FoldedColumn& column,
+                                            std::string_view piece) const;
 
  private:
   void MakeNumberKeys(const FoldedColumn& column);

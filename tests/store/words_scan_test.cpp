@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -79,7 +80,7 @@ TEST(WordsScan, FindsWhatTheWordsFind) {
   for (const std::string& key : keys) {
     SCOPED_TRACE(key);
     const std::vector<std::uint32_t> scanned = ScanValuesHoldingWords(column, key);
-    EXPECT_EQ(scanned, words.ValuesHolding(column, key));
+    EXPECT_EQ(scanned, words.Holding(column, key));
     EXPECT_EQ(scanned, ScanValuesHoldingWords(column, key, &signatures));
     // Typed on from a key scanned for, among the values that one found.
     std::size_t lastStart = key.size() - 1;
@@ -117,8 +118,38 @@ TEST(WordsScan, FindsWhatTheWordsMadeInPiecesFind) {
     SCOPED_TRACE(typed);
     const std::vector<std::uint32_t> scanned = ScanValuesHoldingWords(column, typed);
     EXPECT_FALSE(scanned.empty() && typed != " zzz");
-    EXPECT_EQ(words.ValuesHolding(column, typed), scanned);
+    EXPECT_EQ(words.Holding(column, typed), scanned);
     EXPECT_EQ(ScanValuesHoldingWords(column, typed, &signatures), scanned);
+  }
+}
+
+// Names that recur (a row's name, now and then the same as rows before) and
+// rows without one: words listed by row give, for every key, the rows of the
+// values that words listed by value give, in row order.
+TEST(WordsScan, WordsListedByRowGiveTheRowsOfTheirValues) {
+  constexpr int kRows = 40'000;
+  std::vector<std::optional<std::string>> names;
+  for (int i = 0; i < kRows; ++i) {
+    const int name = i % 7 == 0 ? i / 7 : i;  // every seventh row repeats an earlier name
+    if (i % 13 == 5) {
+      names.emplace_back();
+    } else {
+      names.push_back(std::string(kNames[name % std::size(kNames)]) + " ق" +
+                      std::to_string(name % 409) + " r" + std::to_string(name));
+    }
+  }
+  DirectoryTable filled({{"name"}});
+  for (const auto& name : names) {
+    filled.AppendRow({name ? std::optional<std::string_view>(*name) : std::nullopt});
+  }
+  const FoldedColumn column(filled, 0, false);
+  ASSERT_LT(column.ValueCount(), column.RowCount());
+  const ColumnWords byValue(column, WordsOf::Values);
+  const ColumnWords byRow(column, WordsOf::Rows);
+  for (const std::string typed : {" ق12", " ق408", " r0", " r7", " r39999", " r1", " خليف",
+                                  " ق5 r5", " al", " zzz", " ", " ال"}) {
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(byRow.Holding(column, typed), column.RowsOfValues(byValue.Holding(column, typed)));
   }
 }
 
