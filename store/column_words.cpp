@@ -1,6 +1,7 @@
 #include "store/column_words.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -61,41 +62,6 @@ void ForEachWordOfEachItem(const FoldedColumn& column, WordsOf of, std::size_t f
   }
 }
 
-// The distinct words of one piece of the values, numbered as they first
-// come, each with how many of the piece's values hold it.
-class PieceWords {
- public:
-  std::string_view Word(std::uint32_t word) const {
-    return std::string_view(text_).substr(starts_[word], starts_[word + 1] - starts_[word]);
-  }
-  std::size_t Count() const { return counts_.size(); }
-  std::uint32_t ValuesOf(std::uint32_t word) const { return counts_[word]; }
-
-  void Add(std::string_view word) {
-    const auto textOf = [this](std::uint32_t known) { return Word(known); };
-    std::uint32_t* slot = table_.Find(word, textOf);
-    if (*slot != 0) {
-      ++counts_[*slot - 1];
-      return;
-    }
-    AppendWord(text_, starts_, word);
-    counts_.push_back(1);
-    *slot = static_cast<std::uint32_t>(counts_.size());
-    table_.Added(textOf);  // may move the slots
-  }
-
-  // The number of a word the piece holds.
-  std::uint32_t NumberOf(std::string_view word) const {
-    return *table_.Find(word, [this](std::uint32_t known) { return Word(known); }) - 1;
-  }
-
- private:
-  TextNumberTable table_;
-  std::string text_;
-  std::vector<std::uint32_t> starts_{0};
-  std::vector<std::uint32_t> counts_;
-};
-
 bool KeyHolds(std::string_view value, std::string_view typed, std::string& key) {
   key.clear();
   text::AppendWordsKey(value, key);
@@ -124,79 +90,154 @@ std::vector<std::uint32_t> ItemsWhoseKeyHolds(std::size_t count, const ItemAt& i
 
 }  // namespace
 
+// The distinct words of one piece of the values, numbered as they first
+// come, each with how many of the piece's values hold it.
+class ColumnWords::Piece {
+ public:
+  std::string_view Word(std::uint32_t word) const {
+    return std::string_view(text_).substr(starts_[word], starts_[word + 1] - starts_[word]);
+  }
+  std::size_t Count() const { return counts_.size(); }
+  // Once every word is in: the words are not looked up again.
+  void ForgetTable() { table_ = TextNumberTable(); }
+  // Gives back all the piece holds. (A string moved onto keeps its room, so
+  // assigning an empty piece would not.)
+  void LetGo() {
+    ForgetTable();
+    std::string().swap(text_);
+    std::vector<std::uint32_t>().swap(starts_);
+    std::vector<std::uint32_t>().swap(counts_);
+  }
+  std::uint32_t ValuesOf(std::uint32_t word) const { return counts_[word]; }
+
+  void Add(std::string_view word) {
+    const auto textOf = [this](std::uint32_t known) { return Word(known); };
+    std::uint32_t* slot = table_.Find(word, textOf);
+    if (*slot != 0) {
+      ++counts_[*slot - 1];
+      return;
+    }
+    AppendWord(text_, starts_, word);
+    counts_.push_back(1);
+    *slot = static_cast<std::uint32_t>(counts_.size());
+    table_.Added(textOf);  // may move the slots
+  }
+
+ private:
+  TextNumberTable table_;
+  std::string text_;
+  std::vector<std::uint32_t> starts_{0};
+  std::vector<std::uint32_t> counts_;
+};
+
 // Two passes over the values (or rows), each in pieces on all cores: the
-// first numbers each piece's distinct words and counts each one's values,
-// the second puts each value under its words, each piece's values after
-// the pieces' before it. Only the distinct words are held meanwhile, never the
-// keys of every value.
+// first gathers each piece's distinct words with how many of its values
+// hold each, which are then taken into the column's words one piece at a
+// time, each piece let go of once taken in; the second puts each value
+// under its words. Only the distinct words are held meanwhile, never the
+// keys of every value, and no more than once at a time: making the words
+// of a million distinct names takes a few megabytes beyond what they keep.
 ColumnWords::ColumnWords(const FoldedColumn& column, WordsOf of)
     : of_(of), itemCount_(of == WordsOf::Rows ? column.RowCount() : column.ValueCount()) {
-  const std::size_t count = itemCount_;
-  const std::size_t chunks = parallel::ChunkCount(count);
-  std::vector<PieceWords> pieces(chunks);
-  parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
-    ForEachWordOfEachItem(column, of, first, last,
-                          [&](std::uint32_t, std::string_view word) { pieces[chunk].Add(word); });
-  });
-  // The column's words, numbered piece by piece; each piece's word numbers
-  // as the column's.
-  TextNumberTable table;
+  const std::size_t chunks = parallel::ChunkCount(itemCount_);
+  std::vector<Piece> pieces(chunks);
+  parallel::RunInChunks(
+      itemCount_, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+        ForEachWordOfEachItem(column, of, first, last, [&](std::uint32_t, std::string_view word) {
+          pieces[chunk].Add(word);
+        });
+        pieces[chunk].ForgetTable();
+      });
+  std::size_t pieceWords = 0;
+  for (const Piece& piece : pieces) pieceWords += piece.Count();
+  TextNumberTable table(pieceWords);
+  TakeInPieces(pieces, table);
+  PlaceItems(column, table);
+  table = TextNumberTable();
+  SortEachWordsItems();
+  byText_.resize(WordCount());
+  std::iota(byText_.begin(), byText_.end(), 0);
+  parallel::ParallelSort(byText_,
+                         [&](std::uint32_t a, std::uint32_t b) { return Word(a) < Word(b); });
+}
+
+// The pieces' words numbered as the column's, one piece after another,
+// each piece emptied once taken in; valuesStart_ counts each word's values
+// meanwhile, one place on.
+void ColumnWords::TakeInPieces(std::vector<Piece>& pieces, TextNumberTable& table) {
   const auto textOf = [this](std::uint32_t word) { return Word(word); };
-  std::vector<std::uint32_t> counts;
-  std::vector<std::vector<std::uint32_t>> ofColumn(chunks);
-  for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-    const PieceWords& piece = pieces[chunk];
-    ofColumn[chunk].resize(piece.Count());
+  for (Piece& piece : pieces) {
     for (std::uint32_t local = 0; local < piece.Count(); ++local) {
       const std::string_view word = piece.Word(local);
       std::uint32_t* slot = table.Find(word, textOf);
       if (*slot == 0) {
         AppendWord(text_, starts_, word);
-        counts.push_back(0);
-        *slot = static_cast<std::uint32_t>(counts.size());
+        valuesStart_.push_back(0);
+        *slot = static_cast<std::uint32_t>(WordCount());
         table.Added(textOf);  // may move the slots
         slot = table.Find(word, textOf);
       }
-      ofColumn[chunk][local] = *slot - 1;
-      if (counts[*slot - 1] + std::uint64_t{piece.ValuesOf(local)} >= kMost) {
+      std::uint32_t& count = valuesStart_[*slot];
+      if (count + std::uint64_t{piece.ValuesOf(local)} >= kMost) {
         throw std::length_error("a column has more words than a lookup can index");
       }
-      counts[*slot - 1] += piece.ValuesOf(local);
+      count += piece.ValuesOf(local);
     }
+    piece.LetGo();
   }
   text_.shrink_to_fit();
   starts_.shrink_to_fit();
-  byText_.resize(counts.size());
-  std::iota(byText_.begin(), byText_.end(), 0);
-  parallel::ParallelSort(byText_,
-                         [&](std::uint32_t a, std::uint32_t b) { return Word(a) < Word(b); });
-  // Each word's first free place in values_.
+  valuesStart_.shrink_to_fit();
+}
+
+// Each word's values laid out in the order of the words' numbers. Each
+// value takes the next free place under its word, so that the places of a
+// word come in no particular order until SortEachWordsItems.
+void ColumnWords::PlaceItems(const FoldedColumn& column, const TextNumberTable& table) {
+  // valuesStart_[word + 1], the word's count, becomes where its values
+  // start; as they go in, it counts up to where they end, which is where
+  // the next word's start.
   std::uint64_t total = 0;
-  valuesStart_.reserve(byText_.size() + 1);
-  for (const std::uint32_t word : byText_) {
-    total += counts[word];
+  for (std::size_t word = 0; word < WordCount(); ++word) {
+    const std::uint32_t count = valuesStart_[word + 1];
+    valuesStart_[word + 1] = static_cast<std::uint32_t>(total);
+    total += count;
     if (total >= kMost) throw std::length_error("a column has more words than a lookup can index");
-    counts[word] = valuesStart_.back();
-    valuesStart_.push_back(static_cast<std::uint32_t>(total));
   }
-  // Each piece's first place under each of its words, counted up as its
-  // values go in.
-  std::vector<std::vector<std::uint32_t>> places(chunks);
-  for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
-    places[chunk].resize(pieces[chunk].Count());
-    for (std::uint32_t local = 0; local < pieces[chunk].Count(); ++local) {
-      std::uint32_t& next = counts[ofColumn[chunk][local]];
-      places[chunk][local] = next;
-      next += pieces[chunk].ValuesOf(local);
-    }
-  }
-  ofColumn = {};
   values_.resize(total);
-  parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
-    ForEachWordOfEachItem(column, of, first, last, [&](std::uint32_t item, std::string_view word) {
-      values_[places[chunk][pieces[chunk].NumberOf(word)]++] = item;
-    });
-  });
+  const auto textOf = [this](std::uint32_t word) { return Word(word); };
+  parallel::RunInChunks(itemCount_, parallel::ChunkCount(itemCount_),
+                        [&](std::size_t, std::size_t first, std::size_t last) {
+                          ForEachWordOfEachItem(
+                              column, of_, first, last,
+                              [&](std::uint32_t item, std::string_view word) {
+                                const std::uint32_t number = *table.Find(word, textOf);
+                                std::atomic_ref<std::uint32_t> next(valuesStart_[number]);
+                                values_[next.fetch_add(1, std::memory_order_relaxed)] = item;
+                              });
+                        });
+}
+
+void ColumnWords::SortEachWordsItems() {
+  parallel::RunInChunks(WordCount(), parallel::ChunkCount(WordCount()),
+                        [&](std::size_t, std::size_t first, std::size_t last) {
+                          for (std::size_t word = first; word < last; ++word) {
+                            const auto values = ItemsOf(static_cast<std::uint32_t>(word));
+                            if (values.size() > 1) std::sort(values.begin(), values.end());
+                          }
+                        });
+}
+
+std::size_t ColumnWords::WordCount() const {
+  return starts_.size() - 1;
+}
+
+std::span<std::uint32_t> ColumnWords::ItemsOf(std::uint32_t word) {
+  return {values_.data() + valuesStart_[word], valuesStart_[word + 1] - valuesStart_[word]};
+}
+
+std::span<const std::uint32_t> ColumnWords::ItemsOf(std::uint32_t word) const {
+  return {values_.data() + valuesStart_[word], valuesStart_[word + 1] - valuesStart_[word]};
 }
 
 std::string_view ColumnWords::Word(std::uint32_t word) const {
@@ -231,17 +272,23 @@ std::vector<std::uint32_t> ColumnWords::Holding(const FoldedColumn& column,
     // for the words after it.
     const auto [first, last] = WordsEqualTo(words.substr(0, space));
     if (first == last) return {};
-    const std::span<const std::uint32_t> candidates(values_.data() + valuesStart_[first],
-                                                    valuesStart_[last] - valuesStart_[first]);
+    const std::span<const std::uint32_t> candidates = ItemsOf(byText_[first]);
     return ItemsWhoseKeyHolds(
         candidates.size(), [&](std::size_t i) { return candidates[i]; },
         [&](std::uint32_t item) { return TextOf(column, item); }, typed);
   }
   const auto [first, last] = WordsStartingWith(words);
-  const std::span<const std::uint32_t> found(values_.data() + valuesStart_[first],
-                                             valuesStart_[last] - valuesStart_[first]);
-  if (last - first <= 1) return {found.begin(), found.end()};
+  if (first == last) return {};
+  if (last - first == 1) {
+    const std::span<const std::uint32_t> found = ItemsOf(byText_[first]);
+    return {found.begin(), found.end()};
+  }
   // Several words begin so: a value may hold more than one of them.
+  std::vector<std::uint32_t> found;
+  for (std::size_t place = first; place < last; ++place) {
+    const std::span<const std::uint32_t> items = ItemsOf(byText_[place]);
+    found.insert(found.end(), items.begin(), items.end());
+  }
   return AscendingValues(found, itemCount_);
 }
 

@@ -16,6 +16,7 @@
 namespace store {
 
 class FoldedColumn;
+class TextNumberTable;
 class WordPairSignatures;
 
 // What a column's words list under each word: its values, or its rows
@@ -37,6 +38,14 @@ class ColumnWords {
   std::vector<std::uint32_t> Holding(const FoldedColumn& column, std::string_view typed) const;
 
  private:
+  class Piece;  // the words of one piece of the values, while they are made
+
+  void TakeInPieces(std::vector<Piece>& pieces, TextNumberTable& table);
+  void PlaceItems(const FoldedColumn& column, const TextNumberTable& table);
+  void SortEachWordsItems();
+  std::size_t WordCount() const;
+  std::span<std::uint32_t> ItemsOf(std::uint32_t word);
+  std::span<const std::uint32_t> ItemsOf(std::uint32_t word) const;
   std::string_view TextOf(const FoldedColumn& column, std::uint32_t item) const;
 
   std::string_view Word(std::uint32_t word) const;
@@ -49,7 +58,7 @@ class ColumnWords {
   std::string text_;                      // the distinct words, one after another
   std::vector<std::uint32_t> starts_{0};  // where each word starts in text_, and the end
   std::vector<std::uint32_t> byText_;     // the words' numbers in the order of their text
-  // Per place of byText_, where its values start in values_ (one more).
+  // Per word, where its values start in values_ (one more).
   std::vector<std::uint32_t> valuesStart_{0};
   std::vector<std::uint32_t> values_;  // each word's values (or rows), ascending
 };

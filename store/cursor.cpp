@@ -34,7 +34,7 @@ void Cursor::Reset() {
   open_ = false;
   ReleaseSnapshot(snapshot_);
   wholeTable_ = false;
-  rows_ = {};
+  rows_ = std::vector<std::uint32_t>();  // its room given back (= {} would keep it)
   count_ = 0;
   position_ = 0;
 }

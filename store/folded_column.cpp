@@ -342,7 +342,7 @@ void FoldedColumn::SortRowsByText(const std::vector<std::uint32_t>& rowsOfValue)
     next[entry.number] = place;
     place += rowsOfValue[entry.number];
   }
-  entries = {};
+  entries = std::vector<text::NumberedHead>();  // its room given back (= {} would keep it)
   byText_.resize(place);
   for (std::size_t row = 0; row < RowCount(); ++row) {
     const std::uint32_t value = valueOfRow_[row];

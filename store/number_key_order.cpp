@@ -91,7 +91,7 @@ std::vector<std::uint32_t> ValuesByNumberKey(
                           }
                         });
   if (!packable) {
-    packed = {};
+    packed = std::vector<PackedKey>();  // its room given back (= {} would keep it)
     parallel::ParallelSort(withKey, byKeyThenValue);
     return withKey;
   }

@@ -58,7 +58,7 @@ class RepeatedTexts {
     found_ += found ? 1 : 0;
     if (looked_ == kTrialTexts && 4 * found_ < looked_) {
       givenUp_ = true;
-      slots_ = {};
+      slots_ = std::vector<Slot>();  // its room given back (= {} would keep it)
     }
   }
   void Remember(std::size_t slot, std::uint32_t hash, std::size_t row);

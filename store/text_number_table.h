@@ -5,6 +5,7 @@
 // gives each by its number through `textOf`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -14,6 +15,15 @@ namespace store {
 
 class TextNumberTable {
  public:
+  TextNumberTable() = default;
+  // Room for `expected` texts from the start, so that the slots are never
+  // grown (and held twice) while they come.
+  explicit TextNumberTable(std::size_t expected) {
+    std::size_t size = slots_.size();
+    while (3 * expected >= 2 * size) size *= 2;
+    slots_.assign(size, 0);
+  }
+
   // The slot holding `text`'s number + 1, else the free slot where it goes.
   template <typename TextOf>
   std::uint32_t* Find(std::string_view text, const TextOf& textOf) {

@@ -280,8 +280,9 @@ bool EntryList::AllSpellAsFolded() const {
 void EntryList::BuildSpellingIndex() {
   spellingIsFold_ = AllSpellAsFolded();
   if (spellingIsFold_) {
-    spellingOrder_ = {};
-    spellingBlockEarliest_ = {};
+    // Their room given back (= {} would keep it).
+    spellingOrder_ = std::vector<StringId>();
+    spellingBlockEarliest_ = std::vector<std::uint32_t>();
   } else {
     spellingOrder_ = parallel::OrderByKey(
         StringCount(), [this](std::uint32_t id, std::string& key) { key = SpelledText(id); });
