@@ -161,7 +161,7 @@ void FoldedColumn::QueueSpellingOrder(const std::shared_ptr<QFutureInterface<voi
       return;
     }
     try {
-      SortRowsBySpelling();
+      SortValuesBySpelling();
     } catch (...) {
       spelled->reportException(std::current_exception());
       if (words) {
@@ -350,10 +350,6 @@ void FoldedColumn::SortRowsByText(const std::vector<std::uint32_t>& rowsOfValue)
   }
 }
 
-std::string FoldedColumn::SpelledText(std::uint32_t row) const {
-  return text::SpellingFoldedUtf8(Text(row), *spelling_);
-}
-
 std::string FoldedColumn::SpelledValue(std::uint32_t value) const {
   return text::SpellingFoldedUtf8(ValueText(value), *spelling_);
 }
@@ -361,7 +357,7 @@ std::string FoldedColumn::SpelledValue(std::uint32_t value) const {
 // Only values that spell otherwise than they read need a place here: a value
 // whose spelled text is its own folded text is found by that text in
 // byText_. Most Latin text, and much Arabic, is such a value.
-void FoldedColumn::SortRowsBySpelling() {
+void FoldedColumn::SortValuesBySpelling() {
   // Spelling a million values is most of the index's time: on all cores.
   // Only the head of each spelled text is kept for the sort (the texts
   // themselves, held all at once, would be the index's largest part).
@@ -392,50 +388,46 @@ void FoldedColumn::SortRowsBySpelling() {
   }
   if (kept == 0) return;
   const std::span<parallel::KeyHead> heads = all.first(kept);
-  const std::vector<std::uint8_t> sameAsBefore = parallel::SortByKeyHeads(
+  parallel::SortByKeyHeads(
       heads, [&](std::uint32_t value, std::string& key) { key = SpelledValue(value); });
-  // Values that spell alike share one run, and so one place.
-  const std::vector<std::uint32_t> rowsOfValue = RowsPerValue();
-  std::vector<std::uint32_t> run(count, kNoValue);
-  std::vector<std::uint32_t> next;
-  for (std::size_t i = 0; i < heads.size(); ++i) {
-    if (i == 0 || !sameAsBefore[i]) next.push_back(0);
-    run[heads[i].item] = static_cast<std::uint32_t>(next.size() - 1);
-    next.back() += rowsOfValue[heads[i].item];
-  }
-  room.reset();
-  std::uint32_t place = 0;
-  for (std::uint32_t& start : next) place += std::exchange(start, place);
-  bySpelling_.resize(place);
-  for (std::size_t row = 0; row < RowCount(); ++row) {
-    const std::uint32_t value = valueOfRow_[row];
-    if (value != kNoValue && run[value] != kNoValue) {
-      bySpelling_[next[run[value]]++] = static_cast<std::uint32_t>(row);
-    }
-  }
+  bySpelling_.resize(kept);
+  std::transform(heads.begin(), heads.end(), bySpelling_.begin(),
+                 [](const parallel::KeyHead& head) { return head.item; });
+}
+
+std::pair<std::size_t, std::size_t> FoldedColumn::ValuesSpelledAs(std::string_view spelled,
+                                                                  bool whole) const {
+  const auto first =
+      std::partition_point(bySpelling_.begin(), bySpelling_.end(),
+                           [&](std::uint32_t value) { return SpelledValue(value) < spelled; });
+  const auto last = std::partition_point(first, bySpelling_.end(), [&](std::uint32_t value) {
+    const std::string text = SpelledValue(value);
+    return whole ? text == spelled : text.starts_with(spelled);
+  });
+  return {static_cast<std::size_t>(first - bySpelling_.begin()),
+          static_cast<std::size_t>(last - bySpelling_.begin())};
 }
 
 std::vector<std::uint32_t> FoldedColumn::RowsSpelledAs(std::string_view spelled) const {
   FinishSortingRowsBySpelling();
-  const auto first =
-      std::partition_point(bySpelling_.begin(), bySpelling_.end(),
-                           [&](std::uint32_t row) { return SpelledText(row) < spelled; });
-  const auto last = std::partition_point(
-      first, bySpelling_.end(), [&](std::uint32_t row) { return SpelledText(row) == spelled; });
+  const auto [first, last] = ValuesSpelledAs(spelled, true);
+  std::vector<std::uint32_t> values(bySpelling_.begin() + std::ptrdiff_t(first),
+                                    bySpelling_.begin() + std::ptrdiff_t(last));
+  std::sort(values.begin(), values.end());
+  const std::vector<std::uint32_t> spelledOtherwise = RowsOfValues(values);
   const std::span<const std::uint32_t> sameAsRead = RowsEqualTo(spelled);
   std::vector<std::uint32_t> rows;
-  rows.reserve(static_cast<std::size_t>(last - first) + sameAsRead.size());
-  std::merge(first, last, sameAsRead.begin(), sameAsRead.end(), std::back_inserter(rows));
+  rows.reserve(spelledOtherwise.size() + sameAsRead.size());
+  std::merge(spelledOtherwise.begin(), spelledOtherwise.end(), sameAsRead.begin(), sameAsRead.end(),
+             std::back_inserter(rows));
   return rows;
 }
 
 bool FoldedColumn::AnyValueSpelledStartingWith(std::string_view spelled) const {
   if (spelled.empty()) return false;
   FinishSortingRowsBySpelling();
-  const auto first =
-      std::partition_point(bySpelling_.begin(), bySpelling_.end(),
-                           [&](std::uint32_t row) { return SpelledText(row) < spelled; });
-  if (first != bySpelling_.end() && SpelledText(*first).starts_with(spelled)) return true;
+  const auto [first, last] = ValuesSpelledAs(spelled, false);
+  if (first < last) return true;
   return !RowsStartingWith(spelled).empty();  // the values that spell as they read
 }
 

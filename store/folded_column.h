@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/directory_table.h"
@@ -31,7 +32,7 @@ namespace store {
 
 class FoldedColumn {
  public:
-  // With `spelling`, also the rows ordered by their spelling-folded text
+  // With `spelling`, also the values ordered by their spelling-folded text
   // (text/spelling_fold.h); needs the sorted index. That order is made on a
   // pool thread, beside the rest and on after it: it takes longer than
   // all the rest, and only a lookup that finds nothing otherwise needs it.
@@ -113,7 +114,7 @@ class FoldedColumn {
   void FoldValues(const DirectoryTable& table, std::size_t column);
   void SortRowsByText(const std::vector<std::uint32_t>& rowsOfValue);
   std::vector<std::uint32_t> RowsPerValue() const;
-  void SortRowsBySpelling();
+  void SortValuesBySpelling();
   void StartSortingRowsBySpelling();
   void QueueSpellingOrder(const std::shared_ptr<QFutureInterface<void>>& spelled,
                           const std::shared_ptr<QFutureInterface<void>>& words);
@@ -128,12 +129,14 @@ class FoldedColumn {
   bool KeysReady() const;
   // The two halves of MatchesOfSpelling, once the spelling order is made.
   std::vector<std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
+  // The places of bySpelling_ whose value spells as `spelled`, or, unless
+  // `whole`, begins so.
+  std::pair<std::size_t, std::size_t> ValuesSpelledAs(std::string_view spelled, bool whole) const;
   bool AnyValueSpelledStartingWith(std::string_view spelled) const;
   SpellingMatches ScanSpelling(std::string_view spelled) const;
   std::optional<SpellingMatches> KnownFromLastScan(std::string_view spelled) const;
   void KeepScan(std::string_view spelled, SpellingMatches matches) const;
   std::vector<std::uint32_t> ScanValuesHoldingWords(std::string_view typed) const;
-  std::string SpelledText(std::uint32_t row) const;
   std::string SpelledValue(std::uint32_t value) const;
 
   std::vector<std::uint32_t> valueOfRow_;  // kNoValue for NULL
@@ -143,7 +146,9 @@ class FoldedColumn {
   bool sorted_ = false;
   std::vector<std::uint32_t> byText_;  // rows with a value, by (text, row)
   std::optional<text::SpellingFold> spelling_;
-  std::vector<std::uint32_t> bySpelling_;  // rows with a value, by (spelled text, row)
+  // The values that spell otherwise than they read, by (spelled text,
+  // value): an organisation's thousands of rows take one place.
+  std::vector<std::uint32_t> bySpelling_;
   // Set while bySpelling_ is being made, and the keys; they may be
   // waited on to the program's end, when a copy let go of is destroyed on a
   // pool thread (background::PoolForWaits).
