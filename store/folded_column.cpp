@@ -140,11 +140,17 @@ void FoldedColumn::StartSortingRowsBySpelling() {
   auto region = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
   region->reportStarted();
   regionKnown_ = region->future();
+  auto inOrder = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
+  inOrder->reportStarted();
+  numbersSorted_ = inOrder->future();
   const bool ofWords = *spelling_ == text::SpellingFold::Words;
-  if (ofWords) region->reportFinished();
-  auto first = [this, spelled, keys, region, ofWords]() mutable {
+  if (ofWords) {
+    region->reportFinished();
+    inOrder->reportFinished();
+  }
+  auto first = [this, spelled, keys, region, inOrder, ofWords]() mutable {
     if (ofWords) SignWords();
-    if (!ofWords) MakeNumberKeys(*region, *keys);
+    if (!ofWords) MakeNumberKeys(*region, *keys, *inOrder);
     QueueSpellingOrder(spelled, ofWords ? keys : nullptr);
   };
   sortedThenKeys_ = background::Run(std::move(first), background::Priority::BelowTheWindow);
@@ -216,8 +222,10 @@ void FoldedColumn::StartMakingWords(const std::shared_ptr<QFutureInterface<void>
 
 // The region first, which the details' link of every person shown waits
 // for (a few milliseconds), then the keys, which a lookup by a number waits
-// for.
-void FoldedColumn::MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys) {
+// for, then their orders, which a lookup scans the keys in place of until
+// they are made (and for good, if there is no memory for them).
+void FoldedColumn::MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys,
+                                  QFutureInterface<void>& inOrder) {
   try {
     region_ = FoldedColumnKeys::RegionOfNumbers(*this);
   } catch (...) {
@@ -225,6 +233,7 @@ void FoldedColumn::MakeNumberKeys(QFutureInterface<void>& region, QFutureInterfa
     region.reportFinished();
     keys.reportException(std::current_exception());
     keys.reportFinished();
+    inOrder.reportFinished();
     return;
   }
   region.reportFinished();
@@ -232,8 +241,17 @@ void FoldedColumn::MakeNumberKeys(QFutureInterface<void>& region, QFutureInterfa
     keys_ = FoldedColumnKeys(*this, region_);
   } catch (...) {
     keys.reportException(std::current_exception());
+    keys.reportFinished();
+    inOrder.reportFinished();
+    return;
   }
   keys.reportFinished();
+  try {
+    keys_.SortNumbers();
+    numbersInOrder_.store(true, std::memory_order_release);
+  } catch (const std::bad_alloc&) {
+  }
+  inOrder.reportFinished();
 }
 
 // Some tens of milliseconds on all cores, before the spelling order: a
@@ -282,6 +300,10 @@ bool FoldedColumn::SpellingOrderReady() const {
 
 bool FoldedColumn::KeysReady() const {
   return QFuture<void>(keysMade_).isFinished();
+}
+
+bool FoldedColumn::NumbersInOrder() const {
+  return numbersInOrder_.load(std::memory_order_acquire);
 }
 
 // A turn still to come for the spelling order or the words must not wait
@@ -532,6 +554,9 @@ std::vector<std::uint32_t> FoldedColumn::RowsWithKeyHolding(std::string_view pie
     return RowsOfValues(ScanValuesHoldingWords(piece));
   }
   FinishMakingKeys();
+  if (*spelling_ == text::SpellingFold::Number && !NumbersInOrder()) {
+    return RowsOfValues(keys_.ScanHolding(piece));
+  }
   std::vector<std::uint32_t> found = keys_.Holding(*this, piece);
   if (keys_.GivesRows()) return found;
   return RowsOfValues(found);
@@ -548,7 +573,9 @@ std::optional<std::uint32_t> FoldedColumn::FirstRowWithKeyHolding(std::string_vi
     if (!values.empty()) value = values.front();
   } else {
     FinishMakingKeys();
-    value = keys_.FirstHolding(*this, piece);
+    value = *spelling_ == text::SpellingFold::Number && !NumbersInOrder()
+                ? keys_.ScanFirstHolding(piece)
+                : keys_.FirstHolding(*this, piece);
     if (keys_.GivesRows()) return value;
   }
   if (!value) return std::nullopt;
@@ -586,7 +613,9 @@ std::string FoldedColumn::NumberRegion() const {
 }
 
 void FoldedColumn::AwaitNumberKeys() const {
-  if (spelling_ == text::SpellingFold::Number) FinishMakingKeys();
+  if (spelling_ != text::SpellingFold::Number) return;
+  FinishMakingKeys();
+  QFuture<void>(numbersSorted_).waitForFinished();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QFuture>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -93,15 +94,15 @@ class FoldedColumn {
   // numbers before the spelling order on its thread, words after it in
   // their turn (background/turn.h). The rows whose key holds `piece`, in row
   // order; words are scanned for until their keys are made, numbers wait
-  // for theirs.
+  // for theirs and are scanned for among them until they are in order.
   std::vector<std::uint32_t> RowsWithKeyHolding(std::string_view piece) const;
   // The first of those rows, if any, found without finding them all.
   std::optional<std::uint32_t> FirstRowWithKeyHolding(std::string_view piece) const;
   // The region the column's national numbers are read in; waits for it,
   // which is read before the keys are made.
   std::string NumberRegion() const;
-  // Waits until a number column's keys are made (a re-read's copy is
-  // taken in only then, so that no lookup on it waits for them).
+  // Waits until a number column's keys are made and in order (a re-read's
+  // copy is taken in only then, so that no lookup on it waits or scans).
   void AwaitNumberKeys() const;
 
   // The rows that hold one of `values` (ascending), in row order.
@@ -119,7 +120,8 @@ class FoldedColumn {
   void QueueSpellingOrder(const std::shared_ptr<QFutureInterface<void>>& spelled,
                           const std::shared_ptr<QFutureInterface<void>>& words);
   void StartMakingWords(const std::shared_ptr<QFutureInterface<void>>& made);
-  void MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys);
+  void MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys,
+                      QFutureInterface<void>& inOrder);
   void SignWords();
   void ForgetWordScans();
   std::shared_ptr<const WordPairSignatures> PairSignatures() const;
@@ -127,6 +129,7 @@ class FoldedColumn {
   void FinishMakingKeys() const;
   bool SpellingOrderReady() const;
   bool KeysReady() const;
+  bool NumbersInOrder() const;
   // The two halves of MatchesOfSpelling, once the spelling order is made.
   std::vector<std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
   // The places of bySpelling_ whose value spells as `spelled`, or, unless
@@ -157,6 +160,10 @@ class FoldedColumn {
   QFuture<void> sortedThenKeys_;  // the keys or signatures, then the order queued
   QFuture<void> keysMade_;
   QFuture<void> regionKnown_;  // a number column's region, read before its keys
+  // A number column's keys sorted, after they are made (or given up for
+  // want of memory: NumbersInOrder tells which).
+  QFuture<void> numbersSorted_;
+  std::atomic<bool> numbersInOrder_{false};
   std::string region_;
   // Whether the turn of the spelling order, or of the words, has begun, or
   // the column has gone before it.

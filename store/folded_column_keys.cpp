@@ -1,6 +1,7 @@
 #include "store/folded_column_keys.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <stdexcept>
 
@@ -63,19 +64,24 @@ FoldedColumnKeys::FoldedColumnKeys(const FoldedColumn& column, text::SpellingFol
 FoldedColumnKeys::FoldedColumnKeys(const FoldedColumn& column, std::string region)
     : numbers_(true), region_(std::move(region)) {
   MakeNumberKeys(column);
-  SortNumbers();
 }
 
-// Each value's key is read twice, once for its length and once into its
-// place in the block: joining keys made apart would hold them twice.
+// Each piece of the values reads its keys once, into a block of its own;
+// the blocks are then laid end to end, each let go of once copied: the
+// whole block is room never written until then, which costs no memory, so
+// the keys are never held twice. (Reading each number twice, once for its
+// key's length, took as long again.)
 void FoldedColumnKeys::MakeNumberKeys(const FoldedColumn& column) {
   const std::size_t count = column.ValueCount();
   const std::size_t chunks = parallel::ChunkCount(count);
   starts_.assign(count + 1, 0);
-  parallel::RunInChunks(count, chunks, [&](std::size_t, std::size_t first, std::size_t last) {
+  std::vector<std::string> blocks(chunks);
+  parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
     text::NumberKeys numbers(region_);
     for (std::size_t value = first; value < last; ++value) {
-      starts_[value + 1] = static_cast<std::uint32_t>(numbers.Key(column.ValueText(value)).size());
+      const std::string key = numbers.Key(column.ValueText(value));
+      blocks[chunk] += key;
+      starts_[value + 1] = static_cast<std::uint32_t>(key.size());
     }
   });
   std::uint64_t total = 0;
@@ -86,14 +92,12 @@ void FoldedColumnKeys::MakeNumberKeys(const FoldedColumn& column) {
     }
     starts_[value] = static_cast<std::uint32_t>(total);
   }
-  keys_.resize(total);
-  parallel::RunInChunks(count, chunks, [&](std::size_t, std::size_t first, std::size_t last) {
-    text::NumberKeys numbers(region_);
-    for (std::size_t value = first; value < last; ++value) {
-      const std::string key = numbers.Key(column.ValueText(value));
-      std::copy(key.begin(), key.end(), keys_.begin() + starts_[value]);
-    }
-  });
+  keys_ = std::string();
+  keys_.reserve(total);
+  for (std::string& block : blocks) {
+    keys_ += block;
+    std::string().swap(block);  // (assigning an empty string would keep its room)
+  }
 }
 
 std::string_view FoldedColumnKeys::Key(std::uint32_t value) const {
@@ -134,6 +138,52 @@ std::vector<std::uint32_t> FoldedColumnKeys::Holding(const FoldedColumn& column,
                                                      std::string_view piece) const {
   if (!numbers_) return words_.Holding(column, piece);
   return AscendingValues(NumbersHolding(piece), column.ValueCount());
+}
+
+namespace {
+
+// Whether `key` holds `piece` as NumbersHolding finds it: begins with it,
+// or, for a number's tail, ends with it.
+bool KeyHolds(std::string_view key, std::string_view piece) {
+  if (piece.front() == '<') return key.starts_with(piece);
+  return !key.empty() && key.ends_with(piece);
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> FoldedColumnKeys::ScanHolding(std::string_view piece) const {
+  if (piece.empty()) return {};
+  const std::size_t count = starts_.size() - 1;
+  const std::size_t chunks = parallel::ChunkCount(count, 32768);
+  std::vector<std::vector<std::uint32_t>> slices(chunks);
+  parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+    for (std::size_t value = first; value < last; ++value) {
+      const auto number = static_cast<std::uint32_t>(value);
+      if (KeyHolds(Key(number), piece)) slices[chunk].push_back(number);
+    }
+  });
+  std::vector<std::uint32_t> values;
+  for (const auto& slice : slices) values.insert(values.end(), slice.begin(), slice.end());
+  return values;
+}
+
+std::optional<std::uint32_t> FoldedColumnKeys::ScanFirstHolding(std::string_view piece) const {
+  if (piece.empty()) return std::nullopt;
+  const std::size_t count = starts_.size() - 1;
+  const std::size_t chunks = parallel::ChunkCount(count, 32768);
+  // Each piece stops at its first, or once an earlier piece has found one.
+  std::atomic<std::size_t> earliest{count};
+  parallel::RunInChunks(count, chunks, [&](std::size_t, std::size_t first, std::size_t last) {
+    for (std::size_t value = first; value < last && value < earliest.load(); ++value) {
+      if (!KeyHolds(Key(static_cast<std::uint32_t>(value)), piece)) continue;
+      std::size_t known = earliest.load();
+      while (value < known && !earliest.compare_exchange_weak(known, value)) {
+      }
+      return;
+    }
+  });
+  if (earliest.load() == count) return std::nullopt;
+  return static_cast<std::uint32_t>(earliest.load());
 }
 
 std::optional<std::uint32_t> FoldedColumnKeys::FirstHolding(const FoldedColumn& column,

@@ -29,8 +29,12 @@ class FoldedColumnKeys {
   // in the region most of its international numbers name (else the
   // system's), for a column of numbers.
   FoldedColumnKeys(const FoldedColumn& column, text::SpellingFold kind);
-  // Number keys read in `region`, which RegionOfNumbers gave.
+  // Number keys read in `region`, which RegionOfNumbers gave, not yet in
+  // order: until SortNumbers, a lookup scans them (ScanHolding).
   FoldedColumnKeys(const FoldedColumn& column, std::string region);
+  // The number keys in order, and in order of their ends. Only the orders
+  // are written: ScanHolding may run meanwhile.
+  void SortNumbers();
 
   // The region most of a column's international numbers name, else the
   // system's: what its national numbers are read in.
@@ -49,10 +53,14 @@ class FoldedColumnKeys {
   // The first of them, if any.
   std::optional<std::uint32_t> FirstHolding(const FoldedColumn& column,
                                             std::string_view piece) const;
+  // The same for number keys not yet sorted, by going through every key on
+  // all cores (about a millisecond at a million numbers); the first stops
+  // at the first found.
+  std::vector<std::uint32_t> ScanHolding(std::string_view piece) const;
+  std::optional<std::uint32_t> ScanFirstHolding(std::string_view piece) const;
 
  private:
   void MakeNumberKeys(const FoldedColumn& column);
-  void SortNumbers();
   // The places of byText_ or byTail_ whose key begins with `piece`.
   std::pair<std::size_t, std::size_t> Range(const std::vector<std::uint32_t>& order,
                                             std::string_view piece, bool backwards) const;
