@@ -109,6 +109,10 @@ class ColumnWords::Piece {
     std::vector<std::uint32_t>().swap(counts_);
   }
   std::uint32_t ValuesOf(std::uint32_t word) const { return counts_[word]; }
+  // The number of a word the piece holds (while it has its table).
+  std::uint32_t NumberOf(std::string_view word) const {
+    return *table_.Find(word, [this](std::uint32_t known) { return Word(known); }) - 1;
+  }
 
   void Add(std::string_view word) {
     const auto textOf = [this](std::uint32_t known) { return Word(known); };
@@ -133,10 +137,8 @@ class ColumnWords::Piece {
 // Two passes over the values (or rows), each in pieces on all cores: the
 // first gathers each piece's distinct words with how many of its values
 // hold each, which are then taken into the column's words one piece at a
-// time, each piece let go of once taken in; the second puts each value
-// under its words. Only the distinct words are held meanwhile, never the
-// keys of every value, and no more than once at a time: making the words
-// of a million distinct names takes a few megabytes beyond what they keep.
+// time; the second puts each value under its words. Only the distinct
+// words are held meanwhile, never the keys of every value.
 ColumnWords::ColumnWords(const FoldedColumn& column, WordsOf of)
     : of_(of), itemCount_(of == WordsOf::Rows ? column.RowCount() : column.ValueCount()) {
   const std::size_t chunks = parallel::ChunkCount(itemCount_);
@@ -146,27 +148,48 @@ ColumnWords::ColumnWords(const FoldedColumn& column, WordsOf of)
         ForEachWordOfEachItem(column, of, first, last, [&](std::uint32_t, std::string_view word) {
           pieces[chunk].Add(word);
         });
-        pieces[chunk].ForgetTable();
       });
   std::size_t pieceWords = 0;
   for (const Piece& piece : pieces) pieceWords += piece.Count();
+  // Few words, each under many values (given and family names that recur):
+  // the pieces keep their words, and each piece's values go in after the
+  // pieces' before it, in order. Many words (names all different): the
+  // pieces go once taken in, which would otherwise hold every word a
+  // second time while the values go in, and each value takes the next
+  // place under its word, the places of a word sorted after.
+  constexpr std::size_t kValuesPerWordInOrder = 8;
+  const bool inOrder = pieceWords * kValuesPerWordInOrder <= itemCount_;
+  if (!inOrder) {
+    for (Piece& piece : pieces) piece.ForgetTable();
+  }
   TextNumberTable table(pieceWords);
-  TakeInPieces(pieces, table);
-  PlaceItems(column, table);
-  table = TextNumberTable();
-  SortEachWordsItems();
+  const std::vector<std::vector<std::uint32_t>> ofColumn = TakeInPieces(pieces, table, inOrder);
+  values_.resize(CountUpPlaces());
+  if (inOrder) {
+    table = TextNumberTable();
+    PlaceInOrder(column, pieces, ofColumn);
+  } else {
+    PlaceByWord(column, table);
+    table = TextNumberTable();
+    SortEachWordsItems();
+  }
   byText_.resize(WordCount());
   std::iota(byText_.begin(), byText_.end(), 0);
   parallel::ParallelSort(byText_,
                          [&](std::uint32_t a, std::uint32_t b) { return Word(a) < Word(b); });
 }
 
-// The pieces' words numbered as the column's, one piece after another,
-// each piece emptied once taken in; valuesStart_ counts each word's values
-// meanwhile, one place on.
-void ColumnWords::TakeInPieces(std::vector<Piece>& pieces, TextNumberTable& table) {
+// The pieces' words numbered as the column's, one piece after another;
+// valuesStart_ counts each word's values meanwhile, one place on. Each
+// piece is let go of once taken in, unless `keep`: then each piece's words'
+// numbers as the column's are returned.
+std::vector<std::vector<std::uint32_t>> ColumnWords::TakeInPieces(std::vector<Piece>& pieces,
+                                                                  TextNumberTable& table,
+                                                                  bool keep) {
+  std::vector<std::vector<std::uint32_t>> ofColumn(keep ? pieces.size() : 0);
   const auto textOf = [this](std::uint32_t word) { return Word(word); };
-  for (Piece& piece : pieces) {
+  for (std::size_t chunk = 0; chunk < pieces.size(); ++chunk) {
+    Piece& piece = pieces[chunk];
     for (std::uint32_t local = 0; local < piece.Count(); ++local) {
       const std::string_view word = piece.Word(local);
       std::uint32_t* slot = table.Find(word, textOf);
@@ -177,26 +200,26 @@ void ColumnWords::TakeInPieces(std::vector<Piece>& pieces, TextNumberTable& tabl
         table.Added(textOf);  // may move the slots
         slot = table.Find(word, textOf);
       }
+      if (keep) ofColumn[chunk].push_back(*slot - 1);
       std::uint32_t& count = valuesStart_[*slot];
       if (count + std::uint64_t{piece.ValuesOf(local)} >= kMost) {
         throw std::length_error("a column has more words than a lookup can index");
       }
       count += piece.ValuesOf(local);
     }
-    piece.LetGo();
+    if (!keep) piece.LetGo();
   }
   text_.shrink_to_fit();
   starts_.shrink_to_fit();
   valuesStart_.shrink_to_fit();
+  return ofColumn;
 }
 
-// Each word's values laid out in the order of the words' numbers. Each
-// value takes the next free place under its word, so that the places of a
-// word come in no particular order until SortEachWordsItems.
-void ColumnWords::PlaceItems(const FoldedColumn& column, const TextNumberTable& table) {
-  // valuesStart_[word + 1], the word's count, becomes where its values
-  // start; as they go in, it counts up to where they end, which is where
-  // the next word's start.
+// Each word's values are laid out in the order of the words' numbers:
+// valuesStart_[word + 1], the word's count, becomes where its values start;
+// as they go in, it counts up to where they end, which is where the next
+// word's start. Returns how many places there are.
+std::size_t ColumnWords::CountUpPlaces() {
   std::uint64_t total = 0;
   for (std::size_t word = 0; word < WordCount(); ++word) {
     const std::uint32_t count = valuesStart_[word + 1];
@@ -204,7 +227,34 @@ void ColumnWords::PlaceItems(const FoldedColumn& column, const TextNumberTable& 
     total += count;
     if (total >= kMost) throw std::length_error("a column has more words than a lookup can index");
   }
-  values_.resize(total);
+  return total;
+}
+
+// Each piece's values go in after the pieces' before it: each piece's first
+// place under each of its words, counted up as its values go in.
+void ColumnWords::PlaceInOrder(const FoldedColumn& column, const std::vector<Piece>& pieces,
+                               const std::vector<std::vector<std::uint32_t>>& ofColumn) {
+  std::vector<std::vector<std::uint32_t>> places(pieces.size());
+  for (std::size_t chunk = 0; chunk < pieces.size(); ++chunk) {
+    places[chunk].resize(pieces[chunk].Count());
+    for (std::uint32_t local = 0; local < pieces[chunk].Count(); ++local) {
+      std::uint32_t& next = valuesStart_[ofColumn[chunk][local] + 1];
+      places[chunk][local] = next;
+      next += pieces[chunk].ValuesOf(local);
+    }
+  }
+  parallel::RunInChunks(
+      itemCount_, pieces.size(), [&](std::size_t chunk, std::size_t first, std::size_t last) {
+        ForEachWordOfEachItem(column, of_, first, last,
+                              [&](std::uint32_t item, std::string_view word) {
+                                values_[places[chunk][pieces[chunk].NumberOf(word)]++] = item;
+                              });
+      });
+}
+
+// Each value takes the next free place under its word, so that the places
+// of a word come in no particular order until SortEachWordsItems.
+void ColumnWords::PlaceByWord(const FoldedColumn& column, const TextNumberTable& table) {
   const auto textOf = [this](std::uint32_t word) { return Word(word); };
   parallel::RunInChunks(itemCount_, parallel::ChunkCount(itemCount_),
                         [&](std::size_t, std::size_t first, std::size_t last) {

@@ -40,8 +40,12 @@ class ColumnWords {
  private:
   class Piece;  // the words of one piece of the values, while they are made
 
-  void TakeInPieces(std::vector<Piece>& pieces, TextNumberTable& table);
-  void PlaceItems(const FoldedColumn& column, const TextNumberTable& table);
+  std::vector<std::vector<std::uint32_t>> TakeInPieces(std::vector<Piece>& pieces,
+                                                       TextNumberTable& table, bool keep);
+  std::size_t CountUpPlaces();
+  void PlaceInOrder(const FoldedColumn& column, const std::vector<Piece>& pieces,
+                    const std::vector<std::vector<std::uint32_t>>& ofColumn);
+  void PlaceByWord(const FoldedColumn& column, const TextNumberTable& table);
   void SortEachWordsItems();
   std::size_t WordCount() const;
   std::span<std::uint32_t> ItemsOf(std::uint32_t word);

@@ -123,6 +123,40 @@ TEST(WordsScan, FindsWhatTheWordsMadeInPiecesFind) {
   }
 }
 
+// Few words under many values (given and family names that recur through
+// the column), which are put under their words in order piece by piece
+// rather than sorted after: they must come whole and in value (or row)
+// order too.
+TEST(WordsScan, FindsWhatTheWordsOfRecurringNamesFind) {
+  constexpr const char* kGiven[] = {"أحمد", "فاطمة", "سالم", "Omar", "نورة", "علي"};
+  constexpr const char* kFamily[] = {"الخليفي", "الحربي", "Shammari", "الزين", "آل سعود"};
+  DirectoryTable table({{"name"}});
+  std::vector<std::string> texts;
+  for (int i = 0; i < 50'000; ++i) {
+    texts.push_back(std::string(kGiven[i % std::size(kGiven)]) + " " +
+                    kGiven[(i / 7) % std::size(kGiven)] + " " +
+                    kFamily[(i / 3) % std::size(kFamily)]);
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i % 11 == 4) {
+      table.AppendRow({std::nullopt});
+    } else {
+      table.AppendRow({std::string_view(texts[i])});
+    }
+  }
+  const FoldedColumn column(table, 0, false);
+  const ColumnWords byValue(column, WordsOf::Values);
+  const ColumnWords byRow(column, WordsOf::Rows);
+  for (const std::string typed : {" خليف", " احمد", " احمد سالم", " سعود", " omar", " ال", " ز",
+                                  " zzz", " سالم خليفي", " نوره"}) {
+    SCOPED_TRACE(typed);
+    const std::vector<std::uint32_t> scanned = ScanValuesHoldingWords(column, typed);
+    EXPECT_FALSE(scanned.empty() && typed != " zzz" && typed != " ال");
+    EXPECT_EQ(byValue.Holding(column, typed), scanned);
+    EXPECT_EQ(byRow.Holding(column, typed), column.RowsOfValues(scanned));
+  }
+}
+
 // Names that recur (a row's name, now and then the same as rows before) and
 // rows without one: words listed by row give, for every key, the rows of the
 // values that words listed by value give, in row order.
