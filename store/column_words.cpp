@@ -98,6 +98,15 @@ class ColumnWords::Piece {
     return std::string_view(text_).substr(starts_[word], starts_[word + 1] - starts_[word]);
   }
   std::size_t Count() const { return counts_.size(); }
+  std::size_t TextBytes() const { return text_.size(); }
+  // Room for the words of values whose texts take `bytes`: never grown
+  // (each growth a copy, its old room left to the heap), and never written
+  // beyond what the words take, which costs no memory.
+  void Reserve(std::size_t bytes) {
+    text_.reserve(bytes);
+    starts_.reserve(bytes / 2 + 1);
+    counts_.reserve(bytes / 2);
+  }
   // Once every word is in: the words are not looked up again.
   void ForgetTable() { table_ = TextNumberTable(); }
   // Gives back all the piece holds. (A string moved onto keeps its room, so
@@ -145,6 +154,12 @@ ColumnWords::ColumnWords(const FoldedColumn& column, WordsOf of)
   std::vector<Piece> pieces(chunks);
   parallel::RunInChunks(
       itemCount_, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+        std::size_t bytes = 0;
+        for (std::size_t item = first; item < last; ++item) {
+          if (of == WordsOf::Rows && column.IsNull(item)) continue;
+          bytes += TextOf(column, static_cast<std::uint32_t>(item)).size() + 1;
+        }
+        pieces[chunk].Reserve(bytes);
         ForEachWordOfEachItem(column, of, first, last, [&](std::uint32_t, std::string_view word) {
           pieces[chunk].Add(word);
         });
@@ -187,6 +202,17 @@ std::vector<std::vector<std::uint32_t>> ColumnWords::TakeInPieces(std::vector<Pi
                                                                   TextNumberTable& table,
                                                                   bool keep) {
   std::vector<std::vector<std::uint32_t>> ofColumn(keep ? pieces.size() : 0);
+  // Room for every piece's words, as if none were shared: what is not
+  // written to costs nothing, and growing (or shrinking) would copy.
+  std::size_t bytes = 0;
+  std::size_t words = 0;
+  for (const Piece& piece : pieces) {
+    bytes += piece.TextBytes();
+    words += piece.Count();
+  }
+  text_.reserve(bytes);
+  starts_.reserve(words + 1);
+  valuesStart_.reserve(words + 1);
   const auto textOf = [this](std::uint32_t word) { return Word(word); };
   for (std::size_t chunk = 0; chunk < pieces.size(); ++chunk) {
     Piece& piece = pieces[chunk];
@@ -209,9 +235,6 @@ std::vector<std::vector<std::uint32_t>> ColumnWords::TakeInPieces(std::vector<Pi
     }
     if (!keep) piece.LetGo();
   }
-  text_.shrink_to_fit();
-  starts_.shrink_to_fit();
-  valuesStart_.shrink_to_fit();
   return ofColumn;
 }
 
