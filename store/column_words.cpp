@@ -180,14 +180,17 @@ ColumnWords::ColumnWords(const FoldedColumn& column, WordsOf of)
   TextNumberTable table(pieceWords);
   const std::vector<std::vector<std::uint32_t>> ofColumn = TakeInPieces(pieces, table, inOrder);
   values_.resize(CountUpPlaces());
+  table = TextNumberTable();
+  SortWordsByText();
   if (inOrder) {
-    table = TextNumberTable();
     PlaceInOrder(column, pieces, ofColumn);
   } else {
-    PlaceByWord(column, table);
-    table = TextNumberTable();
+    PlaceByWord(column);
     SortEachWordsItems();
   }
+}
+
+void ColumnWords::SortWordsByText() {
   byText_.resize(WordCount());
   std::iota(byText_.begin(), byText_.end(), 0);
   parallel::ParallelSort(byText_,
@@ -276,15 +279,17 @@ void ColumnWords::PlaceInOrder(const FoldedColumn& column, const std::vector<Pie
 }
 
 // Each value takes the next free place under its word, so that the places
-// of a word come in no particular order until SortEachWordsItems.
-void ColumnWords::PlaceByWord(const FoldedColumn& column, const TextNumberTable& table) {
-  const auto textOf = [this](std::uint32_t word) { return Word(word); };
+// of a word come in no particular order until SortEachWordsItems. Each word
+// is found by a binary search of the words in their order: the table that
+// found them, as large as the values' places, is gone before those are
+// taken.
+void ColumnWords::PlaceByWord(const FoldedColumn& column) {
   parallel::RunInChunks(itemCount_, parallel::ChunkCount(itemCount_),
                         [&](std::size_t, std::size_t first, std::size_t last) {
                           ForEachWordOfEachItem(
                               column, of_, first, last,
                               [&](std::uint32_t item, std::string_view word) {
-                                const std::uint32_t number = *table.Find(word, textOf);
+                                const std::uint32_t number = byText_[PlaceOf(word)] + 1;
                                 std::atomic_ref<std::uint32_t> next(valuesStart_[number]);
                                 values_[next.fetch_add(1, std::memory_order_relaxed)] = item;
                               });
@@ -317,9 +322,14 @@ std::string_view ColumnWords::Word(std::uint32_t word) const {
   return std::string_view(text_).substr(starts_[word], starts_[word + 1] - starts_[word]);
 }
 
+std::size_t ColumnWords::PlaceOf(std::string_view word) const {
+  return std::partition_point(byText_.begin(), byText_.end(),
+                              [&](std::uint32_t other) { return Word(other) < word; }) -
+         byText_.begin();
+}
+
 std::pair<std::size_t, std::size_t> ColumnWords::WordsStartingWith(std::string_view start) const {
-  const auto first = std::partition_point(byText_.begin(), byText_.end(),
-                                          [&](std::uint32_t word) { return Word(word) < start; });
+  const auto first = byText_.begin() + std::ptrdiff_t(PlaceOf(start));
   const auto last = std::partition_point(
       first, byText_.end(), [&](std::uint32_t word) { return Word(word).starts_with(start); });
   return {first - byText_.begin(), last - byText_.begin()};

@@ -45,7 +45,8 @@ class ColumnWords {
   std::size_t CountUpPlaces();
   void PlaceInOrder(const FoldedColumn& column, const std::vector<Piece>& pieces,
                     const std::vector<std::vector<std::uint32_t>>& ofColumn);
-  void PlaceByWord(const FoldedColumn& column, const TextNumberTable& table);
+  void PlaceByWord(const FoldedColumn& column);
+  void SortWordsByText();
   void SortEachWordsItems();
   std::size_t WordCount() const;
   std::span<std::uint32_t> ItemsOf(std::uint32_t word);
@@ -53,6 +54,8 @@ class ColumnWords {
   std::string_view TextOf(const FoldedColumn& column, std::uint32_t item) const;
 
   std::string_view Word(std::uint32_t word) const;
+  // The first place of byText_ whose word is not before `word`.
+  std::size_t PlaceOf(std::string_view word) const;
   // The places of byText_ whose word begins with `start`, or equals it.
   std::pair<std::size_t, std::size_t> WordsStartingWith(std::string_view start) const;
   std::pair<std::size_t, std::size_t> WordsEqualTo(std::string_view word) const;

@@ -72,12 +72,17 @@ FoldedColumnKeys::FoldedColumnKeys(const FoldedColumn& column, std::string regio
 // the keys are never held twice. (Reading each number twice, once for its
 // key's length, took as long again.)
 void FoldedColumnKeys::MakeNumberKeys(const FoldedColumn& column) {
+  constexpr std::size_t kRoomPerKey = 20;
   const std::size_t count = column.ValueCount();
   const std::size_t chunks = parallel::ChunkCount(count);
   starts_.assign(count + 1, 0);
   std::vector<std::string> blocks(chunks);
   parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
     text::NumberKeys numbers(region_);
+    // Room for the longest keys ("<+" and fifteen digits, or a few more):
+    // what the keys do not take is never written, and costs nothing, while
+    // growing the block would copy it.
+    blocks[chunk].reserve((last - first) * kRoomPerKey);
     for (std::size_t value = first; value < last; ++value) {
       const std::string key = numbers.Key(column.ValueText(value));
       blocks[chunk] += key;
