@@ -2,8 +2,8 @@
 // a name or an organisation (text/text_comparison.h, WordsKey): each
 // distinct spelled word once, in the order of its text, with the values
 // that hold it. The words are not held a second time per value: a column
-// of a million names holds some thousands of distinct words, and a list of
-// value numbers for each.
+// of a million names holds some thousands of distinct words (a million
+// where every name differs), and a list of value numbers for each.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace store {

@@ -131,8 +131,10 @@ TEST(WordsScan, FindsWhatTheWordsOfRecurringNamesFind) {
   constexpr const char* kGiven[] = {"أحمد", "فاطمة", "سالم", "Omar", "نورة", "علي"};
   constexpr const char* kFamily[] = {"الخليفي", "الحربي", "Shammari", "الزين", "آل سعود"};
   DirectoryTable table({{"name"}});
+  constexpr int kRows = 50'000;
   std::vector<std::string> texts;
-  for (int i = 0; i < 50'000; ++i) {
+  texts.reserve(kRows);
+  for (int i = 0; i < kRows; ++i) {
     texts.push_back(std::string(kGiven[i % std::size(kGiven)]) + " " +
                     kGiven[(i / 7) % std::size(kGiven)] + " " +
                     kFamily[(i / 3) % std::size(kFamily)]);
