@@ -226,23 +226,29 @@ void FoldedColumn::StartMakingWords(const std::shared_ptr<QFutureInterface<void>
 // they are made (and for good, if there is no memory for them).
 void FoldedColumn::MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys,
                                   QFutureInterface<void>& inOrder) {
+  // A failure is thrown to whoever waits for the region (when it is the
+  // region's) or the keys; the orders are then never made.
+  const auto fail = [&](bool ofRegion) {
+    const std::exception_ptr failure = std::current_exception();
+    if (ofRegion) {
+      region.reportException(failure);
+      region.reportFinished();
+    }
+    keys.reportException(failure);
+    keys.reportFinished();
+    inOrder.reportFinished();
+  };
   try {
     region_ = FoldedColumnKeys::RegionOfNumbers(*this);
   } catch (...) {
-    region.reportException(std::current_exception());
-    region.reportFinished();
-    keys.reportException(std::current_exception());
-    keys.reportFinished();
-    inOrder.reportFinished();
+    fail(true);
     return;
   }
   region.reportFinished();
   try {
     keys_ = FoldedColumnKeys(*this, region_);
   } catch (...) {
-    keys.reportException(std::current_exception());
-    keys.reportFinished();
-    inOrder.reportFinished();
+    fail(false);
     return;
   }
   keys.reportFinished();
