@@ -197,7 +197,10 @@ void RunPieces(std::size_t count, const std::function<void(std::size_t)>& piece)
     for (std::size_t i = 0; i < count; ++i) piece(i);  // no room for helpers: all here
     return;
   }
-  for (std::size_t helper = 1; helper < count; ++helper) {
+  // Each helper takes piece after piece: more helpers than cores would only
+  // find nothing left.
+  const std::size_t helpers = std::min(count, static_cast<std::size_t>(UsableCores())) - 1;
+  for (std::size_t helper = 0; helper < helpers; ++helper) {
     if (!QueueAHelper(pieces)) break;
   }
   piece(0);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "background/pieces.h"
 #include "parallel/parallel_work.h"
 #include "store/ascending_values.h"
 #include "store/folded_column.h"
@@ -390,7 +391,11 @@ std::vector<std::uint32_t> ScanValuesHoldingWords(const FoldedColumn& column,
   if (typed.size() < 2) return {};
   const text::WordsKeyFilter filter(typed);
   const std::uint64_t pairs = signatures ? WordPairSignatures::BitsOf(typed) : 0;
-  const std::size_t chunks = parallel::ChunkCount(column.ValueCount(), 8192);
+  // Pieces of a few thousand values, more than there are cores: while work
+  // below the window holds some of the cores, the others take more pieces,
+  // where a piece a core would wait for the slowest.
+  const std::size_t chunks = std::clamp<std::size_t>(
+      column.ValueCount() / 16384, 1, 4 * static_cast<std::size_t>(background::UsableCores()));
   std::vector<std::vector<std::uint32_t>> slices(chunks);
   parallel::RunInChunks(
       column.ValueCount(), chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
