@@ -122,6 +122,18 @@ std::size_t FoldedColumn::ValueHolding(std::size_t offset, std::size_t fromValue
   return static_cast<std::size_t>(last - starts_.begin()) - 1;
 }
 
+namespace {
+
+// Work begun on another thread, which `future` follows until it reports.
+std::shared_ptr<QFutureInterface<void>> StartedWork(QFuture<void>& future) {
+  auto work = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
+  work->reportStarted();
+  future = work->future();
+  return work;
+}
+
+}  // namespace
+
 void FoldedColumn::StartSortingRowsBySpelling() {
   // The sort's working memory goes as soon as it is done: the task itself
   // is kept as long as the column is. (No malloc_trim here: it
@@ -131,18 +143,10 @@ void FoldedColumn::StartSortingRowsBySpelling() {
   // The spelling order and then the words take their turns
   // (background/turn.h), so that their working memory never adds up with
   // the other turns': a lookup by spelling or by a word scans until then.
-  auto spelled = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
-  spelled->reportStarted();
-  spellingSorted_ = spelled->future();
-  auto keys = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
-  keys->reportStarted();
-  keysMade_ = keys->future();
-  auto region = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
-  region->reportStarted();
-  regionKnown_ = region->future();
-  auto inOrder = std::make_shared<QFutureInterface<void>>(background::InterfaceForWork<void>());
-  inOrder->reportStarted();
-  numbersSorted_ = inOrder->future();
+  auto spelled = StartedWork(spellingSorted_);
+  auto keys = StartedWork(keysMade_);
+  auto region = StartedWork(regionKnown_);
+  auto inOrder = StartedWork(numbersSorted_);
   const bool ofWords = *spelling_ == text::SpellingFold::Words;
   if (ofWords) {
     region->reportFinished();
