@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "background/give_way.h"
 #include "background/pieces.h"
 #include "background/thread_priority.h"
 
@@ -141,6 +142,7 @@ struct Pieces {
 
   void RunSome() {
     for (;;) {
+      GiveWay();
       const std::size_t taken = next.fetch_add(1);
       if (taken >= count) return;
       piece(taken);
@@ -203,6 +205,7 @@ void RunPieces(std::size_t count, const std::function<void(std::size_t)>& piece)
   for (std::size_t helper = 0; helper < helpers; ++helper) {
     if (!QueueAHelper(pieces)) break;
   }
+  GiveWay();
   piece(0);
   pieces->Done();
   pieces->RunSome();

@@ -74,6 +74,7 @@ std::vector<std::uint8_t> SortByKeyHeads(std::span<KeyHead> heads, const KeyOf& 
     std::string key;
     std::size_t first = bounds[chunk];
     while (first < bounds[chunk + 1]) {
+      background::GiveWay();
       std::size_t last = first + 1;
       while (last < bounds[chunk + 1] && SameHead(heads[first], heads[last])) ++last;
       if (last - first > 1) {
@@ -102,6 +103,7 @@ std::vector<std::uint32_t> OrderByKey(std::size_t count, const KeyOf& keyOf) {
   RunInChunks(count, ChunkCount(count), [&](std::size_t, std::size_t first, std::size_t last) {
     std::string key;
     for (std::size_t i = first; i < last; ++i) {
+      background::GiveWay();
       keyOf(static_cast<std::uint32_t>(i), key);
       heads[i] = HeadOfKey(key, static_cast<std::uint32_t>(i));
     }

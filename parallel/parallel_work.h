@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "background/give_way.h"
 #include "background/pieces.h"
 
 namespace parallel {
@@ -119,10 +120,15 @@ void SortInParts(Iterator first, Iterator last, std::size_t threads, Less& less)
 // std::sort over several threads, in place: a million sort entries need
 // no second copy of themselves, which several sorts running at once at
 // start-up would otherwise add up. `less` must be a strict weak order;
-// equal items come out in no particular order.
+// equal items come out in no particular order. A sort below the window
+// gives way to the user between any two comparisons (background/give_way.h).
 template <typename Items, typename Less>
 void ParallelSort(Items&& items, Less less) {
-  SortInParts(std::begin(items), std::end(items), ChunkCount(std::size(items)), less);
+  auto pausing = [&less](const auto& a, const auto& b) {
+    background::GiveWay();
+    return less(a, b);
+  };
+  SortInParts(std::begin(items), std::end(items), ChunkCount(std::size(items)), pausing);
 }
 
 }  // namespace parallel

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "background/give_way.h"
 #include "background/pieces.h"
 #include "parallel/parallel_work.h"
 #include "store/ascending_values.h"
@@ -51,6 +52,7 @@ void ForEachWordOfEachItem(const FoldedColumn& column, WordsOf of, std::size_t f
   std::string key;
   std::vector<std::string_view> seen;
   for (std::size_t item = first; item < last; ++item) {
+    background::GiveWay();
     if (of == WordsOf::Rows && column.IsNull(item)) continue;
     key.clear();
     text::AppendWordsKey(of == WordsOf::Rows ? column.Text(item) : column.ValueText(item), key);
@@ -82,6 +84,37 @@ std::vector<std::uint32_t> ItemsWhoseKeyHolds(std::size_t count, const ItemAt& i
     for (std::size_t i = first; i < last; ++i) {
       const std::uint32_t item = itemAt(i);
       if (KeyHolds(textOf(item), typed, key)) slices[chunk].push_back(item);
+    }
+  });
+  std::vector<std::uint32_t> values;
+  for (const auto& slice : slices) values.insert(values.end(), slice.begin(), slice.end());
+  return values;
+}
+
+// Of the `count` values valueAt(0) .. valueAt(count - 1) (ascending), those
+// whose words key holds `typed`, with the signatures and the filter passing
+// over most without making their keys. In pieces of `perPiece` values (a
+// piece takes about a millisecond), more pieces than there are cores: while
+// work below the window holds some of the cores, the others take more
+// pieces, where a piece a core would wait for the slowest.
+template <typename ValueAt>
+std::vector<std::uint32_t> ScanForWords(const FoldedColumn& column, std::size_t count,
+                                        const ValueAt& valueAt, std::string_view typed,
+                                        const WordPairSignatures* signatures,
+                                        std::size_t perPiece) {
+  if (typed.size() < 2) return {};
+  const text::WordsKeyFilter filter(typed);
+  const std::uint64_t pairs = signatures ? WordPairSignatures::BitsOf(typed) : 0;
+  const std::size_t chunks = std::clamp<std::size_t>(
+      count / perPiece, 1, 4 * static_cast<std::size_t>(background::UsableCores()));
+  std::vector<std::vector<std::uint32_t>> slices(chunks);
+  parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
+    std::string key;
+    for (std::size_t i = first; i < last; ++i) {
+      const std::uint32_t value = valueAt(i);
+      if (pairs != 0 && !signatures->MayHold(value, pairs)) continue;
+      const std::string_view text = column.ValueText(value);
+      if (filter.MayHold(text) && KeyHolds(text, typed, key)) slices[chunk].push_back(value);
     }
   });
   std::vector<std::uint32_t> values;
@@ -221,6 +254,7 @@ std::vector<std::vector<std::uint32_t>> ColumnWords::TakeInPieces(std::vector<Pi
   for (std::size_t chunk = 0; chunk < pieces.size(); ++chunk) {
     Piece& piece = pieces[chunk];
     for (std::uint32_t local = 0; local < piece.Count(); ++local) {
+      background::GiveWay();
       const std::string_view word = piece.Word(local);
       std::uint32_t* slot = table.Find(word, textOf);
       if (*slot == 0) {
@@ -301,6 +335,7 @@ void ColumnWords::SortEachWordsItems() {
   parallel::RunInChunks(WordCount(), parallel::ChunkCount(WordCount()),
                         [&](std::size_t, std::size_t first, std::size_t last) {
                           for (std::size_t word = first; word < last; ++word) {
+                            background::GiveWay();
                             const auto values = ItemsOf(static_cast<std::uint32_t>(word));
                             if (values.size() > 1) std::sort(values.begin(), values.end());
                           }
@@ -376,43 +411,26 @@ std::vector<std::uint32_t> ColumnWords::Holding(const FoldedColumn& column,
   return AscendingValues(found, itemCount_);
 }
 
-std::vector<std::uint32_t> ValuesAmongHoldingWords(const FoldedColumn& column,
-                                                   std::span<const std::uint32_t> values,
-                                                   std::string_view typed) {
-  if (typed.size() < 2) return {};
-  return ItemsWhoseKeyHolds(
-      values.size(), [&](std::size_t i) { return values[i]; },
-      [&](std::uint32_t value) { return column.ValueText(value); }, typed);
-}
-
 std::vector<std::uint32_t> ScanValuesHoldingWords(const FoldedColumn& column,
                                                   std::string_view typed,
                                                   const WordPairSignatures* signatures) {
-  if (typed.size() < 2) return {};
-  const text::WordsKeyFilter filter(typed);
-  const std::uint64_t pairs = signatures ? WordPairSignatures::BitsOf(typed) : 0;
-  // Pieces of a few thousand values, more than there are cores: while work
-  // below the window holds some of the cores, the others take more pieces,
-  // where a piece a core would wait for the slowest.
-  const std::size_t chunks = std::clamp<std::size_t>(
-      column.ValueCount() / 16384, 1, 4 * static_cast<std::size_t>(background::UsableCores()));
-  std::vector<std::vector<std::uint32_t>> slices(chunks);
-  parallel::RunInChunks(
-      column.ValueCount(), chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
-        std::string key;
-        for (std::size_t value = first; value < last; ++value) {
-          if (pairs != 0 && !signatures->MayHold(static_cast<std::uint32_t>(value), pairs)) {
-            continue;
-          }
-          const std::string_view text = column.ValueText(value);
-          if (filter.MayHold(text) && KeyHolds(text, typed, key)) {
-            slices[chunk].push_back(static_cast<std::uint32_t>(value));
-          }
-        }
-      });
-  std::vector<std::uint32_t> values;
-  for (const auto& slice : slices) values.insert(values.end(), slice.begin(), slice.end());
-  return values;
+  // Most values are passed over by their signatures at a few nanoseconds.
+  constexpr std::size_t kValuesPerPiece = 16384;
+  return ScanForWords(
+      column, column.ValueCount(), [](std::size_t i) { return static_cast<std::uint32_t>(i); },
+      typed, signatures, kValuesPerPiece);
+}
+
+std::vector<std::uint32_t> ValuesAmongHoldingWords(const FoldedColumn& column,
+                                                   std::span<const std::uint32_t> values,
+                                                   std::string_view typed,
+                                                   const WordPairSignatures* signatures) {
+  // Nearly every value held the shorter key, and most hold this one too: each
+  // is cut into words, a few hundred nanoseconds.
+  constexpr std::size_t kValuesPerPiece = 1024;
+  return ScanForWords(
+      column, values.size(), [&](std::size_t i) { return values[i]; }, typed, signatures,
+      kValuesPerPiece);
 }
 
 }  // namespace store

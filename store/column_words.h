@@ -79,9 +79,12 @@ std::vector<std::uint32_t> ScanValuesHoldingWords(const FoldedColumn& column,
                                                   std::string_view typed,
                                                   const WordPairSignatures* signatures = nullptr);
 // Of `values` (ascending), those whose words key holds `typed`: a key typed
-// on from one scanned for is looked for only among the values found then.
+// on from one scanned for is looked for only among the values found then
+// (those of a short key can be most of the column's, so the signatures
+// serve here too).
 std::vector<std::uint32_t> ValuesAmongHoldingWords(const FoldedColumn& column,
                                                    std::span<const std::uint32_t> values,
-                                                   std::string_view typed);
+                                                   std::string_view typed,
+                                                   const WordPairSignatures* signatures = nullptr);
 
 }  // namespace store

@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "background/give_way.h"
 #include "background/run_in_background.h"
 #include "background/turn.h"
 #include "parallel/order_by_key.h"
@@ -405,6 +406,7 @@ void FoldedColumn::SortValuesBySpelling() {
   parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
     std::size_t place = first;
     for (std::size_t value = first; value < last; ++value) {
+      background::GiveWay();
       const auto number = static_cast<std::uint32_t>(value);
       const std::string text = SpelledValue(number);
       if (text == ValueText(number)) continue;
@@ -605,10 +607,10 @@ std::vector<std::uint32_t> FoldedColumn::ScanValuesHoldingWords(std::string_view
   }
   auto scan = std::make_shared<WordsScan>();
   scan->typed = typed;
+  const std::shared_ptr<const WordPairSignatures> pairs = PairSignatures();
   if (last && last->typed.size() >= 2 && typed.starts_with(last->typed)) {
-    scan->values = ValuesAmongHoldingWords(*this, last->values, typed);
+    scan->values = ValuesAmongHoldingWords(*this, last->values, typed, pairs.get());
   } else {
-    const std::shared_ptr<const WordPairSignatures> pairs = PairSignatures();
     scan->values = store::ScanValuesHoldingWords(*this, typed, pairs.get());
   }
   const std::lock_guard lock(scanMutex_);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "background/give_way.h"
 #include "parallel/parallel_work.h"
 #include "store/ascending_values.h"
 #include "store/folded_column.h"
@@ -84,6 +85,7 @@ void FoldedColumnKeys::MakeNumberKeys(const FoldedColumn& column) {
     // growing the block would copy it.
     blocks[chunk].reserve((last - first) * kRoomPerKey);
     for (std::size_t value = first; value < last; ++value) {
+      background::GiveWay();
       const std::string key = numbers.Key(column.ValueText(value));
       blocks[chunk] += key;
       starts_[value + 1] = static_cast<std::uint32_t>(key.size());

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 
+#include "background/give_way.h"
 #include "parallel/parallel_work.h"
 
 namespace store {
@@ -86,6 +87,7 @@ std::vector<std::uint32_t> ValuesByNumberKey(
   parallel::RunInChunks(packed.size(), parallel::ChunkCount(packed.size()),
                         [&](std::size_t, std::size_t first, std::size_t last) {
                           for (std::size_t i = first; i < last && packable; ++i) {
+                            background::GiveWay();
                             packed[i].value = withKey[i];
                             if (!Pack(keyOf(withKey[i]), backwards, packed[i])) packable = false;
                           }

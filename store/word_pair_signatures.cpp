@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "background/give_way.h"
 #include "parallel/parallel_work.h"
 #include "store/folded_column.h"
 #include "text/text_comparison.h"
@@ -46,6 +47,7 @@ WordPairSignatures::WordPairSignatures(const FoldedColumn& column) : bits_(colum
                         [&](std::size_t, std::size_t first, std::size_t last) {
                           std::string key;
                           for (std::size_t value = first; value < last; ++value) {
+                            background::GiveWay();
                             key.clear();
                             text::AppendWordsKey(column.ValueText(value), key);
                             bits_[value] = BitsOf(key);

@@ -2,6 +2,7 @@
 // the box's list, the completed part highlighted so that the next character
 // typed replaces it. What to do is decided apart from the box
 // (window/type_ahead.h); this applies it.
+#include "background/give_way.h"
 #include "store/functions.h"
 #include "text/spelling_fold.h"
 #include "window/run_step.h"
@@ -73,6 +74,7 @@ bool SearchWindow::AnyValueBeginsAsSpelled(std::size_t box, const QString& typed
 }
 
 void SearchWindow::CompleteEntry(std::size_t box, QString& key) {
+  const background::UserWaits userWaits;  // the work below the window gives way
   toolkit::SearchBox& edit = Box(box);
   // What was typed holds only while the box shows what the last completion
   // left in it: a click or a paste since makes the box's text the typed one.

@@ -1,6 +1,7 @@
 // The lookup: the people whose key column matches a box's text, the first
 // of them (or the one picked) shown in the five value labels, and which of
 // the matches that is.
+#include "background/give_way.h"
 #include "store/functions.h"
 #include "window/layout/caption_label.h"
 #include "window/layout/match_stepper.h"
@@ -39,6 +40,7 @@ void SearchWindow::LookUp(std::size_t box) {
 }
 
 void SearchWindow::ShowRecord(std::size_t box) {
+  const background::UserWaits userWaits;  // the work below the window gives way
   LookUp(box);
   ShowCurrentRow();
 }

@@ -87,8 +87,9 @@ TEST(WordsScan, FindsWhatTheWordsFind) {
     while (lastStart > 0 && !text::StartsCodePoint(key[lastStart])) --lastStart;
     const std::string shorter = key.substr(0, lastStart);
     if (shorter.size() >= 2) {
-      EXPECT_EQ(scanned,
-                ValuesAmongHoldingWords(column, ScanValuesHoldingWords(column, shorter), key));
+      const std::vector<std::uint32_t> found = ScanValuesHoldingWords(column, shorter);
+      EXPECT_EQ(scanned, ValuesAmongHoldingWords(column, found, key));
+      EXPECT_EQ(scanned, ValuesAmongHoldingWords(column, found, key, &signatures));
     }
     if (key.size() > 1 && key != " zzz" && key != " خليفي x" && key != " q") {
       EXPECT_FALSE(scanned.empty());

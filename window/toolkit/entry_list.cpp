@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "background/give_way.h"
 #include "background/run_in_background.h"
 #include "background/turn.h"
 #include "memory/freed_memory.h"
@@ -240,6 +241,7 @@ void EntryList::BuildFoldIndex() {
 std::vector<std::uint32_t> EntryList::BlockEarliest(const std::vector<StringId>& order) const {
   std::vector<std::uint32_t> blocks((order.size() + kBlock - 1) / kBlock, kExaminedLast);
   for (std::size_t row = 0; row < order.size(); ++row) {
+    background::GiveWay();
     std::uint32_t& earliest = blocks[row / kBlock];
     earliest = std::min(earliest, ExaminationPlace(order[row]));
   }
@@ -268,6 +270,7 @@ bool EntryList::AllSpellAsFolded() const {
   RunInChunks(StringCount(), ChunkCount(StringCount()),
               [&](std::size_t, std::size_t first, std::size_t last) {
                 for (auto id = static_cast<StringId>(first); id < last; ++id) {
+                  background::GiveWay();
                   if (differs.load(std::memory_order_relaxed)) return;
                   if (SpelledText(id) != FoldedText(id)) differs = true;
                 }
