@@ -213,8 +213,8 @@ ColumnWords::ColumnWords(const FoldedColumn& column, WordsOf of)
   }
   TextNumberTable table(pieceWords);
   const std::vector<std::vector<std::uint32_t>> ofColumn = TakeInPieces(pieces, table, inOrder);
+  table = TextNumberTable();  // before the places are taken, which are as many
   values_.resize(CountUpPlaces());
-  table = TextNumberTable();
   SortWordsByText();
   if (inOrder) {
     PlaceInOrder(column, pieces, ofColumn);
