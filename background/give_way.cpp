@@ -34,8 +34,12 @@ UserWaits::~UserWaits() {
   gate::raised.fetch_sub(1, std::memory_order_relaxed);
 }
 
+bool GivesWay() {
+  return OnAThreadBelowTheWindow();
+}
+
 void gate::WaitBelowTheWindow() {
-  if (!OnAThreadBelowTheWindow()) return;
+  if (!GivesWay()) return;
   const Clock::time_point until =
       Clock::time_point(Clock::duration(raisedAt.load(std::memory_order_relaxed))) + kLongestPause;
   while (raised.load(std::memory_order_relaxed) != 0 && Clock::now() < until) {

@@ -36,6 +36,9 @@ void WaitBelowTheWindow();
 // longer than 20 ms from when the user began to wait: a routine that itself
 // waits for work below the window (a lookup by number for the number keys)
 // has that work go on from then, and no pause holds anything up for long.
+// Whether the work of this thread gives way: it runs below the window.
+bool GivesWay();
+
 inline void GiveWay() {
   if (gate::raised.load(std::memory_order_relaxed) != 0) [[unlikely]] {
     gate::WaitBelowTheWindow();

@@ -121,14 +121,20 @@ void SortInParts(Iterator first, Iterator last, std::size_t threads, Less& less)
 // no second copy of themselves, which several sorts running at once at
 // start-up would otherwise add up. `less` must be a strict weak order;
 // equal items come out in no particular order. A sort below the window
-// gives way to the user between any two comparisons (background/give_way.h).
+// gives way to the user between any two comparisons (background/give_way.h);
+// its helpers run below the window too.
 template <typename Items, typename Less>
 void ParallelSort(Items&& items, Less less) {
+  const std::size_t threads = ChunkCount(std::size(items));
+  if (!background::GivesWay()) {
+    SortInParts(std::begin(items), std::end(items), threads, less);
+    return;
+  }
   auto pausing = [&less](const auto& a, const auto& b) {
     background::GiveWay();
     return less(a, b);
   };
-  SortInParts(std::begin(items), std::end(items), ChunkCount(std::size(items)), pausing);
+  SortInParts(std::begin(items), std::end(items), threads, pausing);
 }
 
 }  // namespace parallel
