@@ -208,10 +208,15 @@ void EntryList::Sort() {
   BuildEntries(collated.order, counts);
   if (collated.byBytes) {
     // Telephone numbers: their fold order is the order just made, and
-    // a second million-entry sort beside the other lists' is saved.
-    foldOrder_ = std::move(collated.order);
-    blockEarliest_ = BlockEarliest(foldOrder_);
+    // a second million-entry sort beside the other lists' is saved. Where
+    // no number is listed twice that order is the entries themselves, and
+    // is not held a second time.
+    foldIsEntries_ =
+        std::equal(entries_.begin(), entries_.end(), collated.order.begin(), collated.order.end());
+    foldOrder_ = foldIsEntries_ ? std::vector<StringId>() : std::move(collated.order);
+    blockEarliest_ = BlockEarliest(FoldOrder());
   } else {
+    foldIsEntries_ = false;
     BuildFoldIndex();
   }
   StartSpellingIndex();
@@ -331,20 +336,21 @@ QString EntryList::Entry(qsizetype n) const {
 std::pair<std::size_t, std::size_t> EntryList::FoldRange(std::string_view folded,
                                                          bool whole) const {
   const auto key = [this](StringId id) { return FoldedText(id); };
-  const auto first = std::partition_point(foldOrder_.begin(), foldOrder_.end(),
+  const std::vector<StringId>& foldOrder = FoldOrder();
+  const auto first = std::partition_point(foldOrder.begin(), foldOrder.end(),
                                           [&](StringId id) { return key(id) < folded; });
-  const auto last = std::partition_point(first, foldOrder_.end(), [&](StringId id) {
+  const auto last = std::partition_point(first, foldOrder.end(), [&](StringId id) {
     return whole ? key(id) == folded : key(id).starts_with(folded);
   });
-  return {static_cast<std::size_t>(first - foldOrder_.begin()),
-          static_cast<std::size_t>(last - foldOrder_.begin())};
+  return {static_cast<std::size_t>(first - foldOrder.begin()),
+          static_cast<std::size_t>(last - foldOrder.begin())};
 }
 
 qsizetype EntryList::FindPrefix(QStringView text) const {
   if (text.isEmpty() || entries_.empty()) return -1;
   const auto [first, last] = FoldRange(text::FoldedUtf8(text.toString()), false);
   if (first == last) return -1;
-  const std::uint32_t place = EarliestExamined(foldOrder_, blockEarliest_, first, last);
+  const std::uint32_t place = EarliestExamined(FoldOrder(), blockEarliest_, first, last);
   return place == kExaminedLast ? 0 : static_cast<qsizetype>(place);
 }
 
@@ -413,7 +419,7 @@ qsizetype EntryList::FindPrefixBySpelling(QStringView text) const {
     if (const std::optional<qsizetype> scanned = ScanBySpelling(spelled)) return *scanned;
   }
   FinishSpellingIndex();
-  const std::vector<StringId>& order = spellingIsFold_ ? foldOrder_ : spellingOrder_;
+  const std::vector<StringId>& order = spellingIsFold_ ? FoldOrder() : spellingOrder_;
   const std::vector<std::uint32_t>& blocks =
       spellingIsFold_ ? blockEarliest_ : spellingBlockEarliest_;
   const auto first = std::partition_point(order.begin(), order.end(),
@@ -456,7 +462,7 @@ qsizetype EntryList::FindExact(QStringView text, Qt::CaseSensitivity cs) const {
   const auto [first, last] = FoldRange(text::FoldedUtf8(text.toString()), true);
   qsizetype found = -1;
   for (std::size_t row = first; row < last; ++row) {
-    const StringId id = foldOrder_[row];
+    const StringId id = FoldOrder()[row];
     if (cs == Qt::CaseSensitive && StringAt(id) != exact) continue;
     if (found < 0 || firstEntry_[id] < found) found = firstEntry_[id];
   }

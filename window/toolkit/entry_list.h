@@ -140,6 +140,8 @@ class EntryList {
   // (text/case_fold.h; code point order, under which a prefix is one
   // contiguous run). Texts are folded again when searched.
   std::vector<StringId> foldOrder_;
+  bool foldIsEntries_ = false;  // the entries are in fold order, and foldOrder_ is empty
+  const std::vector<StringId>& FoldOrder() const { return foldIsEntries_ ? entries_ : foldOrder_; }
   // Per block of fold-index rows: the earliest place in examination order.
   std::vector<std::uint32_t> blockEarliest_;
 
