@@ -89,14 +89,17 @@ void StartUp(benchmark::State& state) {
 // must go before the QApplication does.
 std::unique_ptr<bench::WindowFixture> shownWindow;
 
-bench::WindowFixture& ShownWindow(std::size_t rows) {
+bench::WindowFixture& ShownWindow(std::size_t rows,
+                                  bench::RowShape shape = bench::RowShape::Benchmark) {
   static std::size_t shownRows = 0;
-  if (!shownWindow || shownRows != rows) {
+  static bench::RowShape shownShape = bench::RowShape::Benchmark;
+  if (!shownWindow || shownRows != rows || shownShape != shape) {
     shownWindow.reset();
-    bench::DirectoryFile(rows);  // made when missing
-    shownWindow = std::make_unique<bench::WindowFixture>(bench::DirectoryFolder(rows));
+    bench::DirectoryFile(rows, shape);  // made when missing
+    shownWindow = std::make_unique<bench::WindowFixture>(bench::DirectoryFolder(rows, shape));
     shownWindow->ShowUntilFilled(Entries(rows));
     shownRows = rows;
+    shownShape = shape;
   }
   return *shownWindow;
 }
@@ -308,6 +311,9 @@ struct FindingCase {
   int box;
   bench::FindingKind kind;
 };
+
+// The finding benchmarks run on the benchmark's rows and on short ones.
+constexpr std::array kFindingShapes{bench::RowShape::Benchmark, bench::RowShape::Short};
 constexpr std::array kFindingCases{
     FindingCase{"Number", 2, bench::FindingKind::Number},
     FindingCase{"Tail", 2, bench::FindingKind::Tail},
@@ -327,9 +333,9 @@ double TimedFindingKey(QComboBox& box, const bench::FindingKey& key, double* tex
 }
 
 // The keys of one way of finding on the shown window, every lookup ready.
-void FindingKeystroke(benchmark::State& state, FindingCase which) {
+void FindingKeystroke(benchmark::State& state, FindingCase which, bench::RowShape shape) {
   const auto rows = static_cast<std::size_t>(state.range(0));
-  bench::WindowFixture& window = ShownWindow(rows);
+  bench::WindowFixture& window = ShownWindow(rows, shape);
   QComboBox& box = window.Box(which.box);
   const std::vector<bench::FindingKey> keys = bench::FindingKeys(box, which.kind, kFindingKeys);
   if (keys.empty()) {
@@ -352,15 +358,15 @@ void FindingKeystroke(benchmark::State& state, FindingCase which) {
 // The first key of each way of finding, right after a fresh start-up: the
 // word and number keys are still being made then. The text before the key
 // is looked up then too, and timed apart (`_text_ms`).
-void FindingAtStartUp(benchmark::State& state) {
+void FindingAtStartUp(benchmark::State& state, bench::RowShape shape) {
   const auto rows = static_cast<std::size_t>(state.range(0));
-  bench::DirectoryFile(rows);
+  bench::DirectoryFile(rows, shape);
   std::map<std::string, std::vector<double>> times;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the loop of every benchmark
     std::map<std::string, bench::FindingKey> firstKeys;
     {
       // The keys are chosen on a window of their own, outside the time.
-      bench::WindowFixture chooser(bench::DirectoryFolder(rows));
+      bench::WindowFixture chooser(bench::DirectoryFolder(rows, shape));
       chooser.ShowUntilFilled(Entries(rows));
       for (const FindingCase& which : kFindingCases) {
         const auto keys = bench::FindingKeys(chooser.Box(which.box), which.kind, 1);
@@ -373,7 +379,7 @@ void FindingAtStartUp(benchmark::State& state) {
     QEventLoop idle;
     QTimer::singleShot(3000, &idle, &QEventLoop::quit);
     idle.exec();
-    bench::WindowFixture window(bench::DirectoryFolder(rows));
+    bench::WindowFixture window(bench::DirectoryFolder(rows, shape));
     window.ShowUntilFilled(Entries(rows));
     const bench::Stopwatch sinceShown;
     for (const FindingCase& which : kFindingCases) {
@@ -563,17 +569,21 @@ void RegisterAll() {
           ->Iterations(large ? 2 : 3)
           ->Unit(benchmark::kMillisecond);
     }
-    for (const FindingCase& which : kFindingCases) {
-      benchmark::RegisterBenchmark((std::string("FindingKeystroke/") + which.name).c_str(),
-                                   FindingKeystroke, which)
+    for (const bench::RowShape shape : kFindingShapes) {
+      const std::string shapeName = bench::ShapeName(shape);
+      for (const FindingCase& which : kFindingCases) {
+        benchmark::RegisterBenchmark(("FindingKeystroke" + shapeName + "/" + which.name).c_str(),
+                                     FindingKeystroke, which, shape)
+            ->Arg(n)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+      }
+      benchmark::RegisterBenchmark(("FindingAtStartUp" + shapeName).c_str(), FindingAtStartUp,
+                                   shape)
           ->Arg(n)
-          ->Iterations(1)
+          ->Iterations(large ? 2 : 3)
           ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("FindingAtStartUp", FindingAtStartUp)
-        ->Arg(n)
-        ->Iterations(large ? 2 : 3)
-        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ReReadStall", ReReadStall)
         ->Arg(n)
         ->Iterations(2)
@@ -593,6 +603,7 @@ void RegisterAll() {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::UseTheUsersLocale();
   QApplication app(argc, argv);
   RegisterAll();
   benchmark::Initialize(&argc, argv);

@@ -97,6 +97,11 @@ StartUpTimes StartUp(const std::filesystem::path& folder, int entries) {
   return {clock.Seconds(), inShow};
 }
 
+void UseTheUsersLocale() {
+  qunsetenv("LC_ALL");
+  qputenv("LANG", "ar_SA.UTF-8");
+}
+
 void Settle() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);

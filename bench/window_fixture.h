@@ -46,4 +46,12 @@ StartUpTimes StartUp(const std::filesystem::path& folder, int entries);
 // Runs the event loop until nothing is pending any more.
 void Settle();
 
+// The locale of the desktops the directory is used on (Arabic, Saudi
+// Arabia), for this process and the programs it starts, set before the
+// QApplication: where a directory holds no international numbers (short
+// rows hold none) its national numbers are read in the locale's territory,
+// and under the build machine's C.UTF-8, which has none, they would have no
+// number keys at all, which no user's window would show.
+void UseTheUsersLocale();
+
 }  // namespace bench

@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
   const auto rows = static_cast<std::size_t>(std::strtoull(argv[1], nullptr, 10));
   try {
     bench::DirectoryFile(rows, shape);
+    bench::UseTheUsersLocale();
     QApplication app(argc, argv);
     std::uint64_t peak = 0, resident = 0, readerPeak = 0;
     {
