@@ -336,6 +336,15 @@ double TimedFindingKey(QComboBox& box, const bench::FindingKey& key, double* tex
 void FindingKeystroke(benchmark::State& state, FindingCase which, bench::RowShape shape) {
   const auto rows = static_cast<std::size_t>(state.range(0));
   bench::WindowFixture& window = ShownWindow(rows, shape);
+  // Every lookup ready: on short rows the window shows before the number
+  // keys' orders are made, and keys typed without a pause hold that work
+  // back (background/give_way.h). FindingAtStartUp times the keys before.
+  static std::set<std::pair<std::size_t, bench::RowShape>> settled;
+  if (settled.insert({rows, shape}).second) {
+    QEventLoop idle;
+    QTimer::singleShot(3000, &idle, &QEventLoop::quit);
+    idle.exec();
+  }
   QComboBox& box = window.Box(which.box);
   const std::vector<bench::FindingKey> keys = bench::FindingKeys(box, which.kind, kFindingKeys);
   if (keys.empty()) {
