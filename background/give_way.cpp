@@ -22,16 +22,41 @@ constexpr std::chrono::microseconds kBetweenLooks{250};
 // When the user began to wait, as Clock's count.
 std::atomic<Clock::rep> raisedAt{0};
 
-}  // namespace
+// The UserWaits this thread holds, less those a WorkBelowGoesOn lowered.
+thread_local int tRaisedHere = 0;
 
-UserWaits::UserWaits() {
-  if (gate::raised.fetch_add(1, std::memory_order_relaxed) == 0) {
+// `anew`: the user begins to wait, rather than goes on waiting.
+void Raise(bool anew) {
+  ++tRaisedHere;
+  if (gate::raised.fetch_add(1, std::memory_order_relaxed) == 0 && anew) {
     raisedAt.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
   }
 }
 
-UserWaits::~UserWaits() {
+void Lower() {
+  --tRaisedHere;
   gate::raised.fetch_sub(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+UserWaits::UserWaits() {
+  Raise(true);
+}
+
+UserWaits::~UserWaits() {
+  Lower();
+}
+
+// Lowers the UserWaits this thread holds for the wait, and raises them
+// again after it (the pauses' 20 ms still counted from the routine's
+// start).
+WorkBelowGoesOn::WorkBelowGoesOn() : lowered_(tRaisedHere) {
+  for (int i = 0; i < lowered_; ++i) Lower();
+}
+
+WorkBelowGoesOn::~WorkBelowGoesOn() {
+  for (int i = 0; i < lowered_; ++i) Raise(false);
 }
 
 bool GivesWay() {

@@ -25,6 +25,20 @@ class UserWaits {
   UserWaits& operator=(const UserWaits&) = delete;
 };
 
+// Held while a routine the user waits for itself waits for work below the
+// window (a lookup by number for the number keys, a list's search for its
+// spelling index): that work goes on without pausing meanwhile.
+class WorkBelowGoesOn {
+ public:
+  WorkBelowGoesOn();
+  ~WorkBelowGoesOn();
+  WorkBelowGoesOn(const WorkBelowGoesOn&) = delete;
+  WorkBelowGoesOn& operator=(const WorkBelowGoesOn&) = delete;
+
+ private:
+  int lowered_ = 0;  // the UserWaits lowered
+};
+
 namespace gate {
 inline std::atomic<int> raised{0};  // the UserWaits held now
 void WaitBelowTheWindow();
@@ -33,9 +47,8 @@ void WaitBelowTheWindow();
 // A pause in work below the window, at a point where it holds no lock:
 // returns at once unless the user waits, and then too on a thread that is
 // not below the window. Else waits until the user no longer waits, but no
-// longer than 20 ms from when the user began to wait: a routine that itself
-// waits for work below the window (a lookup by number for the number keys)
-// has that work go on from then, and no pause holds anything up for long.
+// longer than 20 ms from when the user began to wait, so that no pause
+// holds anything up for long.
 // Whether the work of this thread gives way: it runs below the window.
 bool GivesWay();
 

@@ -297,12 +297,14 @@ std::shared_ptr<const WordPairSignatures> FoldedColumn::PairSignatures() const {
 }
 
 void FoldedColumn::FinishSortingRowsBySpelling() const {
+  const background::WorkBelowGoesOn goesOn;
   QFuture<void>(spellingSorted_).waitForFinished();  // a failure to sort is thrown here
 }
 
 // A failure to sort by spelling is reported for the words too, which wait
 // for that order; a number column's keys do not.
 void FoldedColumn::FinishMakingKeys() const {
+  const background::WorkBelowGoesOn goesOn;
   QFuture<void>(keysMade_).waitForFinished();  // a failure to make the keys is thrown here
 }
 
@@ -621,6 +623,7 @@ std::vector<std::uint32_t> FoldedColumn::ScanValuesHoldingWords(std::string_view
 
 std::string FoldedColumn::NumberRegion() const {
   if (!spelling_) return std::string(text::kUnknownRegion);
+  const background::WorkBelowGoesOn goesOn;
   QFuture<void>(regionKnown_).waitForFinished();  // a failure to read the region is thrown here
   return region_;
 }
@@ -628,6 +631,7 @@ std::string FoldedColumn::NumberRegion() const {
 void FoldedColumn::AwaitNumberKeys() const {
   if (spelling_ != text::SpellingFold::Number) return;
   FinishMakingKeys();
+  const background::WorkBelowGoesOn goesOn;
   QFuture<void>(numbersSorted_).waitForFinished();
 }
 

@@ -63,4 +63,16 @@ TEST(GiveWay, ARoutineThatWaitsForWorkBelowTheWindowGetsIt) {
   EXPECT_EQ(steps.result(), 100000);
 }
 
+// While the routine waits for that work, the gate is down, and up again
+// after.
+TEST(GiveWay, WorkBelowTheWindowThatTheUserWaitsForDoesNotPause) {
+  const background::UserWaits lookUp;
+  const background::UserWaits complete;  // a routine within a routine
+  {
+    const background::WorkBelowGoesOn goesOn;
+    EXPECT_EQ(background::gate::raised.load(), 0);
+  }
+  EXPECT_EQ(background::gate::raised.load(), 2);
+}
+
 }  // namespace

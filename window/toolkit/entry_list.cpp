@@ -265,6 +265,7 @@ void EntryList::StartSpellingIndex() {
 
 // A build that failed (no memory for it) leaves the scan standing in.
 void EntryList::FinishSpellingIndex() const {
+  const background::WorkBelowGoesOn goesOn;
   background::WaitUntilOver(spellingBuild_);
 }
 
