@@ -44,14 +44,14 @@ inline std::atomic<int> raised{0};  // the UserWaits held now
 void WaitBelowTheWindow();
 }  // namespace gate
 
+// Whether the work of this thread gives way: it runs below the window.
+bool GivesWay();
+
 // A pause in work below the window, at a point where it holds no lock:
 // returns at once unless the user waits, and then too on a thread that is
 // not below the window. Else waits until the user no longer waits, but no
 // longer than 20 ms from when the user began to wait, so that no pause
 // holds anything up for long.
-// Whether the work of this thread gives way: it runs below the window.
-bool GivesWay();
-
 inline void GiveWay() {
   if (gate::raised.load(std::memory_order_relaxed) != 0) [[unlikely]] {
     gate::WaitBelowTheWindow();

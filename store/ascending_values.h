@@ -13,6 +13,17 @@
 
 namespace store {
 
+// The numbers marked in `marks`, 64 a word, appended to `numbers` in
+// ascending order.
+inline void AppendMarked(const std::vector<std::uint64_t>& marks,
+                         std::vector<std::uint32_t>& numbers) {
+  for (std::size_t at = 0; at < marks.size(); ++at) {
+    for (std::uint64_t word = marks[at]; word != 0; word &= word - 1) {
+      numbers.push_back(static_cast<std::uint32_t>(at * 64 + std::countr_zero(word)));
+    }
+  }
+}
+
 inline std::vector<std::uint32_t> AscendingValues(std::span<const std::uint32_t> found,
                                                   std::size_t valueCount) {
   // A sort takes about 20 ns a value found, the marks about 1 ns a value
@@ -30,11 +41,7 @@ inline std::vector<std::uint32_t> AscendingValues(std::span<const std::uint32_t>
   for (const std::uint64_t word : holds) count += static_cast<std::size_t>(std::popcount(word));
   std::vector<std::uint32_t> values;
   values.reserve(count);
-  for (std::size_t at = 0; at < holds.size(); ++at) {
-    for (std::uint64_t word = holds[at]; word != 0; word &= word - 1) {
-      values.push_back(static_cast<std::uint32_t>(at * 64 + std::countr_zero(word)));
-    }
-  }
+  AppendMarked(holds, values);
   return values;
 }
 

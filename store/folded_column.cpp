@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -21,6 +20,7 @@
 #include "background/turn.h"
 #include "parallel/order_by_key.h"
 #include "parallel/parallel_work.h"
+#include "store/ascending_values.h"
 #include "store/text_number_table.h"
 #include "text/case_fold.h"
 #include "text/sort_heads.h"
@@ -687,11 +687,7 @@ std::vector<std::uint32_t> FoldedColumn::RowsOfValues(
       for (const std::span<const std::uint32_t> run : runs) {
         for (const std::uint32_t row : run) marks[row / 64] |= std::uint64_t{1} << (row % 64);
       }
-      for (std::size_t at = 0; at < marks.size(); ++at) {
-        for (std::uint64_t word = marks[at]; word != 0; word &= word - 1) {
-          rows.push_back(static_cast<std::uint32_t>(at * 64 + std::countr_zero(word)));
-        }
-      }
+      AppendMarked(marks, rows);
       return rows;
     }
     std::vector<std::size_t> starts{0};
