@@ -16,6 +16,20 @@ std::string Utf8Of(QStringView text) {
   return {utf8.constData(), std::size_t(utf8.size())};
 }
 
+// The key of a stored text that `number` was read from. A text of digits
+// that cannot be read as a telephone number of the region (a national
+// number where the region is not known, an extension) still ends as a
+// caller's number ends: it is keyed by its digits, "<0545084150>", so that
+// a tail finds it. With no "+", such a key neither is nor begins the key of
+// a number read in full.
+std::string StoredKey(const std::optional<TelephoneNumber>& number, std::string_view utf8) {
+  if (number) return kNumberStart + E164(*number) + kNumberEnd;
+  if (!LooksLikeTelephoneNumber(utf8)) return {};
+  const std::string digits = DigitsOf(utf8);
+  if (digits.size() < kShortestTail) return {};
+  return kNumberStart + digits + kNumberEnd;
+}
+
 }  // namespace
 
 std::string CaseKey(std::string_view utf8) {
@@ -42,9 +56,7 @@ std::string WordsKey(QStringView text) {
 }
 
 std::string NumberKey(std::string_view utf8, std::string_view region) {
-  const auto number = ParseTelephoneNumber(utf8, region);
-  if (!number) return {};
-  return kNumberStart + E164(*number) + kNumberEnd;
+  return StoredKey(ParseTelephoneNumber(utf8, region), utf8);
 }
 
 struct NumberKeys::Reader {
@@ -56,9 +68,7 @@ NumberKeys::NumberKeys(std::string_view region)
 NumberKeys::~NumberKeys() = default;
 
 std::string NumberKeys::Key(std::string_view utf8) {
-  const auto number = reader_->numbers.Read(utf8);
-  if (!number) return {};
-  return kNumberStart + E164(*number) + kNumberEnd;
+  return StoredKey(reader_->numbers.Read(utf8), utf8);
 }
 
 std::string TypedNumberKey(QStringView typed, std::string_view region) {

@@ -66,8 +66,9 @@ class WordsKeyFilter {
   std::unique_ptr<Letters> letters_;
 };
 
-// A stored number's key, "<+966545084150>", read in `region`; empty when
-// it is no telephone number.
+// A stored number's key, "<+966545084150>", read in `region`; its digits,
+// "<0545084150>", when it cannot be read so (a national number where the
+// region is not known); empty when it is no telephone number.
 std::string NumberKey(std::string_view utf8, std::string_view region);
 // The same keys for many numbers of one region, read faster
 // (text/telephone_number.h, TelephoneNumberReader). One per thread.
