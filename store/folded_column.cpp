@@ -148,15 +148,11 @@ void FoldedColumn::StartSortingRowsBySpelling() {
   auto spelled = StartedWork(spellingSorted_);
   auto keys = StartedWork(keysMade_);
   auto region = StartedWork(regionKnown_);
-  auto inOrder = StartedWork(numbersSorted_);
   const bool ofWords = *spelling_ == text::SpellingFold::Words;
-  if (ofWords) {
-    region->reportFinished();
-    inOrder->reportFinished();
-  }
-  auto first = [this, spelled, keys, region, inOrder, ofWords]() mutable {
+  if (ofWords) region->reportFinished();
+  auto first = [this, spelled, keys, region, ofWords]() mutable {
     if (ofWords) SignWords();
-    if (!ofWords) MakeNumberKeys(*region, *keys, *inOrder);
+    if (!ofWords) MakeNumberKeys(*region, *keys);
     QueueSpellingOrder(spelled, ofWords ? keys : nullptr);
   };
   sortedThenKeys_ = background::Run(std::move(first), background::Priority::BelowTheWindow);
@@ -228,12 +224,10 @@ void FoldedColumn::StartMakingWords(const std::shared_ptr<QFutureInterface<void>
 
 // The region first, which the details' link of every person shown waits
 // for (a few milliseconds), then the keys, which a lookup by a number waits
-// for, then their orders, which a lookup scans the keys in place of until
-// they are made (and for good, if there is no memory for them).
-void FoldedColumn::MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys,
-                                  QFutureInterface<void>& inOrder) {
+// for.
+void FoldedColumn::MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys) {
   // A failure is thrown to whoever waits for the region (when it is the
-  // region's) or the keys; the orders are then never made.
+  // region's) or the keys.
   const auto fail = [&](bool ofRegion) {
     const std::exception_ptr failure = std::current_exception();
     if (ofRegion) {
@@ -242,7 +236,6 @@ void FoldedColumn::MakeNumberKeys(QFutureInterface<void>& region, QFutureInterfa
     }
     keys.reportException(failure);
     keys.reportFinished();
-    inOrder.reportFinished();
   };
   try {
     region_ = FoldedColumnKeys::RegionOfNumbers(*this);
@@ -258,12 +251,6 @@ void FoldedColumn::MakeNumberKeys(QFutureInterface<void>& region, QFutureInterfa
     return;
   }
   keys.reportFinished();
-  try {
-    keys_.SortNumbers();
-    numbersInOrder_.store(true, std::memory_order_release);
-  } catch (const std::bad_alloc&) {
-  }
-  inOrder.reportFinished();
 }
 
 // Some tens of milliseconds on all cores, before the spelling order: a
@@ -314,10 +301,6 @@ bool FoldedColumn::SpellingOrderReady() const {
 
 bool FoldedColumn::KeysReady() const {
   return QFuture<void>(keysMade_).isFinished();
-}
-
-bool FoldedColumn::NumbersInOrder() const {
-  return numbersInOrder_.load(std::memory_order_acquire);
 }
 
 // A turn still to come for the spelling order or the words must not wait
@@ -564,40 +547,41 @@ bool FoldedColumn::AnyValueBeginsSpelled(std::string_view spelled) const {
 }
 
 std::vector<std::uint32_t> FoldedColumn::RowsWithKeyHolding(std::string_view piece) const {
-  if (!spelling_) return {};
-  if (*spelling_ == text::SpellingFold::Words && !KeysReady()) {
-    return RowsOfValues(ScanValuesHoldingWords(piece));
-  }
+  if (spelling_ != text::SpellingFold::Words) return {};
+  if (!KeysReady()) return RowsOfValues(ScanValuesHoldingWords(piece));
   FinishMakingKeys();
-  if (*spelling_ == text::SpellingFold::Number && !NumbersInOrder()) {
-    return RowsOfValues(keys_.ScanHolding(piece));
-  }
   std::vector<std::uint32_t> found = keys_.Holding(*this, piece);
   if (keys_.GivesRows()) return found;
   return RowsOfValues(found);
 }
 
 // Values are numbered in the order of their first rows, so the first value
-// holding the piece has the first such row, which lies no earlier than its
-// number.
-std::optional<std::uint32_t> FoldedColumn::FirstRowWithKeyHolding(std::string_view piece) const {
-  if (!spelling_) return std::nullopt;
-  std::optional<std::uint32_t> value;
-  if (*spelling_ == text::SpellingFold::Words && !KeysReady()) {
-    const std::vector<std::uint32_t> values = ScanValuesHoldingWords(piece);
-    if (!values.empty()) value = values.front();
-  } else {
-    FinishMakingKeys();
-    value = *spelling_ == text::SpellingFold::Number && !NumbersInOrder()
-                ? keys_.ScanFirstHolding(piece)
-                : keys_.FirstHolding(*this, piece);
-    if (keys_.GivesRows()) return value;
+// whose number begins so has the first such row, which lies no earlier
+// than its number.
+FoldedColumn::NumberMatches FoldedColumn::MatchesOfNumber(
+    const text::TypedNumberPieces& pieces) const {
+  if (spelling_ != text::SpellingFold::Number) return {};
+  {
+    const std::lock_guard lock(scanMutex_);
+    if (lastNumberScan_ && lastNumberScan_->pieces == pieces) return lastNumberScan_->matches;
   }
-  if (!value) return std::nullopt;
-  for (std::size_t row = *value; row < RowCount(); ++row) {
-    if (valueOfRow_[row] == *value) return static_cast<std::uint32_t>(row);
+  FinishMakingKeys();
+  const PackedNumberKeys::Matches found = keys_.FindNumber(pieces);
+  auto scan = std::make_shared<NumberScan>();
+  scan->pieces = pieces;
+  scan->matches.sameNumber = RowsOfValues(found.number);
+  scan->matches.tail = RowsOfValues(found.tail);
+  if (const std::optional<std::uint32_t> value = found.firstStarting) {
+    for (std::size_t row = *value; row < RowCount(); ++row) {
+      if (valueOfRow_[row] == *value) {
+        scan->matches.firstStarting = static_cast<std::uint32_t>(row);
+        break;
+      }
+    }
   }
-  return std::nullopt;
+  const std::lock_guard lock(scanMutex_);
+  lastNumberScan_ = scan;
+  return scan->matches;
 }
 
 // A words key that holds the last one scanned for (typed on from it) is held
@@ -631,8 +615,6 @@ std::string FoldedColumn::NumberRegion() const {
 void FoldedColumn::AwaitNumberKeys() const {
   if (spelling_ != text::SpellingFold::Number) return;
   FinishMakingKeys();
-  const background::WorkBelowGoesOn goesOn;
-  QFuture<void>(numbersSorted_).waitForFinished();
 }
 
 namespace {

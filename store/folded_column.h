@@ -28,6 +28,7 @@
 #include "store/folded_column_keys.h"
 #include "store/word_pair_signatures.h"
 #include "text/spelling_fold.h"
+#include "text/text_comparison.h"
 
 namespace store {
 
@@ -92,17 +93,25 @@ class FoldedColumn {
   // With a spelling index, also the words keys (names, organisations) or
   // number keys (telephone numbers) of the values (text/text_comparison.h):
   // numbers before the spelling order on its thread, words after it in
-  // their turn (background/turn.h). The rows whose key holds `piece`, in row
-  // order; words are scanned for until their keys are made, numbers wait
-  // for theirs and are scanned for among them until they are in order.
+  // their turn (background/turn.h). The rows whose words key holds
+  // `piece`, in row order; scanned for until the words are made.
   std::vector<std::uint32_t> RowsWithKeyHolding(std::string_view piece) const;
-  // The first of those rows, if any, found without finding them all.
-  std::optional<std::uint32_t> FirstRowWithKeyHolding(std::string_view piece) const;
+  // What a typed number finds, once the number keys are made (waits for
+  // them): the rows of the same number and of its tail, in row order, and
+  // the first row whose number begins with its start. The answer is kept
+  // for the next question of the same pieces: a keystroke in a box of
+  // numbers asks for the completion, then looks the text up.
+  struct NumberMatches {
+    std::vector<std::uint32_t> sameNumber;
+    std::optional<std::uint32_t> firstStarting;
+    std::vector<std::uint32_t> tail;
+  };
+  NumberMatches MatchesOfNumber(const text::TypedNumberPieces& pieces) const;
   // The region the column's national numbers are read in; waits for it,
   // which is read before the keys are made.
   std::string NumberRegion() const;
-  // Waits until a number column's keys are made and in order (a re-read's
-  // copy is taken in only then, so that no lookup on it waits or scans).
+  // Waits until a number column's keys are made (a re-read's copy is taken
+  // in only then, so that no lookup on it waits).
   void AwaitNumberKeys() const;
 
   // The rows that hold one of `values` (ascending), in row order.
@@ -120,8 +129,7 @@ class FoldedColumn {
   void QueueSpellingOrder(const std::shared_ptr<QFutureInterface<void>>& spelled,
                           const std::shared_ptr<QFutureInterface<void>>& words);
   void StartMakingWords(const std::shared_ptr<QFutureInterface<void>>& made);
-  void MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys,
-                      QFutureInterface<void>& inOrder);
+  void MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys);
   void SignWords();
   void ForgetWordScans();
   std::shared_ptr<const WordPairSignatures> PairSignatures() const;
@@ -129,7 +137,6 @@ class FoldedColumn {
   void FinishMakingKeys() const;
   bool SpellingOrderReady() const;
   bool KeysReady() const;
-  bool NumbersInOrder() const;
   // The two halves of MatchesOfSpelling, once the spelling order is made.
   std::vector<std::uint32_t> RowsSpelledAs(std::string_view spelled) const;
   // The places of bySpelling_ whose value spells as `spelled`, or, unless
@@ -160,10 +167,6 @@ class FoldedColumn {
   QFuture<void> sortedThenKeys_;  // the keys or signatures, then the order queued
   QFuture<void> keysMade_;
   QFuture<void> regionKnown_;  // a number column's region, read before its keys
-  // A number column's keys sorted, after they are made (or given up for
-  // want of memory: NumbersInOrder tells which).
-  QFuture<void> numbersSorted_;
-  std::atomic<bool> numbersInOrder_{false};
   std::string region_;
   // Whether the turn of the spelling order, or of the words, has begun, or
   // the column has gone before it.
@@ -194,6 +197,11 @@ class FoldedColumn {
     std::vector<std::uint32_t> values;
   };
   mutable std::shared_ptr<const WordsScan> lastWordsScan_;
+  struct NumberScan {
+    text::TypedNumberPieces pieces;
+    NumberMatches matches;
+  };
+  mutable std::shared_ptr<const NumberScan> lastNumberScan_;
   mutable std::mutex pairsMutex_;
   std::shared_ptr<const WordPairSignatures> pairs_;
 };

@@ -136,12 +136,11 @@ std::vector<std::uint32_t> RowsMatching(const FoldedColumn& column, const QStrin
   // it finds nobody until it is a whole value.
   if (spelled.anyStarting || !column.RowsStartingWith(text::CaseKey(text)).empty()) return {};
   if (kind == text::SpellingFold::Words) return column.RowsWithKeyHolding(text::WordsKey(text));
-  const std::string region = column.NumberRegion();
-  if (auto same = column.RowsWithKeyHolding(text::TypedNumberKey(text, region)); !same.empty()) {
-    return same;
-  }
-  if (column.FirstRowWithKeyHolding(text::TypedNumberStartKey(text, region))) return {};
-  return column.RowsWithKeyHolding(text::TypedTailKey(text));
+  FoldedColumn::NumberMatches number =
+      column.MatchesOfNumber(text::PiecesOfTypedNumber(text, column.NumberRegion()));
+  if (!number.sameNumber.empty()) return std::move(number.sameNumber);
+  if (number.firstStarting) return {};
+  return std::move(number.tail);
 }
 
 const FoldedColumn& KeyColumnOf(const DirectorySnapshot& snapshot, std::string_view column) {
@@ -185,9 +184,9 @@ std::optional<NumberCompletion> Functions::CompleteNumber(std::string_view colum
   std::shared_ptr<const DirectorySnapshot> snapshot = DirConnection().SnapshotForOpen();
   const FoldedColumn& folded = KeyColumnOf(*snapshot, column);
   const std::string region = folded.NumberRegion();
-  const std::string start = text::TypedNumberStartKey(typed, region);
-  if (start.empty()) return std::nullopt;
-  const std::optional<std::uint32_t> row = folded.FirstRowWithKeyHolding(start);
+  const text::TypedNumberPieces pieces = text::PiecesOfTypedNumber(typed, region);
+  if (pieces.start.empty()) return std::nullopt;
+  const std::optional<std::uint32_t> row = folded.MatchesOfNumber(pieces).firstStarting;
   if (!row) return std::nullopt;
   const std::size_t index = *snapshot->Table().FindColumn(column);
   const std::string_view stored = snapshot->Table().Cell(*row, index).value_or("");

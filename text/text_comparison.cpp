@@ -92,6 +92,10 @@ std::string TypedTailKey(QStringView typed) {
   return digits + kNumberEnd;
 }
 
+TypedNumberPieces PiecesOfTypedNumber(QStringView typed, std::string_view region) {
+  return {TypedNumberKey(typed, region), TypedNumberStartKey(typed, region), TypedTailKey(typed)};
+}
+
 qsizetype NumberStartLength(QStringView stored, QStringView typed, std::string_view region) {
   const std::string storedUtf8 = Utf8Of(stored);
   const auto number = ParseTelephoneNumber(storedUtf8, region);

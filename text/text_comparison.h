@@ -92,6 +92,14 @@ std::string TypedNumberKey(QStringView typed, std::string_view region);
 std::string TypedNumberStartKey(QStringView typed, std::string_view region);
 inline constexpr std::size_t kShortestTail = 4;
 std::string TypedTailKey(QStringView typed);
+// The three together: what one pass over a column's number keys looks for.
+struct TypedNumberPieces {
+  std::string number;
+  std::string start;
+  std::string tail;
+  bool operator==(const TypedNumberPieces&) const = default;
+};
+TypedNumberPieces PiecesOfTypedNumber(QStringView typed, std::string_view region);
 
 // How much of a stored number the typed start of a number stands for (for
 // the highlight after it): the length, in UTF-16 units, of the start of

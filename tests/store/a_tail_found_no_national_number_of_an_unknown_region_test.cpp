@@ -37,9 +37,7 @@ TEST(UnknownRegion, ATailFindsNationalNumbers) {
   }
   const FoldedColumn column(table, 0, false);
   const std::string region(text::kUnknownRegion);
-  const FoldedColumnKeys scanned(column, region);
-  FoldedColumnKeys ordered(column, region);
-  ordered.SortNumbers();
+  const FoldedColumnKeys keys(column, region);
   struct Case {
     const char* typed;
     bool tail;
@@ -59,10 +57,9 @@ TEST(UnknownRegion, ATailFindsNationalNumbers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     const QString typed = QString::fromUtf8(c.typed);
-    const std::string piece =
-        c.tail ? text::TypedTailKey(typed) : text::TypedNumberKey(typed, region);
-    EXPECT_EQ(ordered.Holding(column, piece), c.values);
-    EXPECT_EQ(scanned.ScanHolding(piece), c.values);
+    const PackedNumberKeys::Matches found =
+        keys.FindNumber(text::PiecesOfTypedNumber(typed, region));
+    EXPECT_EQ(c.tail ? found.tail : found.number, c.values);
   }
 }
 

@@ -1,8 +1,9 @@
-// A number column's keys are scanned for until they are in order: the scan
-// must find what the ordered keys find, for a number in each of its forms,
-// the start of one and a tail, over numbers stored nationally, with +966 or
-// 00966, with separators, in Arabic-Indic digits, twice, not at all (text,
-// an empty cell, NULL). Enough rows that the scans run in pieces.
+// A number column's keys are packed a word a value and scanned for: the
+// scan must find what the keys as text find, for a number in each of its
+// forms, the start of one and a tail, over numbers stored nationally, with
+// +966 or 00966, with separators, in Arabic-Indic digits, twice, not at all
+// (text, an empty cell, NULL), and runs of digits too long for a word, kept
+// aside as text. Enough rows that the scans run in pieces.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -68,7 +69,11 @@ std::vector<std::optional<std::string>> StoredNumbers(int count) {
       case 7:
         numbers.push_back(i % 2 ? std::optional<std::string>("no number") : std::string());
         break;
-      default:
+      case 8:
+        if (i % 4 == 0) {  // sixteen digits and more, as a caller's digits are keyed
+          numbers.push_back("0000" + digits + std::string(i % 16 == 0 ? 3 : 5, '7'));
+          break;
+        }
         numbers.emplace_back();
         break;
     }
@@ -76,35 +81,62 @@ std::vector<std::optional<std::string>> StoredNumbers(int count) {
   return numbers;
 }
 
-TEST(NumberScan, FindsWhatTheOrderedKeysFind) {
+// What the keys as text hold: a key's start, the whole key, or its end.
+std::vector<std::uint32_t> TextKeysHolding(const std::vector<std::string>& keys,
+                                           std::string_view piece) {
+  std::vector<std::uint32_t> values;
+  if (piece.empty()) return values;
+  for (std::uint32_t value = 0; value < keys.size(); ++value) {
+    const std::string_view key = keys[value];
+    const bool holds =
+        piece.front() == '<' ? key.starts_with(piece) : !key.empty() && key.ends_with(piece);
+    if (holds) values.push_back(value);
+  }
+  return values;
+}
+
+TEST(NumberScan, FindsWhatTheTextKeysFind) {
   const std::vector<std::optional<std::string>> stored = StoredNumbers(60'000);
   DirectoryTable table({{"mobile"}});
   for (const auto& number : stored) {
     table.AppendRow({number ? std::optional<std::string_view>(*number) : std::nullopt});
   }
   const FoldedColumn column(table, 0, false);
-  const FoldedColumnKeys scanned(column, std::string(kRegion));
-  FoldedColumnKeys ordered(column, std::string(kRegion));
-  ordered.SortNumbers();
-  std::vector<std::string> pieces = {"<+966>", "<+9665", "0000>", "<+1", "9>"};
+  const FoldedColumnKeys keys(column, std::string(kRegion));
+  std::vector<std::string> textKeys;
+  for (std::size_t value = 0; value < column.ValueCount(); ++value) {
+    textKeys.push_back(text::NumberKey(column.ValueText(value), kRegion));
+  }
+  // Pieces no typed text gives, and each stored number's as typed in part.
+  std::vector<text::TypedNumberPieces> asked = {
+      {"<+966>", "<+9665", "0000>"}, {"<>", "<+1", "9>"}, {"", "<", ">"}};
   for (std::size_t i = 0; i < stored.size(); i += 997) {
     if (!stored[i]) continue;
-    const QString text = QString::fromStdString(*stored[i]);
-    pieces.push_back(text::TypedNumberKey(text, kRegion));
-    pieces.push_back(text::TypedNumberStartKey(text.left(6), kRegion));
-    pieces.push_back(text::TypedTailKey(text.right(5)));
+    const QString typed = QString::fromStdString(*stored[i]);
+    asked.push_back({text::TypedNumberKey(typed, kRegion),
+                     text::TypedNumberStartKey(typed.left(6), kRegion),
+                     text::TypedTailKey(typed.right(5))});
+    asked.push_back({"", "", text::TypedTailKey(typed.right(18))});
   }
   int found = 0;
-  for (const std::string& piece : pieces) {
-    SCOPED_TRACE(piece);
-    const std::vector<std::uint32_t> values = ordered.Holding(column, piece);
-    EXPECT_EQ(scanned.ScanHolding(piece), values);
-    const std::optional<std::uint32_t> first =
-        values.empty() ? std::nullopt : std::optional<std::uint32_t>(values.front());
-    EXPECT_EQ(scanned.ScanFirstHolding(piece), first);
-    found += values.empty() ? 0 : 1;
+  int longFound = 0;
+  for (const text::TypedNumberPieces& pieces : asked) {
+    SCOPED_TRACE(pieces.number + " " + pieces.start + " " + pieces.tail);
+    const PackedNumberKeys::Matches matches = keys.FindNumber(pieces);
+    const std::vector<std::uint32_t> number = TextKeysHolding(textKeys, pieces.number);
+    const std::vector<std::uint32_t> starting = TextKeysHolding(textKeys, pieces.start);
+    const std::vector<std::uint32_t> tail = TextKeysHolding(textKeys, pieces.tail);
+    EXPECT_EQ(matches.number, number);
+    EXPECT_EQ(matches.firstStarting,
+              starting.empty() ? std::nullopt : std::optional<std::uint32_t>(starting.front()));
+    EXPECT_EQ(matches.tail, tail);
+    found += number.empty() ? 0 : 1;
+    for (const auto* values : {&number, &tail}) {
+      if (!values->empty() && textKeys[values->front()].size() > 18) ++longFound;
+    }
   }
-  EXPECT_GT(found, 100);
+  EXPECT_GT(found, 40);
+  EXPECT_GE(longFound, 2);  // keys kept aside as text found too
 }
 
 }  // namespace
