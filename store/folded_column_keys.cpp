@@ -49,22 +49,23 @@ void FoldedColumnKeys::MakeNumberKeys(const FoldedColumn& column) {
     throw std::length_error("a column has more numbers than a lookup can index");
   }
   const std::size_t chunks = parallel::ChunkCount(count);
-  std::vector<std::uint64_t> words(count);
+  numberKeys_ = PackedNumberKeys(count);
   std::vector<std::vector<PackedNumberKeys::LongKey>> longKeys(chunks);
   parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
     text::NumberKeys numbers(region_);
     for (std::size_t value = first; value < last; ++value) {
       background::GiveWay();
       std::string key = numbers.Key(column.ValueText(value));
-      words[value] = PackedNumberKeys::Pack(key);
-      if (words[value] == PackedNumberKeys::kLong) {
+      const std::uint64_t packed = PackedNumberKeys::Pack(key);
+      numberKeys_.Set(value, packed);
+      if (packed == PackedNumberKeys::kLong) {
         longKeys[chunk].emplace_back(static_cast<std::uint32_t>(value), std::move(key));
       }
     }
   });
   std::vector<PackedNumberKeys::LongKey> allLong;
   for (auto& piece : longKeys) std::move(piece.begin(), piece.end(), std::back_inserter(allLong));
-  numberKeys_ = PackedNumberKeys(std::move(words), std::move(allLong));
+  numberKeys_.Finish(std::move(allLong));
 }
 
 std::vector<std::uint32_t> FoldedColumnKeys::Holding(const FoldedColumn& column,

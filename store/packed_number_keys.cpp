@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
+#include <unordered_set>
 
+#include "background/give_way.h"
 #include "parallel/parallel_work.h"
 
 namespace store {
@@ -12,6 +15,10 @@ namespace {
 constexpr std::size_t kWordCharacters = 16;
 constexpr std::size_t kBitsPerCharacter = 4;
 constexpr std::size_t kWordBits = 64;
+constexpr std::size_t kLastCharacters = 4;  // those lastFour_ holds
+// The first characters a key's start is known by: "+9665450", eight of
+// the twelve or so of a number, 32 bits.
+constexpr std::size_t kStartCharacters = 8;
 
 // The characters of number keys' insides, '+' and the digits, as 1 to 11;
 // 0 for any other.
@@ -25,8 +32,8 @@ constexpr std::array<std::uint8_t, 256> CharacterCodes() {
 }
 constexpr std::array<std::uint8_t, 256> kCodes = CharacterCodes();
 
-// The characters of `text` as one code each, the first highest; nothing
-// when one of them has no code or there are more than a word holds.
+// The characters of `text` as one code each, the last lowest; nothing
+// when one of them has no code or there are more than 64 bits hold.
 std::optional<std::uint64_t> Codes(std::string_view text) {
   if (text.size() > kWordCharacters) return std::nullopt;
   std::uint64_t codes = 0;
@@ -38,17 +45,63 @@ std::optional<std::uint64_t> Codes(std::string_view text) {
   return codes;
 }
 
-// What a lookup's piece asks of a word: a whole key ("<+966545084150>"),
-// a key's start ("<+9665450") or its end ("4150>"), as the codes its
-// characters must have under a mask. A key's end is read off the word
-// shifted right past its zeros; as no character's code is zero, a key
-// shorter than the end asked for never passes.
+// The lowest `characters` characters' bits.
+std::uint64_t LowMask(std::size_t characters) {
+  if (characters >= kWordCharacters) return ~std::uint64_t{0};
+  return (std::uint64_t{1} << (kBitsPerCharacter * characters)) - 1;
+}
+
+// How many characters a key (not 0) has: its first character's code is
+// not zero.
+std::size_t Length(std::uint64_t key) {
+  const auto bits = kWordBits - static_cast<std::size_t>(std::countl_zero(key));
+  return (bits + kBitsPerCharacter - 1) / kBitsPerCharacter;
+}
+
+// A key's first kStartCharacters characters (a shorter key's all, followed
+// by zeros).
+std::uint32_t StartOf(std::uint64_t key) {
+  const std::size_t length = Length(key);
+  if (length >= kStartCharacters) {
+    return static_cast<std::uint32_t>(key >> (kBitsPerCharacter * (length - kStartCharacters)));
+  }
+  return static_cast<std::uint32_t>(key << (kBitsPerCharacter * (kStartCharacters - length)));
+}
+
+// What a lookup's piece asks of a key: to be it ("<+966545084150>"), begin
+// with it ("<+9665450") or end with it ("4150>"), by the codes of the
+// characters asked for. As no character's code is zero, a key shorter than
+// the piece never passes.
 enum class Part { Whole, Start, End };
 
 struct Probe {
-  bool asked = false;      // the piece is of its part's form: long keys are tested
-  std::uint64_t mask = 0;  // with codes 1, no word passes
-  std::uint64_t codes = 1;
+  bool packable = false;  // false: only a long key can hold the piece
+  std::size_t characters = 0;
+  std::uint64_t codes = 0;
+
+  bool Holds(std::uint64_t key, Part part) const {
+    if (key == 0 || !packable) return false;
+    switch (part) {
+      case Part::Whole:
+        return key == codes;
+      case Part::End:
+        return (key & LowMask(characters)) == codes;
+      case Part::Start: {
+        const std::size_t length = Length(key);
+        return length >= characters && key >> (kBitsPerCharacter * (length - characters)) == codes;
+      }
+    }
+    return false;
+  }
+  // What a key's last four characters must be, under a mask, to hold the
+  // piece: with mask 0 and codes 1, none.
+  std::uint16_t LastFourMask() const {
+    return packable ? static_cast<std::uint16_t>(LowMask(std::min(characters, kLastCharacters)))
+                    : 0;
+  }
+  std::uint16_t LastFourCodes() const {
+    return packable ? static_cast<std::uint16_t>(codes & LastFourMask()) : 1;
+  }
 };
 
 Part PartOf(std::string_view piece) {
@@ -60,102 +113,197 @@ Probe ProbeOf(std::string_view piece, Part part) {
   Probe probe;
   if (piece.empty() || PartOf(piece) != part) return probe;
   if (part == Part::End && !piece.ends_with('>')) return probe;  // no key ends so
-  probe.asked = true;
   std::string_view inside = piece;
   if (part != Part::End) inside.remove_prefix(1);
   if (part != Part::Start) inside.remove_suffix(1);
   const std::optional<std::uint64_t> codes = Codes(inside);
-  if (!codes) return probe;  // only a key kept as text can hold it
-  const std::size_t bits = kBitsPerCharacter * inside.size();
-  const std::uint64_t ones = bits == kWordBits ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
-  if (part == Part::End) {
-    probe.mask = ones;
-    probe.codes = *codes;
-    return probe;
-  }
-  // Left-aligned, as the words are ("<" begins every key; "<>" is none).
-  const std::uint64_t aligned = bits == 0 ? 0 : *codes << (kWordBits - bits);
-  probe.mask =
-      part == Part::Whole ? ~std::uint64_t{0} : (bits == 0 ? 0 : ones << (kWordBits - bits));
-  probe.codes = aligned;
+  if (!codes) return probe;
+  probe.packable = true;
+  probe.characters = inside.size();
+  probe.codes = *codes;
   return probe;
 }
 
-bool Holds(std::uint64_t word, const Probe& probe) {
-  return (word & probe.mask) == probe.codes;
-}
-
-// A word (not 0) shifted right past its zeros: its key's end at the bottom.
-std::uint64_t EndOf(std::uint64_t word) {
-  const auto zeros = static_cast<std::size_t>(std::countr_zero(word));
-  return word >> (zeros & ~(kBitsPerCharacter - 1));
-}
-
 // The same for a key kept as text.
-bool TextHolds(std::string_view key, std::string_view piece) {
-  if (piece.empty() || key.empty()) return false;
-  if (piece.front() == '<') return key.starts_with(piece);
-  return key.ends_with(piece);
+bool TextHolds(std::string_view key, std::string_view piece, Part part) {
+  if (piece.empty() || key.empty() || PartOf(piece) != part) return false;
+  if (part == Part::End) return key.ends_with(piece);
+  return key.starts_with(piece);
 }
 
 }  // namespace
 
 std::uint64_t PackedNumberKeys::Pack(std::string_view key) {
   if (key.empty()) return 0;
-  if (key.size() < 2 || key.front() != '<' || key.back() != '>') return kLong;
-  const std::string_view inside = key.substr(1, key.size() - 2);
-  const std::optional<std::uint64_t> codes = Codes(inside);
-  if (!codes || inside.empty()) return kLong;
-  return *codes << (kBitsPerCharacter * (kWordCharacters - inside.size()));
+  if (key.size() < 3 || key.front() != '<' || key.back() != '>') return kLong;
+  return Codes(key.substr(1, key.size() - 2)).value_or(kLong);
 }
 
-PackedNumberKeys::PackedNumberKeys(std::vector<std::uint64_t> words, std::vector<LongKey> longKeys)
-    : words_(std::move(words)), longKeys_(std::move(longKeys)) {}
+PackedNumberKeys::PackedNumberKeys(std::size_t count)
+    : firstHalf_(count), thirdQuarter_(count), lastFour_(count) {}
 
-std::string_view PackedNumberKeys::LongKeyOf(std::uint32_t value) const {
-  const auto at =
-      std::lower_bound(longKeys_.begin(), longKeys_.end(), value,
-                       [](const LongKey& key, std::uint32_t v) { return key.first < v; });
-  if (at == longKeys_.end() || at->first != value) return {};
-  return at->second;
+void PackedNumberKeys::Set(std::size_t value, std::uint64_t packed) {
+  if (packed == kLong) packed = 0;  // found through longKeys_
+  firstHalf_[value] = static_cast<std::uint32_t>(packed >> 32);
+  thirdQuarter_[value] = static_cast<std::uint16_t>(packed >> 16);
+  lastFour_[value] = static_cast<std::uint16_t>(packed);
 }
 
-// Each piece of the pass gathers its own values, joined in order after.
-// The pass reads 8 MB at a million numbers, the three tests of a word
-// costing little beside reading it.
-PackedNumberKeys::Matches PackedNumberKeys::Find(const text::TypedNumberPieces& pieces) const {
-  const Probe number = ProbeOf(pieces.number, Part::Whole);
-  const Probe start = ProbeOf(pieces.start, Part::Start);
-  const Probe tail = ProbeOf(pieces.tail, Part::End);
-  const std::size_t count = words_.size();
-  const std::size_t chunks = parallel::ChunkCount(count, 32768);
-  std::vector<Matches> slices(chunks);
-  parallel::RunInChunks(count, chunks, [&](std::size_t chunk, std::size_t first, std::size_t last) {
-    Matches& slice = slices[chunk];
-    for (std::size_t at = first; at < last; ++at) {
-      const std::uint64_t word = words_[at];
-      if (word == 0) continue;
-      const auto value = static_cast<std::uint32_t>(at);
-      if (word == kLong) {
-        const std::string_view key = LongKeyOf(value);
-        if (number.asked && TextHolds(key, pieces.number)) slice.number.push_back(value);
-        if (start.asked && !slice.firstStarting && TextHolds(key, pieces.start)) {
-          slice.firstStarting = value;
-        }
-        if (tail.asked && TextHolds(key, pieces.tail)) slice.tail.push_back(value);
-        continue;
-      }
-      if (Holds(word, number)) slice.number.push_back(value);
-      if (!slice.firstStarting && Holds(word, start)) slice.firstStarting = value;
-      if (Holds(EndOf(word), tail)) slice.tail.push_back(value);
-    }
-  });
-  Matches found;
-  for (Matches& slice : slices) {
-    found.number.insert(found.number.end(), slice.number.begin(), slice.number.end());
-    if (!found.firstStarting) found.firstStarting = slice.firstStarting;
-    found.tail.insert(found.tail.end(), slice.tail.begin(), slice.tail.end());
+void PackedNumberKeys::Finish(std::vector<LongKey> longKeys) {
+  longKeys_ = std::move(longKeys);
+  KeepStarts();
+}
+
+std::uint64_t PackedNumberKeys::Key(std::size_t value) const {
+  return std::uint64_t{firstHalf_[value]} << 32 | std::uint64_t{thirdQuarter_[value]} << 16 |
+         lastFour_[value];
+}
+
+// Each piece of the keys gathers its distinct starts, and gives up past
+// a bound: numbers of many countries and areas are then read through.
+void PackedNumberKeys::KeepStarts() {
+  const std::size_t most = std::max<std::size_t>(4096, Count() / 64);
+  const std::size_t chunks = parallel::ChunkCount(Count());
+  std::vector<std::unordered_set<std::uint32_t>> sets(chunks);
+  std::atomic<bool> tooMany = false;
+  parallel::RunInChunks(Count(), chunks,
+                        [&](std::size_t chunk, std::size_t first, std::size_t last) {
+                          std::uint32_t previous = 0;
+                          for (std::size_t value = first; value < last; ++value) {
+                            background::GiveWay();
+                            const std::uint64_t key = Key(value);
+                            if (key == 0) continue;
+                            const std::uint32_t start = StartOf(key);
+                            if (start == previous || tooMany.load(std::memory_order_relaxed))
+                              continue;
+                            previous = start;
+                            sets[chunk].insert(start);
+                            if (sets[chunk].size() > most) tooMany = true;
+                          }
+                        });
+  if (tooMany) return;
+  std::unordered_set<std::uint32_t> all;
+  for (auto& set : sets) {
+    all.insert(set.begin(), set.end());
+    std::unordered_set<std::uint32_t>().swap(set);
   }
+  if (all.size() > most) return;
+  starts_.assign(all.begin(), all.end());
+  std::sort(starts_.begin(), starts_.end());
+  startsKnown_ = true;
+}
+
+// Whether a key may begin with the start of `characters` characters
+// `codes`: false only when no key's first characters do.
+bool PackedNumberKeys::MayBegin(std::uint64_t codes, std::size_t characters) const {
+  if (!startsKnown_) return true;
+  if (characters > kStartCharacters) {
+    const auto first =
+        static_cast<std::uint32_t>(codes >> (kBitsPerCharacter * (characters - kStartCharacters)));
+    return std::binary_search(starts_.begin(), starts_.end(), first);
+  }
+  const std::size_t shift = kBitsPerCharacter * (kStartCharacters - characters);
+  const std::uint64_t low = codes << shift;
+  const std::uint64_t high = (codes + 1) << shift;
+  const auto at = std::lower_bound(starts_.begin(), starts_.end(), low);
+  return at != starts_.end() && *at < high;
+}
+
+// The values keyed as the number or ending with the tail: those whose last
+// four characters agree, and then their whole keys. The last four are
+// read a block at a time by a loop without branches, which the compiler
+// turns into vector instructions; a block is looked into only when one of
+// its values may hold (one in a hundred at a million numbers): 2 MB at
+// about a tenth of a nanosecond a number, on one thread, as waking the
+// others would take longer.
+void PackedNumberKeys::FindByLastFour(const text::TypedNumberPieces& pieces, Matches& found) const {
+  const Probe number = ProbeOf(pieces.number, Part::Whole);
+  const Probe tail = ProbeOf(pieces.tail, Part::End);
+  if (!number.packable && !tail.packable) return;
+  const std::uint16_t numberMask = number.LastFourMask();
+  const std::uint16_t numberCodes = number.LastFourCodes();
+  const std::uint16_t tailMask = tail.LastFourMask();
+  const std::uint16_t tailCodes = tail.LastFourCodes();
+  constexpr std::size_t kBlock = 64;
+  const std::uint16_t* lastFour = lastFour_.data();
+  const std::size_t count = Count();
+  for (std::size_t block = 0; block < count; block += kBlock) {
+    const std::size_t end = std::min(count, block + kBlock);
+    if (end - block == kBlock) {
+      unsigned any = 0;
+      for (std::size_t i = 0; i < kBlock; ++i) {
+        const unsigned last = lastFour[block + i];
+        any |= static_cast<unsigned>((last & numberMask) == numberCodes) |
+               static_cast<unsigned>((last & tailMask) == tailCodes);
+      }
+      if (any == 0) continue;
+    }
+    for (std::size_t value = block; value < end; ++value) {
+      const std::uint64_t key = Key(value);
+      const auto v = static_cast<std::uint32_t>(value);
+      if (number.Holds(key, Part::Whole)) found.number.push_back(v);
+      if (tail.Holds(key, Part::End)) found.tail.push_back(v);
+    }
+  }
+}
+
+// The keys before `before` are read in pieces on all cores; each piece
+// stops at its first, or once an earlier piece has found one (looked at
+// every few thousand values).
+std::optional<std::uint32_t> PackedNumberKeys::FirstStarting(std::string_view piece,
+                                                             std::size_t before) const {
+  const Probe start = ProbeOf(piece, Part::Start);
+  if (!start.packable || !MayBegin(start.codes, start.characters)) return std::nullopt;
+  std::atomic<std::size_t> earliest{before};
+  constexpr std::size_t kBetweenLooks = 4096;
+  parallel::RunInChunks(
+      before, parallel::ChunkCount(before, 32768),
+      [&](std::size_t, std::size_t first, std::size_t last) {
+        for (std::size_t from = first; from < last; from += kBetweenLooks) {
+          if (earliest.load() <= from) return;
+          const std::size_t to = std::min(last, from + kBetweenLooks);
+          for (std::size_t value = from; value < to; ++value) {
+            if (!start.Holds(Key(value), Part::Start)) continue;
+            std::size_t known = earliest.load();
+            while (value < known && !earliest.compare_exchange_weak(known, value)) {
+            }
+            return;
+          }
+        }
+      });
+  if (earliest.load() == before) return std::nullopt;
+  return static_cast<std::uint32_t>(earliest.load());
+}
+
+// The keys kept as text, few, looked through one by one and put in order
+// among the others.
+void PackedNumberKeys::AddLongKeys(const text::TypedNumberPieces& pieces, Matches& found) const {
+  const auto addTo = [](std::vector<std::uint32_t>& values, std::uint32_t value) {
+    values.insert(std::upper_bound(values.begin(), values.end(), value), value);
+  };
+  for (const auto& [value, key] : longKeys_) {
+    if (TextHolds(key, pieces.number, Part::Whole)) addTo(found.number, value);
+    if (TextHolds(key, pieces.start, Part::Start) &&
+        (!found.firstStarting || value < *found.firstStarting)) {
+      found.firstStarting = value;
+    }
+    if (TextHolds(key, pieces.tail, Part::End)) addTo(found.tail, value);
+  }
+}
+
+// A number found that begins with the start bounds the search for the
+// first that does: only the values before it need be read.
+PackedNumberKeys::Matches PackedNumberKeys::Find(const text::TypedNumberPieces& pieces) const {
+  Matches found;
+  FindByLastFour(pieces, found);
+  std::size_t before = Count();
+  const Probe start = ProbeOf(pieces.start, Part::Start);
+  if (!found.number.empty() && start.Holds(Key(found.number.front()), Part::Start)) {
+    before = found.number.front();
+    found.firstStarting = found.number.front();
+  }
+  if (const auto earlier = FirstStarting(pieces.start, before)) found.firstStarting = earlier;
+  AddLongKeys(pieces, found);
   return found;
 }
 

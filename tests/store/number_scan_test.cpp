@@ -17,6 +17,8 @@
 #include "store/directory_table.h"
 #include "store/folded_column.h"
 #include "store/folded_column_keys.h"
+#include "store/packed_number_keys.h"
+#include "text/telephone_number.h"
 #include "text/text_comparison.h"
 
 namespace store {
@@ -95,31 +97,40 @@ std::vector<std::uint32_t> TextKeysHolding(const std::vector<std::string>& keys,
   return values;
 }
 
-TEST(NumberScan, FindsWhatTheTextKeysFind) {
-  const std::vector<std::optional<std::string>> stored = StoredNumbers(60'000);
+struct Found {
+  int numbers = 0;
+  int longKeys = 0;
+};
+
+// Asks the column's keys what typed pieces of its own numbers find, and
+// pieces no typed text gives, against the keys as text.
+Found ExpectFindsWhatTheTextKeysFind(const std::vector<std::optional<std::string>>& stored,
+                                     std::string_view region) {
   DirectoryTable table({{"mobile"}});
   for (const auto& number : stored) {
     table.AppendRow({number ? std::optional<std::string_view>(*number) : std::nullopt});
   }
   const FoldedColumn column(table, 0, false);
-  const FoldedColumnKeys keys(column, std::string(kRegion));
+  const FoldedColumnKeys keys(column, std::string(region));
   std::vector<std::string> textKeys;
   for (std::size_t value = 0; value < column.ValueCount(); ++value) {
-    textKeys.push_back(text::NumberKey(column.ValueText(value), kRegion));
+    textKeys.push_back(text::NumberKey(column.ValueText(value), region));
   }
-  // Pieces no typed text gives, and each stored number's as typed in part.
   std::vector<text::TypedNumberPieces> asked = {
       {"<+966>", "<+9665", "0000>"}, {"<>", "<+1", "9>"}, {"", "<", ">"}};
   for (std::size_t i = 0; i < stored.size(); i += 997) {
     if (!stored[i]) continue;
     const QString typed = QString::fromStdString(*stored[i]);
-    asked.push_back({text::TypedNumberKey(typed, kRegion),
-                     text::TypedNumberStartKey(typed.left(6), kRegion),
+    asked.push_back({text::TypedNumberKey(typed, region),
+                     text::TypedNumberStartKey(typed.left(6), region),
                      text::TypedTailKey(typed.right(5))});
-    asked.push_back({"", "", text::TypedTailKey(typed.right(18))});
+    // A start longer than the starts kept, one that begins no number (a
+    // tail typed), and a tail longer than sixteen digits.
+    asked.push_back({"", text::TypedNumberStartKey(typed.left(11), region),
+                     text::TypedTailKey(typed.right(18))});
+    asked.push_back({"", text::TypedNumberStartKey(typed.right(4), region), ""});
   }
-  int found = 0;
-  int longFound = 0;
+  Found found;
   for (const text::TypedNumberPieces& pieces : asked) {
     SCOPED_TRACE(pieces.number + " " + pieces.start + " " + pieces.tail);
     const PackedNumberKeys::Matches matches = keys.FindNumber(pieces);
@@ -130,13 +141,33 @@ TEST(NumberScan, FindsWhatTheTextKeysFind) {
     EXPECT_EQ(matches.firstStarting,
               starting.empty() ? std::nullopt : std::optional<std::uint32_t>(starting.front()));
     EXPECT_EQ(matches.tail, tail);
-    found += number.empty() ? 0 : 1;
+    found.numbers += number.empty() ? 0 : 1;
     for (const auto* values : {&number, &tail}) {
-      if (!values->empty() && textKeys[values->front()].size() > 18) ++longFound;
+      if (!values->empty() && textKeys[values->front()].size() > 18) ++found.longKeys;
     }
   }
-  EXPECT_GT(found, 40);
-  EXPECT_GE(longFound, 2);  // keys kept aside as text found too
+  return found;
+}
+
+TEST(NumberScan, FindsWhatTheTextKeysFind) {
+  const Found found = ExpectFindsWhatTheTextKeysFind(StoredNumbers(60'000), kRegion);
+  EXPECT_GT(found.numbers, 40);
+  EXPECT_GE(found.longKeys, 2);  // keys kept aside as text found too
+}
+
+// Numbers of all sorts, whose first characters are too many to keep: every
+// lookup by a start reads the keys.
+TEST(NumberScan, FindsWhatTheTextKeysFindAmongNumbersOfManyStarts) {
+  std::mt19937 random(5);
+  std::vector<std::optional<std::string>> stored;
+  for (int i = 0; i < 40'000; ++i) {
+    std::string digits;
+    for (int d = 0; d < 11; ++d) digits += static_cast<char>('0' + random() % 10);
+    stored.emplace_back("+1" + digits.substr(1));
+    stored.emplace_back(digits);
+  }
+  const Found found = ExpectFindsWhatTheTextKeysFind(stored, text::kUnknownRegion);
+  EXPECT_GT(found.numbers, 40);
 }
 
 }  // namespace
