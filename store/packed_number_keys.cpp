@@ -213,9 +213,10 @@ bool PackedNumberKeys::MayBegin(std::uint64_t codes, std::size_t characters) con
 // four characters agree, and then their whole keys. The last four are
 // read a block at a time by a loop without branches, which the compiler
 // turns into vector instructions; a block is looked into only when one of
-// its values may hold (one in a hundred at a million numbers): 2 MB at
-// about a tenth of a nanosecond a number, on one thread, as waking the
-// others would take longer.
+// its values may hold (one in a hundred at a million numbers). Inside the
+// window one thread reads these 2 MB at a quarter of the speed it does in a
+// program of its own (0.46–0.77 ms against 0.10–0.14), so the blocks are
+// read in pieces on all cores.
 void PackedNumberKeys::FindByLastFour(const text::TypedNumberPieces& pieces, Matches& found) const {
   const Probe number = ProbeOf(pieces.number, Part::Whole);
   const Probe tail = ProbeOf(pieces.tail, Part::End);
@@ -227,23 +228,34 @@ void PackedNumberKeys::FindByLastFour(const text::TypedNumberPieces& pieces, Mat
   constexpr std::size_t kBlock = 64;
   const std::uint16_t* lastFour = lastFour_.data();
   const std::size_t count = Count();
-  for (std::size_t block = 0; block < count; block += kBlock) {
-    const std::size_t end = std::min(count, block + kBlock);
-    if (end - block == kBlock) {
-      unsigned any = 0;
-      for (std::size_t i = 0; i < kBlock; ++i) {
-        const unsigned last = lastFour[block + i];
-        any |= static_cast<unsigned>((last & numberMask) == numberCodes) |
-               static_cast<unsigned>((last & tailMask) == tailCodes);
-      }
-      if (any == 0) continue;
-    }
-    for (std::size_t value = block; value < end; ++value) {
-      const std::uint64_t key = Key(value);
-      const auto v = static_cast<std::uint32_t>(value);
-      if (number.Holds(key, Part::Whole)) found.number.push_back(v);
-      if (tail.Holds(key, Part::End)) found.tail.push_back(v);
-    }
+  const std::size_t chunks = parallel::ChunkCount(count / kBlock, 2048);
+  std::vector<Matches> slices(chunks);
+  parallel::RunInChunks(count / kBlock + 1, chunks,
+                        [&](std::size_t chunk, std::size_t from, std::size_t to) {
+                          Matches& slice = slices[chunk];
+                          for (std::size_t block = from * kBlock;
+                               block < std::min(count, to * kBlock); block += kBlock) {
+                            const std::size_t end = std::min(count, block + kBlock);
+                            if (end - block == kBlock) {
+                              unsigned any = 0;
+                              for (std::size_t i = 0; i < kBlock; ++i) {
+                                const unsigned last = lastFour[block + i];
+                                any |= static_cast<unsigned>((last & numberMask) == numberCodes) |
+                                       static_cast<unsigned>((last & tailMask) == tailCodes);
+                              }
+                              if (any == 0) continue;
+                            }
+                            for (std::size_t value = block; value < end; ++value) {
+                              const std::uint64_t key = Key(value);
+                              const auto v = static_cast<std::uint32_t>(value);
+                              if (number.Holds(key, Part::Whole)) slice.number.push_back(v);
+                              if (tail.Holds(key, Part::End)) slice.tail.push_back(v);
+                            }
+                          }
+                        });
+  for (const Matches& slice : slices) {
+    found.number.insert(found.number.end(), slice.number.begin(), slice.number.end());
+    found.tail.insert(found.tail.end(), slice.tail.begin(), slice.tail.end());
   }
 }
 
