@@ -141,7 +141,10 @@ void FoldedColumn::StartSortingRowsBySpelling() {
   // is kept as long as the column is. (No malloc_trim here: it
   // holds the heap's locks while it walks the heap, and every other thread,
   // the window's too, would wait for it.)
-  // A number column's keys come first: a lookup by a number waits for them.
+  // A number column's keys are made here, with the index, beside the
+  // other columns (the names take longer): a lookup by a number waits for
+  // them, and below the window, at start-up, they waited for the cores
+  // the window's own work held (84 ms on short rows).
   // The spelling order and then the words take their turns
   // (background/turn.h), so that their working memory never adds up with
   // the other turns': a lookup by spelling or by a word scans until then.
@@ -150,9 +153,9 @@ void FoldedColumn::StartSortingRowsBySpelling() {
   auto region = StartedWork(regionKnown_);
   const bool ofWords = *spelling_ == text::SpellingFold::Words;
   if (ofWords) region->reportFinished();
-  auto first = [this, spelled, keys, region, ofWords]() mutable {
+  if (!ofWords) MakeNumberKeys(*region, *keys);
+  auto first = [this, spelled, keys, ofWords]() mutable {
     if (ofWords) SignWords();
-    if (!ofWords) MakeNumberKeys(*region, *keys);
     QueueSpellingOrder(spelled, ofWords ? keys : nullptr);
   };
   sortedThenKeys_ = background::Run(std::move(first), background::Priority::BelowTheWindow);
