@@ -141,10 +141,7 @@ void FoldedColumn::StartSortingRowsBySpelling() {
   // is kept as long as the column is. (No malloc_trim here: it
   // holds the heap's locks while it walks the heap, and every other thread,
   // the window's too, would wait for it.)
-  // A number column's keys are made here, with the index, beside the
-  // other columns (the names take longer): a lookup by a number waits for
-  // them, and below the window, at start-up, they waited for the cores
-  // the window's own work held (84 ms on short rows).
+  // A number column's keys wait for MakeNumberKeys.
   // The spelling order and then the words take their turns
   // (background/turn.h), so that their working memory never adds up with
   // the other turns': a lookup by spelling or by a word scans until then.
@@ -152,8 +149,11 @@ void FoldedColumn::StartSortingRowsBySpelling() {
   auto keys = StartedWork(keysMade_);
   auto region = StartedWork(regionKnown_);
   const bool ofWords = *spelling_ == text::SpellingFold::Words;
-  if (ofWords) region->reportFinished();
-  if (!ofWords) MakeNumberKeys(*region, *keys);
+  if (ofWords) {
+    region->reportFinished();
+  } else {
+    numberKeysToMake_ = {region, keys};
+  }
   auto first = [this, spelled, keys, ofWords]() mutable {
     if (ofWords) SignWords();
     QueueSpellingOrder(spelled, ofWords ? keys : nullptr);
@@ -225,10 +225,16 @@ void FoldedColumn::StartMakingWords(const std::shared_ptr<QFutureInterface<void>
   background::RunInTurn(std::move(make), RowCount());
 }
 
+void FoldedColumn::MakeNumberKeys() {
+  if (!numberKeysToMake_.first) return;
+  MakeRegionAndKeys(*numberKeysToMake_.first, *numberKeysToMake_.second);
+  numberKeysToMake_ = {};
+}
+
 // The region first, which the details' link of every person shown waits
 // for (a few milliseconds), then the keys, which a lookup by a number waits
 // for.
-void FoldedColumn::MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys) {
+void FoldedColumn::MakeRegionAndKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys) {
   // A failure is thrown to whoever waits for the region (when it is the
   // region's) or the keys.
   const auto fail = [&](bool ofRegion) {
@@ -310,6 +316,10 @@ bool FoldedColumn::KeysReady() const {
 // for this column, nor the column for it. A spelling order under way queues
 // the words before it is over.
 FoldedColumn::~FoldedColumn() {
+  if (numberKeysToMake_.first) {  // never made: nothing may wait for them
+    numberKeysToMake_.first->reportFinished();
+    numberKeysToMake_.second->reportFinished();
+  }
   background::WaitUntilOver(sortedThenKeys_);
   if (orderJob_->Abandon()) background::WaitUntilOver(spellingSorted_);
   if (wordsJob_->Abandon()) background::WaitUntilOver(keysMade_);

@@ -113,6 +113,11 @@ class FoldedColumn {
   // Waits until a number column's keys are made (a re-read's copy is taken
   // in only then, so that no lookup on it waits).
   void AwaitNumberKeys() const;
+  // Makes a number column's region and keys, once, on this thread and the
+  // pool's: the index does, once all its columns are built, so that the
+  // keys are there for the first lookup without adding to the columns'
+  // working memory. Until then a lookup by number waits for them.
+  void MakeNumberKeys();
 
   // The rows that hold one of `values` (ascending), in row order.
   std::vector<std::uint32_t> RowsOfValues(const std::vector<std::uint32_t>& values) const;
@@ -129,7 +134,7 @@ class FoldedColumn {
   void QueueSpellingOrder(const std::shared_ptr<QFutureInterface<void>>& spelled,
                           const std::shared_ptr<QFutureInterface<void>>& words);
   void StartMakingWords(const std::shared_ptr<QFutureInterface<void>>& made);
-  void MakeNumberKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys);
+  void MakeRegionAndKeys(QFutureInterface<void>& region, QFutureInterface<void>& keys);
   void SignWords();
   void ForgetWordScans();
   std::shared_ptr<const WordPairSignatures> PairSignatures() const;
@@ -167,6 +172,9 @@ class FoldedColumn {
   QFuture<void> sortedThenKeys_;  // the keys or signatures, then the order queued
   QFuture<void> keysMade_;
   QFuture<void> regionKnown_;  // a number column's region, read before its keys
+  // Until MakeNumberKeys: what reports the region and the keys.
+  std::pair<std::shared_ptr<QFutureInterface<void>>, std::shared_ptr<QFutureInterface<void>>>
+      numberKeysToMake_;
   std::string region_;
   // Whether the turn of the spelling order, or of the words, has begun, or
   // the column has gone before it.

@@ -42,6 +42,11 @@ SearchIndex::SearchIndex(const DirectoryTable& table, const KeyColumns& keys) {
   // would otherwise stay with the process for good.
   malloc_trim(0);
 #endif
+  // The number keys once the columns' working memory is given back: made
+  // beside the columns' sorts and the window's lists, they added 8 MB to
+  // the start-up's peak; below the window, after it, they waited for the
+  // cores the window's own work held (84 ms for a lookup on short rows).
+  for (const auto& column : columns_) column.second->MakeNumberKeys();
 }
 
 void SearchIndex::AwaitNumberKeys() const {
