@@ -1,4 +1,3 @@
-#include "/tmp/rsslog.h"
 #include "window/toolkit/entry_list.h"
 
 #include <QByteArrayView>
@@ -205,11 +204,8 @@ void EntryList::Sort() {
   refs_.shrink_to_fit();
 
   const background::Turn turn(background::Urgency::UserWaits, strings);
-  RssLog("list sort turn");
   Collated collated = CollationOrder(strings, [this](std::uint32_t id) { return StringAt(id); });
-  RssLog("list collated");
   BuildEntries(collated.order, counts);
-  RssLog("list entries");
   if (collated.byBytes) {
     // Telephone numbers: their fold order is the order just made, and
     // a second million-entry sort beside the other lists' is saved. Where
@@ -223,7 +219,6 @@ void EntryList::Sort() {
     foldIsEntries_ = false;
     BuildFoldIndex();
   }
-  RssLog("list sorted");
   StartSpellingIndex();
 }
 
