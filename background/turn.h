@@ -8,8 +8,9 @@
 // orders, the search index) is under way. No thread waits for a turn. Work
 // the user waits for never waits either: it only says that it is under way.
 // (The search index's spelling orders and its words take turns too, which
-// scans stand in for meanwhile; a number column's keys do not: a lookup by
-// a number waits for them.)
+// scans stand in for meanwhile; a number column's keys do not: the index
+// makes them once its columns are built, and a lookup by a number waits for
+// them.)
 #pragma once
 
 #include <QFuture>
