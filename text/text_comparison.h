@@ -15,11 +15,11 @@
 //    (text/telephone_number.h), a number's start digit by digit, and a tail
 //    of at least kShortestTail digits as phones match a caller.
 //
-// Words and number keys are made to be searched for as a piece of text
-// inside the keys of a whole column laid end to end: a words key puts a
-// space before every word, so " خليفي" occurs only at a word's start; a
-// number key is "<+966545084150>", so "<+9665450" occurs only at a
-// number's start and "4150>" only at its end.
+// Words and number keys are made so that a piece of one tells where it
+// must stand: a words key puts a space before every word, so " خليفي"
+// holds only at a word's start; a number key is "<+966545084150>", so
+// "<+9665450" holds only at a number's start and "4150>" only at its end
+// (store/packed_number_keys.h reads them so).
 #pragma once
 
 #include <QString>
