@@ -88,7 +88,9 @@ void Connection::StartLook() {
           ? BackgroundReread::Known{current_->Stamp(), failedStamp_, rereadFailure_.has_value()}
           : BackgroundReread::Known{};
   reread_ = BackgroundReread::Start(RequestFor(), keys_, known, noticeReceiver_,
-                                    [this](bool news) { LookFinished(news); });
+                                    [this, alive = std::weak_ptr<const bool>(alive_)](bool news) {
+                                      if (!alive.expired()) LookFinished(news);
+                                    });
 }
 
 void Connection::LookFinished(bool news) {

@@ -92,6 +92,11 @@ class Connection {
   std::function<void()> notice_;
   std::unique_ptr<background::FileWatch> watch_;
   bool changeSeen_ = false;  // while a look runs: look again once it is over
+  // A look's end reaches this connection only while it lives: it comes
+  // through the receiver's event loop, and the receiver may outlive the
+  // connection (a directory opened in its place, this one let go of).
+  // Both go on the receiver's thread.
+  const std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace store

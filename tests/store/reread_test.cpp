@@ -155,6 +155,30 @@ TEST_F(RereadTest, OnlyOneRereadRunsAtATime) {
   EXPECT_EQ(Names(), (Values{QString("Gamma")}));
 }
 
+// A directory opened in place of this one takes the re-read notices; the
+// one let go of, whose look at its changed file is still under way, must not
+// hear of that look's end (it came through the first one's event loop, to
+// a connection gone: a use after free the sanitizers caught).
+TEST_F(RereadTest, ALookEndingAfterItsDirectoryWasLetGoOfReachesNobody) {
+  Touch("slow");
+  folder_.Write("Name\nBeta\n");
+  Names();  // begins the watch, whose first look starts a slow re-read
+  QElapsedTimer started;
+  started.start();
+  while (ReaderRuns() < 2 && started.elapsed() < kReloadWaitMs) QTest::qWait(10);
+  ASSERT_EQ(ReaderRuns(), 2);
+
+  DirectoryFolder other;
+  other.Write("Name\nZaid\n");
+  std::unique_ptr<Functions> opened = other.MakeFunctions();
+  opened->OpenDirectory();
+  store_->SwapDirectory(*opened);
+  opened.reset();      // the first directory, its re-read under way, goes
+  QTest::qWait(2000);  // the slow reader's second and more
+
+  EXPECT_EQ(Names(), (Values{QString("Zaid")}));
+}
+
 // The window may close while a re-read hangs; Functions must go at once.
 // (The bound only tells waiting from not waiting: the reader here hangs for
 // longer. The process's own end waits for the read, so that it does not
