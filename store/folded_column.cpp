@@ -47,7 +47,8 @@ FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool
 // over the rows, a millisecond) rather than held from one to the other.
 std::vector<std::uint32_t> FoldedColumn::RowsPerValue() const {
   std::vector<std::uint32_t> rows(ValueCount(), 0);
-  for (const std::uint32_t value : valueOfRow_) {
+  for (std::size_t row = 0; row < RowCount(); ++row) {
+    const std::uint32_t value = valueOfRow_[row];
     if (value != kNoValue) ++rows[value];
   }
   return rows;
@@ -72,14 +73,14 @@ void FoldedColumn::ReserveForValues(const DirectoryTable& table, std::size_t col
 // Gathers the rows by equal folded text, in one pass.
 void FoldedColumn::FoldValues(const DirectoryTable& table, std::size_t column) {
   const std::size_t rows = table.RowCount();
-  valueOfRow_.reserve(rows);
+  valueOfRow_ = RowValues(rows);
   ReserveForValues(table, column);
   TextNumberTable values;
   const auto textOf = [this](std::uint32_t value) { return ValueText(value); };
   for (std::size_t row = 0; row < rows; ++row) {
     const std::optional<std::string_view> cell = table.Cell(row, column);
     if (!cell) {
-      valueOfRow_.push_back(kNoValue);
+      valueOfRow_.Append(kNoValue);
       continue;
     }
     // Folded straight onto the end of the values, and taken back when an
@@ -90,7 +91,7 @@ void FoldedColumn::FoldValues(const DirectoryTable& table, std::size_t column) {
     std::uint32_t* slot = values.Find(folded, textOf);
     if (*slot != 0) {
       text_.resize(start);
-      valueOfRow_.push_back(*slot - 1);
+      valueOfRow_.Append(*slot - 1);
       continue;
     }
     if (text_.size() >= kNoValue || starts_.size() >= kNoValue) {
@@ -98,7 +99,7 @@ void FoldedColumn::FoldValues(const DirectoryTable& table, std::size_t column) {
     }
     starts_.push_back(static_cast<std::uint32_t>(text_.size()));
     *slot = static_cast<std::uint32_t>(ValueCount());
-    valueOfRow_.push_back(*slot - 1);
+    valueOfRow_.Append(*slot - 1);
     values.Added(textOf);
   }
   // Room reserved and never written costs no memory, but shrinking copies

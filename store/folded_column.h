@@ -5,16 +5,15 @@
 // The folded texts are held once per distinct value, one after another in
 // one block (a scan for a piece of text reads memory in order: at a million
 // rows several times faster than reading each row's text where the table
-// keeps it, among the other columns); a row is the 32-bit number of its
-// value. An organisation shared by ten
-// thousand people is held, searched and sorted once.
+// keeps it, among the other columns); a row is the number of its value
+// (store/row_values.h). An organisation shared by ten thousand people is
+// held, searched and sorted once.
 #pragma once
 
 #include <QFuture>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,6 +25,7 @@
 
 #include "store/directory_table.h"
 #include "store/folded_column_keys.h"
+#include "store/row_values.h"
 #include "store/word_pair_signatures.h"
 #include "text/spelling_fold.h"
 #include "text/text_comparison.h"
@@ -123,7 +123,7 @@ class FoldedColumn {
   std::vector<std::uint32_t> RowsOfValues(const std::vector<std::uint32_t>& values) const;
 
  private:
-  static constexpr std::uint32_t kNoValue = std::numeric_limits<std::uint32_t>::max();
+  static constexpr std::uint32_t kNoValue = RowValues::kNoValue;
 
   void ReserveForValues(const DirectoryTable& table, std::size_t column);
   void FoldValues(const DirectoryTable& table, std::size_t column);
@@ -154,7 +154,7 @@ class FoldedColumn {
   std::vector<std::uint32_t> ScanValuesHoldingWords(std::string_view typed) const;
   std::string SpelledValue(std::uint32_t value) const;
 
-  std::vector<std::uint32_t> valueOfRow_;  // kNoValue for NULL
+  RowValues valueOfRow_;  // kNoValue for NULL
   std::string text_;
   std::vector<std::uint32_t> starts_{0};  // one more than there are values
 
