@@ -6,7 +6,8 @@
 // takes its turn: it is queued, and started on the pool below the window
 // one at a time, and only while no work the user waits for (the lists'
 // orders, the search index) is under way. No thread waits for a turn. Work
-// the user waits for never waits either: it only says that it is under way.
+// the user waits for takes no turn either: it only says that it is under way
+// (its large sorts share a room of working memory, sorting_room.h).
 // (The search index's spelling orders and its words take turns too, which
 // scans stand in for meanwhile; a number column's keys do not: the index
 // makes them once its columns are built, and a lookup by a number waits for

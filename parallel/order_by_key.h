@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "background/sorting_room.h"
 #include "parallel/parallel_work.h"
 
 namespace parallel {
@@ -99,6 +100,7 @@ std::vector<std::uint8_t> SortByKeyHeads(std::span<KeyHead> heads, const KeyOf& 
 // as above.
 template <typename KeyOf>
 std::vector<std::uint32_t> OrderByKey(std::size_t count, const KeyOf& keyOf) {
+  const background::SortingRoom room(count, count * (sizeof(KeyHead) + 1));
   std::vector<KeyHead> heads(count);
   RunInChunks(count, ChunkCount(count), [&](std::size_t, std::size_t first, std::size_t last) {
     std::string key;

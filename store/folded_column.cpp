@@ -17,6 +17,7 @@
 
 #include "background/give_way.h"
 #include "background/run_in_background.h"
+#include "background/sorting_room.h"
 #include "background/turn.h"
 #include "parallel/order_by_key.h"
 #include "parallel/parallel_work.h"
@@ -38,7 +39,11 @@ FoldedColumn::FoldedColumn(const DirectoryTable& table, std::size_t column, bool
   if (!sorted_) return;
   // The spelling order after the text order, not beside it: the two sorts'
   // working memory would otherwise add up at start-up.
-  SortRowsByText(RowsPerValue());
+  {
+    const background::SortingRoom room(
+        ValueCount(), ValueCount() * (sizeof(text::NumberedHead) + 2 * sizeof(std::uint32_t)));
+    SortRowsByText(RowsPerValue());
+  }
   if (spelling_) StartSortingRowsBySpelling();
 }
 

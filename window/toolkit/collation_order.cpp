@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "background/sorting_room.h"
 #include "parallel/order_by_key.h"
 #include "parallel/parallel_work.h"
 #include "text/sort_heads.h"
@@ -77,6 +78,7 @@ std::vector<std::uint32_t> ByteOrder(std::size_t count, const TextOf& textOf) {
     shared = std::size_t(std::mismatch(first.begin(), first.end(), text.begin(), text.end()).first -
                          first.begin());
   }
+  const background::SortingRoom room(count, count * sizeof(text::NumberedHead));
   std::vector<text::NumberedHead> rows(count);
   for (std::uint32_t i = 0; i < count; ++i) rows[i] = {text::HeadAfter(textOf(i), shared), i};
   ParallelSort(rows, [&textOf](const text::NumberedHead& a, const text::NumberedHead& b) {
