@@ -6,7 +6,6 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <numeric>
 #include <stdexcept>
 #include <utility>
 
@@ -194,7 +193,7 @@ void EntryList::Sort() {
   FinishSpellingIndex();
   const std::size_t strings = StringCount();
   std::vector<std::uint32_t> counts(strings, 0);
-  for (StringId id : entries_) ++counts[id];
+  entries_.CountInto(counts);
   for (StringId id : pending_) ++counts[id];
   pending_.clear();
   pending_.shrink_to_fit();
@@ -211,8 +210,7 @@ void EntryList::Sort() {
     // a second million-entry sort beside the other lists' is saved. Where
     // no number is listed twice that order is the entries themselves, and
     // is not held a second time.
-    foldIsEntries_ =
-        std::equal(entries_.begin(), entries_.end(), collated.order.begin(), collated.order.end());
+    foldIsEntries_ = entries_.OneIdAnEntry() && *entries_.OneIdAnEntry() == collated.order;
     foldOrder_ = foldIsEntries_ ? std::vector<StringId>() : std::move(collated.order);
     blockEarliest_ = BlockEarliest(FoldOrder());
   } else {
@@ -224,12 +222,12 @@ void EntryList::Sort() {
 
 void EntryList::BuildEntries(const std::vector<StringId>& order,
                              const std::vector<std::uint32_t>& counts) {
-  entries_.clear();
-  entries_.reserve(std::accumulate(counts.begin(), counts.end(), std::size_t{0}));
+  entries_ = ListedEntries(order, counts);
   firstEntry_.assign(order.size(), 0);
+  std::uint32_t first = 0;
   for (StringId id : order) {
-    firstEntry_[id] = static_cast<std::uint32_t>(entries_.size());
-    entries_.insert(entries_.end(), counts[id], id);
+    firstEntry_[id] = first;
+    first += counts[id];
   }
 }
 
@@ -361,7 +359,7 @@ qsizetype EntryList::FindPrefix(QStringView text) const {
 // counted from 1 (entry `place % count`).
 bool EntryList::SpellsAtPlace(std::size_t place, std::string_view spelled) const {
   const std::size_t n = place % entries_.size();
-  if (n > 1 && entries_[n] == entries_[n - 1]) return false;
+  if (n > 1 && entries_.SameAsBefore(n)) return false;
   return text::SpellingFoldedStartsWith(StringAt(entries_[n]), spelled, spelling_);
 }
 
@@ -441,20 +439,26 @@ qsizetype EntryList::EqualEntriesBefore(qsizetype n) const {
 
 qsizetype EntryList::EqualEntries(qsizetype n) const {
   if (n < 0 || static_cast<std::size_t>(n) >= entries_.size()) return 0;
-  const StringId id = entries_[static_cast<std::size_t>(n)];
-  std::size_t end = firstEntry_[id];
-  while (end < entries_.size() && entries_[end] == id) ++end;  // equal entries lie side by side
-  return static_cast<qsizetype>(end - firstEntry_[id]);
+  const auto [first, last] = entries_.EqualTo(static_cast<std::size_t>(n));
+  return static_cast<qsizetype>(last - first);
 }
 
 qsizetype EntryList::LowerBound(QStringView text) const {
   const QByteArray utf8 = text.toUtf8();
   const std::string key =
       CollationKey(std::string_view(utf8.constData(), std::size_t(utf8.size())));
-  const auto found = std::partition_point(entries_.begin(), entries_.end(), [&](StringId id) {
-    return CollationKey(StringAt(id)) < key;
-  });
-  return static_cast<qsizetype>(found - entries_.begin());
+  std::size_t first = 0;
+  std::size_t count = entries_.size();
+  while (count > 0) {
+    const std::size_t half = count / 2;
+    if (CollationKey(StringAt(entries_[first + half])) < key) {
+      first += half + 1;
+      count -= half + 1;
+    } else {
+      count = half;
+    }
+  }
+  return static_cast<qsizetype>(first);
 }
 
 qsizetype EntryList::FindExact(QStringView text, Qt::CaseSensitivity cs) const {

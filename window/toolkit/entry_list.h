@@ -21,6 +21,7 @@
 
 #include "text/spelling_fold.h"
 #include "text/text_column.h"
+#include "window/toolkit/listed_entries.h"
 
 namespace window::toolkit {
 
@@ -132,7 +133,7 @@ class EntryList {
   std::vector<StringId> pending_;
 
   // The sorted list: entry n is string entries_[n].
-  std::vector<StringId> entries_;
+  ListedEntries entries_;
   // Per string: the number of its first entry.
   std::vector<std::uint32_t> firstEntry_;
 
@@ -141,7 +142,9 @@ class EntryList {
   // contiguous run). Texts are folded again when searched.
   std::vector<StringId> foldOrder_;
   bool foldIsEntries_ = false;  // the entries are in fold order, and foldOrder_ is empty
-  const std::vector<StringId>& FoldOrder() const { return foldIsEntries_ ? entries_ : foldOrder_; }
+  const std::vector<StringId>& FoldOrder() const {
+    return foldIsEntries_ ? *entries_.OneIdAnEntry() : foldOrder_;
+  }
   // Per block of fold-index rows: the earliest place in examination order.
   std::vector<std::uint32_t> blockEarliest_;
 

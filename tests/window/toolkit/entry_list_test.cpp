@@ -152,8 +152,8 @@ TEST(EntryList, ListSearchAgreesWithPlainExaminationOnTrickyTexts) {
 }
 
 // The looser search by spelling, the first entry at or after a text, and the
-// rank among equal entries, each against a plain reading of its rule over
-// random lists of the letters typists confuse.
+// rank and count among equal entries, each against a plain reading of its
+// rule over random lists of the letters typists confuse.
 // Letters that spell alike, and telephone numbers, whose lists take their
 // fold and spelling orders from their collation order.
 class SearchesAgreeWithPlainReadings : public testing::TestWithParam<QStringList> {};
@@ -168,8 +168,15 @@ TEST_P(SearchesAgreeWithPlainReadings, SpellingSearchLowerBoundAndRank) {
     for (int round = 0; round < 10; ++round) {
       window::toolkit::EntryList list(kind);
       const int size = 1 + static_cast<int>(pick(200));
-      for (int i = 0; i < size; ++i) list.Add(randomText(4));
+      // Odd rounds: a few strings listed many times, held as their runs.
+      const int length = round % 2 == 0 ? 4 : 1;
+      for (int i = 0; i < size; ++i) list.Add(randomText(length));
       list.Sort();
+      // ... and entries added after a sort, sorted in among them.
+      if (round % 4 == 1) {
+        for (int i = 0; i < size; ++i) list.Add(randomText(length));
+        list.Sort();
+      }
       const QStringList entries = Entries(list);
       const auto spelled = [kind](const QString& t) { return text::SpellingFolded(t, kind); };
       for (int probe = 0; probe < 200; ++probe) {
@@ -197,6 +204,7 @@ TEST_P(SearchesAgreeWithPlainReadings, SpellingSearchLowerBoundAndRank) {
       }
       for (qsizetype n = 0; n < entries.size(); ++n) {
         ASSERT_EQ(list.EqualEntriesBefore(n), entries.mid(0, n).count(entries[n]));
+        ASSERT_EQ(list.EqualEntries(n), entries.count(entries[n]));
       }
     }
   }
