@@ -24,16 +24,10 @@ void RowValues::Append(std::uint32_t value) {
     ++begun_;
     return;
   }
-  asideRows_.push_back(static_cast<std::uint32_t>(row));
-  asideValues_.push_back(value);
-  // Eight bytes a row aside against four a row in the other form: past a
-  // quarter of the rows, the other form is the smaller.
-  if (asideRows_.size() > std::max(expectedRows_, rows_) / 4) ToOneNumberARow();
-}
-
-std::uint32_t RowValues::AsideValue(std::size_t row) const {
-  const auto found = std::lower_bound(asideRows_.begin(), asideRows_.end(), row);
-  return asideValues_[static_cast<std::size_t>(found - asideRows_.begin())];
+  aside_.push_back(value);
+  // Past half the rows aside, the other form is hardly larger and reads
+  // faster.
+  if (aside_.size() > std::max(expectedRows_, rows_) / 2) ToOneNumberARow();
 }
 
 void RowValues::ToOneNumberARow() {
@@ -43,8 +37,7 @@ void RowValues::ToOneNumberARow() {
   // Their room given back (= {} would keep it).
   begins_ = std::vector<std::uint64_t>();
   beganBefore_ = std::vector<std::uint32_t>();
-  asideRows_ = std::vector<std::uint32_t>();
-  asideValues_ = std::vector<std::uint32_t>();
+  aside_ = std::vector<std::uint32_t>();
 }
 
 }  // namespace store

@@ -2,14 +2,15 @@
 // a number a row where it can be.
 //
 // Values are numbered in the order their first rows come in. In a column
-// where nearly every row holds a value of its own (names, telephone
-// numbers), the value a row begins is the count of rows before it that
-// began one: a bit a row says which rows begin a value, a count every 64
-// rows makes that count a lookup, and only the rows that repeat an earlier
-// value or hold none are listed aside. A million distinct names take 0.2 MB
-// so, not the 4 MB of a number a row. A column of a few values each shared
-// by many rows (organisations) keeps a number a row: it changes to that
-// form while being filled, once the rows listed aside would take more.
+// where most rows hold a value of their own (names, telephone numbers), the
+// value a row begins is the count of rows before it that began one: a bit a
+// row says which rows begin a value, a count every 64 rows makes that count
+// a lookup, and only the rows that repeat an earlier value or hold none
+// keep a number, in row order, so that a row's place among them is the
+// count of rows before it that began none. A million distinct names take
+// 0.2 MB so, not the 4 MB of a number a row. A column of a few values each
+// shared by many rows (organisations) keeps a number a row: it changes to
+// that form while being filled, once more than half its rows began none.
 #pragma once
 
 #include <bit>
@@ -36,15 +37,14 @@ class RowValues {
     if (perRowForm_) return perRow_[row];
     const std::uint64_t word = begins_[row / 64];
     const std::uint64_t bit = std::uint64_t{1} << (row % 64);
-    if (word & bit) return beganBefore_[row / 64] + std::popcount(word & (bit - 1));
-    return AsideValue(row);
+    const std::uint32_t begunBefore = beganBefore_[row / 64] + std::popcount(word & (bit - 1));
+    return (word & bit) ? begunBefore : aside_[row - begunBefore];
   }
 
   // Whether each row holds a number of its own (the column has few values).
   bool OneNumberARow() const { return perRowForm_; }
 
  private:
-  std::uint32_t AsideValue(std::size_t row) const;
   void ToOneNumberARow();
 
   std::size_t rows_ = 0;
@@ -54,8 +54,7 @@ class RowValues {
   std::vector<std::uint32_t> perRow_;       // in that form; in the other:
   std::vector<std::uint64_t> begins_;       // bit per row: it begins a value
   std::vector<std::uint32_t> beganBefore_;  // per 64 rows: values begun before them
-  std::vector<std::uint32_t> asideRows_;    // the other rows, ascending
-  std::vector<std::uint32_t> asideValues_;  // and their values
+  std::vector<std::uint32_t> aside_;        // the other rows' values, in row order
 };
 
 }  // namespace store

@@ -55,12 +55,16 @@ TEST(RowValues, ReadBackAsAppendedInEitherForm) {
                                                     : 'b'; }, false},
       {"a fifth of the rows aside", 4000,
        [](std::size_t row) { return row % 5 == 0 ? (row % 10 == 0 ? 'r' : 'n') : 'b'; }, false},
-      {"half the rows aside: a number a row", 4000,
-       [](std::size_t row) { return row % 2 == 0 ? 'r' : 'b'; }, true},
+      {"half the rows aside", 4000, [](std::size_t row) { return row % 2 == 0 ? 'r' : 'b'; },
+       false},
+      {"two thirds aside: a number a row", 4000,
+       [](std::size_t row) { return row % 3 == 0   ? 'b'
+                                    : row % 3 == 1 ? 'r'
+                                                   : 'n'; }, true},
       {"a few values shared by many rows", 10000,
        [](std::size_t row) { return row < 100 ? 'b' : 'r'; }, true},
-      {"many values after many repeats", 3000,
-       [](std::size_t row) { return row < 1500 ? 'r' : 'b'; }, true},
+      {"many values after more repeats", 3000,
+       [](std::size_t row) { return row < 1600 ? 'r' : 'b'; }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
