@@ -152,6 +152,33 @@ void PackedNumberKeys::Set(std::size_t value, std::uint64_t packed) {
 void PackedNumberKeys::Finish(std::vector<LongKey> longKeys) {
   longKeys_ = std::move(longKeys);
   KeepStarts();
+  IndexByLastFour();
+}
+
+// A counting sort of the values by their last four characters, which keeps
+// each one's values in ascending order.
+void PackedNumberKeys::IndexByLastFour() {
+  constexpr std::size_t kLastFours = std::size_t{1} << (kBitsPerCharacter * kLastCharacters);
+  lastFourStart_.assign(kLastFours + 1, 0);
+  std::size_t keyed = 0;
+  for (std::size_t value = 0; value < Count(); ++value) {
+    if (Key(value) == 0) continue;  // no number, or one kept as text
+    ++lastFourStart_[lastFour_[value] + std::size_t{1}];
+    ++keyed;
+  }
+  for (std::size_t i = 1; i <= kLastFours; ++i) lastFourStart_[i] += lastFourStart_[i - 1];
+  byLastFour_.resize(keyed);
+  std::vector<std::uint32_t> next(lastFourStart_.begin(), lastFourStart_.end() - 1);
+  for (std::size_t value = 0; value < Count(); ++value) {
+    if (Key(value) == 0) continue;
+    byLastFour_[next[lastFour_[value]]++] = static_cast<std::uint32_t>(value);
+  }
+}
+
+std::span<const std::uint32_t> PackedNumberKeys::EndingIn(std::uint16_t lastFour) const {
+  return std::span<const std::uint32_t>(byLastFour_)
+      .subspan(lastFourStart_[lastFour],
+               lastFourStart_[lastFour + std::size_t{1}] - lastFourStart_[lastFour]);
 }
 
 std::uint64_t PackedNumberKeys::Key(std::size_t value) const {
@@ -221,6 +248,19 @@ void PackedNumberKeys::FindByLastFour(const text::TypedNumberPieces& pieces, Mat
   const Probe number = ProbeOf(pieces.number, Part::Whole);
   const Probe tail = ProbeOf(pieces.tail, Part::End);
   if (!number.packable && !tail.packable) return;
+  // A whole key's last four characters are its codes' lowest sixteen bits,
+  // a shorter key's with zeros before them; a tail's when it has four.
+  if (!tail.packable || tail.characters >= kLastCharacters) {
+    const auto findIn = [this](const Probe& probe, Part part, std::vector<std::uint32_t>& into) {
+      if (!probe.packable) return;
+      for (const std::uint32_t value : EndingIn(static_cast<std::uint16_t>(probe.codes))) {
+        if (probe.Holds(Key(value), part)) into.push_back(value);
+      }
+    };
+    findIn(number, Part::Whole, found.number);
+    findIn(tail, Part::End, found.tail);
+    return;
+  }
   const std::uint16_t numberMask = number.LastFourMask();
   const std::uint16_t numberCodes = number.LastFourCodes();
   const std::uint16_t tailMask = tail.LastFourMask();

@@ -7,17 +7,21 @@
 // starts and two orders.
 //
 // The 64 bits of each key are held in three arrays, the last four
-// characters on their own in 16 bits: a lookup by a number or by a tail
-// (which a key ends with, as phones match a caller) reads those 2 MB on
-// all cores and the rest of a key only where they agree. A lookup by a
-// number's start reads every key, unless none begins with its first
-// characters, which the distinct starts of the keys (a few thousand where
-// most numbers are of one country) tell at once.
+// characters on their own in 16 bits, and the values are listed by those
+// last four characters (4 MB more at a million numbers): a lookup by a
+// number or by a tail (which a key ends with, as phones match a caller)
+// reads only the keys that end as it does, a hundred or so, however many
+// cores there are. (A piece of fewer than four characters, which no typed
+// number gives, reads the 2 MB of last characters on all cores instead.) A
+// lookup by a number's start reads every key, unless none begins with its
+// first characters, which the distinct starts of the keys (a few thousand
+// where most numbers are of one country) tell at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,7 +66,9 @@ class PackedNumberKeys {
   std::uint64_t Key(std::size_t value) const;
   void KeepStarts();
   bool MayBegin(std::uint64_t codes, std::size_t characters) const;
+  void IndexByLastFour();
   void FindByLastFour(const text::TypedNumberPieces& pieces, Matches& found) const;
+  std::span<const std::uint32_t> EndingIn(std::uint16_t lastFour) const;
   std::optional<std::uint32_t> FirstStarting(std::string_view piece, std::size_t before) const;
   void AddLongKeys(const text::TypedNumberPieces& pieces, Matches& found) const;
 
@@ -70,6 +76,10 @@ class PackedNumberKeys {
   std::vector<std::uint16_t> thirdQuarter_;
   std::vector<std::uint16_t> lastFour_;
   std::vector<LongKey> longKeys_;
+  // The values with a packed key, by their last four characters, ascending
+  // within each; where those of each last four begin, and the end.
+  std::vector<std::uint32_t> byLastFour_;
+  std::vector<std::uint32_t> lastFourStart_;
   // The distinct first kStartCharacters characters of the keys, ascending,
   // those of a shorter key as that key; empty with startsKnown_ false when
   // they are too many to keep.
