@@ -46,7 +46,7 @@ class FoldedColumn {
   FoldedColumn& operator=(const FoldedColumn&) = delete;
   ~FoldedColumn();
 
-  std::size_t RowCount() const { return valueOfRow_.size(); }
+  std::size_t RowCount() const { return valueOfRow_.Count(); }
   bool IsNull(std::size_t row) const { return valueOfRow_[row] == kNoValue; }
   std::string_view Text(std::size_t row) const { return ValueText(valueOfRow_[row]); }
 

@@ -32,7 +32,7 @@ class RowValues {
   // begins it), an earlier one, or kNoValue (NULL).
   void Append(std::uint32_t value);
 
-  std::size_t size() const { return rows_; }
+  std::size_t Count() const { return rows_; }
   std::uint32_t operator[](std::size_t row) const {
     if (perRowForm_) return perRow_[row];
     const std::uint64_t word = begins_[row / 64];

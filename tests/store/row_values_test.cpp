@@ -71,7 +71,7 @@ TEST(RowValues, ReadBackAsAppendedInEitherForm) {
     const std::vector<std::uint32_t> expected = ValuesOf(c.rows, c.kindOf);
     RowValues values(c.rows);
     for (const std::uint32_t value : expected) values.Append(value);
-    ASSERT_EQ(values.size(), expected.size());
+    ASSERT_EQ(values.Count(), expected.size());
     EXPECT_EQ(values.OneNumberARow(), c.oneNumberARow);
     for (std::size_t row = 0; row < expected.size(); ++row) {
       ASSERT_EQ(values[row], expected[row]) << "row " << row;

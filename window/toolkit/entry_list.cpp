@@ -210,7 +210,7 @@ void EntryList::Sort() {
     // a second million-entry sort beside the other lists' is saved. Where
     // no number is listed twice that order is the entries themselves, and
     // is not held a second time.
-    foldIsEntries_ = entries_.OneIdAnEntry() && *entries_.OneIdAnEntry() == collated.order;
+    foldIsEntries_ = entries_.OneIdAnEntry() && entries_.Ids() == collated.order;
     foldOrder_ = foldIsEntries_ ? std::vector<StringId>() : std::move(collated.order);
     blockEarliest_ = BlockEarliest(FoldOrder());
   } else {
@@ -305,7 +305,7 @@ std::string EntryList::FoldedText(StringId id) const {
 std::uint32_t EntryList::ExaminationPlace(StringId id) const {
   if (firstEntry_[id] > 0) return firstEntry_[id];
   // The string of entry 0: examined at entry 1 when listed there too.
-  return entries_.size() > 1 && entries_[1] == id ? 1 : kExaminedLast;
+  return entries_.Count() > 1 && entries_[1] == id ? 1 : kExaminedLast;
 }
 
 std::uint32_t EntryList::EarliestExamined(const std::vector<StringId>& order,
@@ -323,7 +323,7 @@ std::uint32_t EntryList::EarliestExamined(const std::vector<StringId>& order,
 }
 
 std::string_view EntryList::EntryUtf8(qsizetype n) const {
-  if (n < 0 || static_cast<std::size_t>(n) >= entries_.size()) return {};
+  if (n < 0 || static_cast<std::size_t>(n) >= entries_.Count()) return {};
   return StringAt(entries_[static_cast<std::size_t>(n)]);
 }
 
@@ -346,7 +346,7 @@ std::pair<std::size_t, std::size_t> EntryList::FoldRange(std::string_view folded
 }
 
 qsizetype EntryList::FindPrefix(QStringView text) const {
-  if (text.isEmpty() || entries_.empty()) return -1;
+  if (text.isEmpty() || entries_.Empty()) return -1;
   const auto [first, last] = FoldRange(text::FoldedUtf8(text.toString()), false);
   if (first == last) return -1;
   const std::uint32_t place = EarliestExamined(FoldOrder(), blockEarliest_, first, last);
@@ -358,7 +358,7 @@ qsizetype EntryList::FindPrefix(QStringView text) const {
 // entry 1 holds it too, is tried at entry 1). Places in that order are
 // counted from 1 (entry `place % count`).
 bool EntryList::SpellsAtPlace(std::size_t place, std::string_view spelled) const {
-  const std::size_t n = place % entries_.size();
+  const std::size_t n = place % entries_.Count();
   if (n > 1 && entries_.SameAsBefore(n)) return false;
   return text::SpellingFoldedStartsWith(StringAt(entries_[n]), spelled, spelling_);
 }
@@ -373,7 +373,7 @@ bool EntryList::SpellsAtPlace(std::size_t place, std::string_view spelled) const
 std::optional<qsizetype> EntryList::ScanBySpelling(std::string_view spelled) const {
   constexpr std::size_t kEntriesBetweenLooks = 4096;  // at the index being ready
   constexpr std::size_t kScannedHere = 16384;
-  const std::size_t count = entries_.size();
+  const std::size_t count = entries_.Count();
   const auto ready = [this] { return spellingReady_.load(std::memory_order_acquire); };
   const std::size_t here = std::min(count + 1, kScannedHere);
   for (std::size_t place = 1; place < here; ++place) {
@@ -410,7 +410,7 @@ std::optional<qsizetype> EntryList::ScanBySpelling(std::string_view spelled) con
 }
 
 qsizetype EntryList::FindPrefixBySpelling(QStringView text) const {
-  if (text.isEmpty() || entries_.empty()) return -1;
+  if (text.isEmpty() || entries_.Empty()) return -1;
   const std::string spelled = text::SpellingFolded(text, spelling_);
   if (spelled.empty()) return -1;  // only marks: they begin every text
   // The build only reads the list, as the scan does.
@@ -433,12 +433,12 @@ qsizetype EntryList::FindPrefixBySpelling(QStringView text) const {
 }
 
 qsizetype EntryList::EqualEntriesBefore(qsizetype n) const {
-  if (n < 0 || static_cast<std::size_t>(n) >= entries_.size()) return 0;
+  if (n < 0 || static_cast<std::size_t>(n) >= entries_.Count()) return 0;
   return n - static_cast<qsizetype>(firstEntry_[entries_[static_cast<std::size_t>(n)]]);
 }
 
 qsizetype EntryList::EqualEntries(qsizetype n) const {
-  if (n < 0 || static_cast<std::size_t>(n) >= entries_.size()) return 0;
+  if (n < 0 || static_cast<std::size_t>(n) >= entries_.Count()) return 0;
   const auto [first, last] = entries_.EqualTo(static_cast<std::size_t>(n));
   return static_cast<qsizetype>(last - first);
 }
@@ -448,7 +448,7 @@ qsizetype EntryList::LowerBound(QStringView text) const {
   const std::string key =
       CollationKey(std::string_view(utf8.constData(), std::size_t(utf8.size())));
   std::size_t first = 0;
-  std::size_t count = entries_.size();
+  std::size_t count = entries_.Count();
   while (count > 0) {
     const std::size_t half = count / 2;
     if (CollationKey(StringAt(entries_[first + half])) < key) {

@@ -51,7 +51,7 @@ class EntryList {
   // Sorts the entries added since the last time into the list.
   void Sort();
 
-  qsizetype Count() const { return static_cast<qsizetype>(entries_.size()); }
+  qsizetype Count() const { return static_cast<qsizetype>(entries_.Count()); }
   QString Entry(qsizetype n) const;
   std::string_view EntryUtf8(qsizetype n) const;
 
@@ -143,7 +143,7 @@ class EntryList {
   std::vector<StringId> foldOrder_;
   bool foldIsEntries_ = false;  // the entries are in fold order, and foldOrder_ is empty
   const std::vector<StringId>& FoldOrder() const {
-    return foldIsEntries_ ? *entries_.OneIdAnEntry() : foldOrder_;
+    return foldIsEntries_ ? entries_.Ids() : foldOrder_;
   }
   // Per block of fold-index rows: the earliest place in examination order.
   std::vector<std::uint32_t> blockEarliest_;

@@ -22,8 +22,8 @@ class ListedEntries {
   // entries string `id` has (none leaves it out).
   ListedEntries(const std::vector<StringId>& order, const std::vector<std::uint32_t>& counts);
 
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  std::size_t Count() const { return size_; }
+  bool Empty() const { return size_ == 0; }
   StringId operator[](std::size_t n) const { return runEnds_.empty() ? ids_[n] : ids_[RunOf(n)]; }
 
   // The entries [first, last) equal to entry n, n among them.
@@ -32,8 +32,10 @@ class ListedEntries {
   bool SameAsBefore(std::size_t n) const;
   // Adds each string's entries to `counts[id]`.
   void CountInto(std::vector<std::uint32_t>& counts) const;
-  // The entries' ids, one an entry, when they are held so; else nothing.
-  const std::vector<StringId>* OneIdAnEntry() const { return runEnds_.empty() ? &ids_ : nullptr; }
+  // Whether the entries are held an id each; the ids held, an entry's each
+  // or a run's.
+  bool OneIdAnEntry() const { return runEnds_.empty(); }
+  const std::vector<StringId>& Ids() const { return ids_; }
 
  private:
   std::size_t RunOf(std::size_t n) const;
